@@ -1,0 +1,51 @@
+// Public face of the formatting engine: bytes in, bytes out, no Qt, no files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The options of one Format pass, named after their settings keys.
+struct FormatOptions {
+    int IndentSize = 3;           // spaces per block level
+    int maxB = 1;                 // most blank lines kept in a row
+    int procB = 2;                // blank lines put before a procedure start
+    int CommentPad = 1;           // spaces written after a comment apostrophe
+    bool ManageBlankLines = true; // cut blank runs, insert procB before procedures
+    bool StdComment = true;       // respace comments
+};
+
+enum class FormatMode {
+    Document,  // leading blank lines of the result are removed
+    Selection, // the text is a run of whole lines out of a larger document
+};
+
+// A line break is CR LF or a lone LF; a lone CR does not split.
+// The document's line ending: CR LF when it holds a CR LF or no line break at all, LF otherwise.
+std::string_view DocumentLineEnding(std::string_view document);
+
+// One line of a text: [begin, end) holds the line without its break,
+// next is where the following line starts (== end when there is no break).
+struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+// A text of k line breaks gives k + 1 spans; a text ending in a break has an empty last span.
+std::vector<LineSpan> SplitLineSpans(std::string_view text);
+
+// The Format pass over text. eol is the line ending of the whole document the text belongs to
+// (DocumentLineEnding of the document, also in selection mode); output lines are joined with it.
+std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
+                       std::string_view eol);
+
+// Whole-document Format: FormatText in document mode with the document's own line ending.
+std::string FormatDocument(std::string_view document, const FormatOptions& options);
+
+// Left-justify: the leading spaces (not tabs) of every line are removed; lines joined with eol.
+std::string LeftJustifyText(std::string_view text, std::string_view eol);
+
+// Blank removal: lines that are empty or only spaces are dropped, the others kept unchanged
+// and joined with eol. When every line is blank the text is returned unchanged.
+std::string RemoveBlankLines(std::string_view text, std::string_view eol);

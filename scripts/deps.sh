@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Zorvane needs to build, run and test.
+set -euo pipefail
+pkgs=(build-essential cmake pkg-config clang-format
+      qt6-base-dev qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
+      libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth imagemagick xdg-utils time)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
