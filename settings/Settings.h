@@ -1,0 +1,71 @@
+// The one settings record of the program and its INI file (section "All").
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Every persistent value; field names are the INI keys. Colours are 0x00BBGGRR.
+struct SettingsRecord {
+    std::string FileName;
+    std::string FileExt;
+    std::string FontName;
+    std::string SearchTermD;
+    std::string ReplaceTermD;
+    std::string PathIDE;
+    std::string PathCompiler;
+    std::string PathIncludePB;
+    std::string PathIncludeVM;
+    int UseVelmont = 0;
+    int FontSize = 0;
+    int FontAttr = 0;
+    int TBH = 0;
+    int SciMargin = 0;
+    int LastGoTo = 0;
+    int ColorKeyWord = 0;
+    int ColorString = 0;
+    int ColorComment = 0;
+    int ColorOperator = 0;
+    int ColorNumber = 0;
+    int MiniBar = 0;
+    int ToolbarText = 0;
+    int ManageBlankLines = 0;
+    int StdComment = 0;
+    int RemoveBlanks = 0;
+    int procB = 0;
+    int maxB = 0;
+    int IndentSize = 0;
+    int CommentPad = 0;
+    std::array<int, 16> CustomColorC{};
+};
+
+// The global record the window's commands read and change.
+extern SettingsRecord AppSettings;
+
+// The main window's outer rectangle in screen pixels (keys "Left", "Top", "Width", "Height").
+struct WindowGeometry {
+    int Left = 200;
+    int Top = 200;
+    int Width = 1030;
+    int Height = 500;
+};
+
+// The settings file of a program: its folder, its file name without extension, ".ini".
+std::string SettingsFilePath(std::string_view executablePath);
+
+// "get": fills record and geometry from the file (defaults for missing keys; a missing file gives
+// every default). programFolder (with its trailing separator) prefixes the default FileName.
+void LoadSettings(const std::string& iniPath, std::string_view programFolder,
+                  SettingsRecord& record, WindowGeometry& geometry);
+
+// "save": writes every key (the four window keys only when geometry is given) atomically, keeping
+// whatever else the file holds. Returns an error text naming the path and the reason on failure.
+std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,
+                                        const WindowGeometry* geometry);
+
+// Number text of the file: " 200" when not negative, "-7" when negative.
+std::string FormatIniNumber(int value);
+// Reads a number as the file's values are read: leading blanks skipped, stops at the first
+// character that cannot continue it, no number reads 0, rounded half to even, 32-bit.
+int ReadIniNumber(std::string_view text);
