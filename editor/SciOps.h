@@ -1,0 +1,120 @@
+// Every message the program sends to the editing component goes through these free functions.
+//
+// Two families: SCI_ goes through the widget (QsciScintillaBase::SendScintilla), SCIP_ calls the
+// component's direct function, fetched once per command with SCI_GetDirect. Text is a byte string
+// (one byte one character, code page 0); convert with QString::fromLatin1 / toLatin1 when it
+// crosses to Qt. Every reader returns every byte, NUL bytes included, and every writer takes the
+// text with its explicit length.
+//
+// A null handle (no editor) makes every operation do nothing: readers return "" and numbers 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QsciScintillaBase;
+
+using SciHandle = QsciScintillaBase*;
+
+// The component's own integer types and direct-call signature.
+using sptr_t = std::intptr_t;
+using uptr_t = std::uintptr_t;
+using SciFnDirect = sptr_t (*)(sptr_t ptr, unsigned int message, uptr_t wParam, sptr_t lParam);
+
+// The direct-call pair of one editor (SCI_GETDIRECTFUNCTION, SCI_GETDIRECTPOINTER).
+// An empty value (fn null or ptr 0) stands for "no editor".
+struct SciDirect {
+    SciFnDirect fn = nullptr;
+    sptr_t ptr = 0;
+    explicit operator bool() const { return fn != nullptr && ptr != 0; }
+};
+
+// ---- SCI_ family: through the widget ----------------------------------------------------------
+
+// Raw message, for the rare message that has no wrapper yet.
+sptr_t SCI_Send(SciHandle hSci, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+
+// Whole document, every byte.
+std::string SCI_GetText(SciHandle hSci);
+// Replaces the whole document in one undo step; afterwards caret 0, no selection.
+void SCI_SetText(SciHandle hSci, std::string_view text);
+// Replaces the selection [selection start, selection end) (inserts at the caret when it is empty)
+// in one undo step; afterwards the caret stands after the new text, nothing selected.
+void SCI_ReplaceSel(SciHandle hSci, std::string_view text);
+// Bytes between selection start and selection end; "" when the selection is empty.
+std::string SCI_GetSelText(SciHandle hSci);
+
+void SCI_ClearAll(SciHandle hSci);
+void SCI_Paste(SciHandle hSci);
+void SCI_Undo(SciHandle hSci);
+void SCI_Redo(SciHandle hSci);
+bool SCI_CanUndo(SciHandle hSci);
+bool SCI_CanRedo(SciHandle hSci);
+void SCI_EmptyUndoBuffer(SciHandle hSci);
+void SCI_SetFirstVisibleLine(SciHandle hSci, sptr_t line);
+sptr_t SCI_GetFirstVisibleLine(SciHandle hSci);
+// Clamps the line, puts the caret at its start with no selection, scrolls it into view.
+void SCI_GotoLine(SciHandle hSci, sptr_t line);
+void SCI_Tab(SciHandle hSci);
+void SCI_BackTab(SciHandle hSci);
+sptr_t SCI_GetDirectPointer(SciHandle hSci);
+SciFnDirect SCI_GetDirectFunction(SciHandle hSci);
+// Both halves of the direct call; empty when hSci is null.
+SciDirect SCI_GetDirect(SciHandle hSci);
+
+// Positions, lines and the selection.
+sptr_t SCI_GetLength(SciHandle hSci);
+sptr_t SCI_GetLineCount(SciHandle hSci);
+sptr_t SCI_GetCurrentPos(SciHandle hSci);
+sptr_t SCI_GetAnchor(SciHandle hSci);
+sptr_t SCI_GetSelectionStart(SciHandle hSci);
+sptr_t SCI_GetSelectionEnd(SciHandle hSci);
+// Anchor and caret; scrolls the caret into view.
+void SCI_SetSel(SciHandle hSci, sptr_t anchor, sptr_t caret);
+sptr_t SCI_LineFromPosition(SciHandle hSci, sptr_t pos);
+sptr_t SCI_PositionFromLine(SciHandle hSci, sptr_t line);
+// Position just before the line's line-end characters.
+sptr_t SCI_GetLineEndPosition(SciHandle hSci, sptr_t line);
+
+// Display: styles, keywords, margin, lexer. Colours are 0x00BBGGRR.
+void SCI_StyleSetFore(SciHandle hSci, int style, int colour);
+int SCI_StyleGetFore(SciHandle hSci, int style);
+void SCI_StyleSetFont(SciHandle hSci, int style, const std::string& fontName);
+std::string SCI_StyleGetFont(SciHandle hSci, int style);
+void SCI_StyleSetSize(SciHandle hSci, int style, int points);
+int SCI_StyleGetSize(SciHandle hSci, int style);
+void SCI_StyleSetBold(SciHandle hSci, int style, bool bold);
+bool SCI_StyleGetBold(SciHandle hSci, int style);
+void SCI_SetKeywords(SciHandle hSci, int keywordSet, const std::string& keywords);
+void SCI_SetMarginWidthN(SciHandle hSci, int margin, int pixels);
+int SCI_GetMarginWidthN(SciHandle hSci, int margin);
+void SCI_SetLexer(SciHandle hSci, int lexer);
+int SCI_GetLexer(SciHandle hSci);
+void SCI_Colourise(SciHandle hSci, sptr_t start, sptr_t end);
+void SCI_SetCodePage(SciHandle hSci, int codePage);
+int SCI_GetCodePage(SciHandle hSci);
+// Style number of the byte at pos (after colouring).
+int SCI_GetStyleAt(SciHandle hSci, sptr_t pos);
+
+// ---- SCIP_ family: through the direct function ------------------------------------------------
+
+// The line with its line-end characters ("" for a line of length 0), every byte.
+std::string SCIP_GetLine(SciDirect pSci, sptr_t line);
+void SCIP_SetTargetStart(SciDirect pSci, sptr_t pos);
+void SCIP_SetTargetEnd(SciDirect pSci, sptr_t pos);
+// Replaces [target start, target end) by text; returns the length of the replacement.
+sptr_t SCIP_ReplaceTarget(SciDirect pSci, std::string_view text);
+void SCIP_GotoLine(SciDirect pSci, sptr_t line);
+sptr_t SCIP_GetCurrentPos(SciDirect pSci);
+void SCIP_SetSelectionStart(SciDirect pSci, sptr_t pos);
+void SCIP_SetSelectionEnd(SciDirect pSci, sptr_t pos);
+sptr_t SCIP_GetSelectionStart(SciDirect pSci);
+sptr_t SCIP_GetSelectionEnd(SciDirect pSci);
+sptr_t SCIP_LineFromPosition(SciDirect pSci, sptr_t pos);
+sptr_t SCIP_PositionFromLine(SciDirect pSci, sptr_t line);
+sptr_t SCIP_GetColumn(SciDirect pSci, sptr_t pos);
+int SCIP_GetIndent(SciDirect pSci);
+int SCIP_GetFoldLevel(SciDirect pSci, sptr_t line);
+void SCIP_ToggleFold(SciDirect pSci, sptr_t line);
+bool SCIP_GetFoldExpanded(SciDirect pSci, sptr_t line);
