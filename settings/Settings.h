@@ -38,6 +38,8 @@ struct SettingsRecord {
     int IndentSize = 0;
     int CommentPad = 0;
     std::array<int, 16> CustomColorC{};
+
+    bool operator==(const SettingsRecord&) const = default;
 };
 
 // The global record the window's commands read and change.
@@ -49,6 +51,8 @@ struct WindowGeometry {
     int Top = 200;
     int Width = 1030;
     int Height = 500;
+
+    bool operator==(const WindowGeometry&) const = default;
 };
 
 // The settings file of a program: its folder, its file name without extension, ".ini".
@@ -63,6 +67,12 @@ void LoadSettings(const std::string& iniPath, std::string_view programFolder,
 // whatever else the file holds. Returns an error text naming the path and the reason on failure.
 std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,
                                         const WindowGeometry* geometry);
+
+// Reads only the formatter keys of FILE (section "All"), with the defaults for missing keys.
+// Fills IndentSize, maxB, procB, CommentPad, ManageBlankLines and StdComment; the other fields are
+// left as they are. Unlike LoadSettings, a missing or unreadable file is an error: the user named
+// it. Returns an error text naming the path and the reason on failure.
+std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record);
 
 // Number text of the file: " 200" when not negative, "-7" when negative.
 std::string FormatIniNumber(int value);

@@ -1,0 +1,58 @@
+#include "settings/IniDocument.h"
+
+namespace {
+
+constexpr const char* kSection = "All";
+
+bool IsBlankOrComment(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
+}
+
+// The position after which the text holds only comment and blank lines.
+size_t TailStart(std::string_view text) {
+    size_t tail = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t newline = text.find('\n', pos);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (!IsBlankOrComment(text.substr(pos, end - pos))) tail = end;
+        pos = end;
+    }
+    return tail;
+}
+
+} // namespace
+
+IniDocument::IniDocument() {
+    ini_.SetUnicode(true);
+    // Duplicate keys are kept, and the first one is the one read.
+    ini_.SetMultiKey(true);
+    // "Left= 200": the value's leading blank is part of the number text.
+    ini_.SetSpaces(false);
+}
+
+void IniDocument::Parse(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const size_t tail = TailStart(text);
+    tail_ = std::string(text.substr(tail));
+    ini_.Reset();
+    ini_.LoadData(text.data(), tail);
+}
+
+const char* IniDocument::Get(const char* key) const {
+    return ini_.GetValue(kSection, key, nullptr);
+}
+
+void IniDocument::Set(const char* key, std::string_view value) {
+    ini_.SetValue(kSection, key, std::string(value).c_str(), nullptr, true);
+}
+
+std::string IniDocument::Text() const {
+    std::string out;
+    ini_.Save(out, false);
+    if (!tail_.empty()) {
+        if (!out.empty() && out.back() != '\n') out += '\n';
+        out += tail_;
+    }
+    return out;
+}

@@ -1,0 +1,204 @@
+// The settings record and its load and save through the INI file.
+#include "settings/Settings.h"
+
+#include "settings/FileBytes.h"
+#include "settings/IniDocument.h"
+
+#include <filesystem>
+
+SettingsRecord AppSettings;
+
+namespace {
+
+// Values are read into buffers of 260 UTF-16 units, so at most 259 of them arrive.
+constexpr size_t kMaxTextUnits = 259;
+
+struct TextKey {
+    const char* key;
+    std::string SettingsRecord::*field;
+    const char* fallback; // nullptr: FileName, whose default depends on the program's folder
+};
+
+struct NumberKey {
+    const char* key;
+    int SettingsRecord::*field;
+    int fallback;
+};
+
+// Load order; the save order differs in that PathCompiler comes last.
+constexpr TextKey kTextKeys[] = {
+    {"FileName", &SettingsRecord::FileName, nullptr},
+    {"FileExt", &SettingsRecord::FileExt, ".bas.inc.txt"},
+    {"FontName", &SettingsRecord::FontName, "Courier New"},
+    {"SearchTermD", &SettingsRecord::SearchTermD, ""},
+    {"ReplaceTermD", &SettingsRecord::ReplaceTermD, ""},
+    {"PathIDE", &SettingsRecord::PathIDE, "c:\\pbwin10\\bin\\pbedit.exe"},
+    {"PathCompiler", &SettingsRecord::PathCompiler, "c:\\pbwin10\\bin\\pbwin.exe"},
+    {"PathIncludePB", &SettingsRecord::PathIncludePB, "c:\\pbwin10\\winapi\\"},
+    {"PathIncludeVM", &SettingsRecord::PathIncludeVM, "c:\\pbwin10\\velmont\\"},
+};
+constexpr int kTextSaveOrder[] = {0, 1, 2, 3, 4, 5, 7, 8, 6};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"UseVelmont", &SettingsRecord::UseVelmont, 1},
+    {"FontSize", &SettingsRecord::FontSize, 10},
+    {"FontAttr", &SettingsRecord::FontAttr, 0},
+    {"TBH", &SettingsRecord::TBH, 55},
+    {"SciMargin", &SettingsRecord::SciMargin, 40},
+    {"LastGoTo", &SettingsRecord::LastGoTo, 1},
+    {"ColorKeyWord", &SettingsRecord::ColorKeyWord, 16711680},
+    {"ColorString", &SettingsRecord::ColorString, 1645055},
+    {"ColorComment", &SettingsRecord::ColorComment, 25600},
+    {"ColorOperator", &SettingsRecord::ColorOperator, 1644825},
+    {"ColorNumber", &SettingsRecord::ColorNumber, 1262987},
+    {"MiniBar", &SettingsRecord::MiniBar, 0},
+    {"ToolbarText", &SettingsRecord::ToolbarText, 1},
+    {"ManageBlankLines", &SettingsRecord::ManageBlankLines, 1},
+    {"StdComment", &SettingsRecord::StdComment, 1},
+    {"RemoveBlanks", &SettingsRecord::RemoveBlanks, 1},
+    {"procB", &SettingsRecord::procB, 2},
+    {"maxB", &SettingsRecord::maxB, 1},
+    {"IndentSize", &SettingsRecord::IndentSize, 3},
+    {"CommentPad", &SettingsRecord::CommentPad, 1},
+};
+
+// The keys zorvane-format takes from a settings file.
+constexpr const char* kFormatKeys[] = {"ManageBlankLines", "StdComment", "procB", "maxB",
+                                       "IndentSize",       "CommentPad"};
+
+struct GeometryKey {
+    const char* key;
+    int WindowGeometry::*field;
+};
+constexpr GeometryKey kGeometryKeys[] = {{"Left", &WindowGeometry::Left},
+                                         {"Top", &WindowGeometry::Top},
+                                         {"Width", &WindowGeometry::Width},
+                                         {"Height", &WindowGeometry::Height}};
+
+std::string CustomColorKey(int i) {
+    std::string key = "CustomColorC00";
+    key[12] = static_cast<char>('0' + i / 10);
+    key[13] = static_cast<char>('0' + i % 10);
+    return key;
+}
+
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF5) return 4;
+    return 1;
+}
+
+// Cuts UTF-8 text to at most maxUnits UTF-16 units without splitting a character. A byte that
+// starts no valid sequence counts as one unit, as its replacement character would.
+std::string CutToUtf16Units(std::string_view text, size_t maxUnits) {
+    size_t units = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        for (size_t k = 1; k < length; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 1;
+                break;
+            }
+        }
+        const size_t needed = length == 4 ? 2 : 1; // a surrogate pair
+        if (units + needed > maxUnits) break;
+        units += needed;
+        i += length;
+    }
+    return std::string(text.substr(0, i));
+}
+
+// A line break would end the value in the file and turn the rest into a line of its own.
+std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+int ReadNumber(const IniDocument& ini, const char* key, int fallback) {
+    const char* value = ini.Get(key);
+    return value ? ReadIniNumber(value) : fallback;
+}
+
+void ReadFormatKeys(const IniDocument& ini, SettingsRecord& record) {
+    for (const NumberKey& k : kNumberKeys)
+        for (const char* formatKey : kFormatKeys)
+            if (std::string_view(k.key) == formatKey)
+                record.*k.field = ReadNumber(ini, k.key, k.fallback);
+}
+
+bool HoldsNul(const std::string& bytes) {
+    return bytes.find('\0') != std::string::npos;
+}
+
+} // namespace
+
+std::string SettingsFilePath(std::string_view executablePath) {
+    const std::filesystem::path program(executablePath);
+    std::filesystem::path ini = program.parent_path() / program.stem();
+    ini += ".ini";
+    return ini.string();
+}
+
+void LoadSettings(const std::string& iniPath, std::string_view programFolder,
+                  SettingsRecord& record, WindowGeometry& geometry) {
+    // A missing or unreadable file reads as an empty one: every key takes its default.
+    IniDocument ini;
+    const FileBytes file = ReadWholeFile(iniPath);
+    if (file.status == FileBytes::Status::Read) ini.Parse(file.bytes);
+
+    const WindowGeometry defaults;
+    for (const GeometryKey& k : kGeometryKeys)
+        geometry.*k.field = ReadNumber(ini, k.key, defaults.*k.field);
+
+    const std::string defaultFileName =
+        std::string(programFolder) + "files" +
+        static_cast<char>(std::filesystem::path::preferred_separator) + "sample.bas";
+    for (const TextKey& k : kTextKeys) {
+        const char* value = ini.Get(k.key);
+        record.*k.field = CutToUtf16Units(value        ? value
+                                          : k.fallback ? k.fallback
+                                                       : defaultFileName,
+                                          kMaxTextUnits);
+    }
+    for (const NumberKey& k : kNumberKeys) record.*k.field = ReadNumber(ini, k.key, k.fallback);
+    for (int i = 0; i < 16; ++i)
+        record.CustomColorC[i] = ReadNumber(ini, CustomColorKey(i).c_str(), 0);
+}
+
+std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,
+                                        const WindowGeometry* geometry) {
+    // Start from the file as it is now, so that nothing else in it is lost; a file that exists
+    // but cannot be read is left alone rather than replaced by the program's keys only.
+    IniDocument ini;
+    const FileBytes file = ReadWholeFile(iniPath);
+    if (file.status == FileBytes::Status::Failed) return iniPath + ": " + file.reason;
+    if (file.status == FileBytes::Status::Read) {
+        if (HoldsNul(file.bytes))
+            return iniPath + ": not a text file (holds NUL bytes); left unchanged";
+        ini.Parse(file.bytes);
+    }
+
+    if (geometry)
+        for (const GeometryKey& k : kGeometryKeys)
+            ini.Set(k.key, FormatIniNumber(geometry->*k.field));
+    for (int index : kTextSaveOrder) {
+        const TextKey& k = kTextKeys[index];
+        ini.Set(k.key, FirstLine(record.*k.field));
+    }
+    for (const NumberKey& k : kNumberKeys) ini.Set(k.key, FormatIniNumber(record.*k.field));
+    for (int i = 0; i < 16; ++i)
+        ini.Set(CustomColorKey(i).c_str(), FormatIniNumber(record.CustomColorC[i]));
+
+    return WriteFileAtomically(iniPath, ini.Text());
+}
+
+std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record) {
+    const FileBytes file = ReadWholeFile(iniPath);
+    if (file.status != FileBytes::Status::Read) return iniPath + ": " + file.reason;
+    if (HoldsNul(file.bytes)) return iniPath + ": not a text file (holds NUL bytes)";
+    IniDocument ini;
+    ini.Parse(file.bytes);
+    ReadFormatKeys(ini, record);
+    return std::nullopt;
+}
