@@ -86,6 +86,8 @@ void SCI_StyleSetSize(SciHandle hSci, int style, int points);
 int SCI_StyleGetSize(SciHandle hSci, int style);
 void SCI_StyleSetBold(SciHandle hSci, int style, bool bold);
 bool SCI_StyleGetBold(SciHandle hSci, int style);
+// Copies the default style (32) to every other style.
+void SCI_StyleClearAll(SciHandle hSci);
 void SCI_SetKeywords(SciHandle hSci, int keywordSet, const std::string& keywords);
 void SCI_SetMarginWidthN(SciHandle hSci, int margin, int pixels);
 int SCI_GetMarginWidthN(SciHandle hSci, int margin);

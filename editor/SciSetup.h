@@ -34,5 +34,6 @@ void InitializeSci(SciHandle hSci);
 // The five colour settings sent as the foreground of their styles.
 void ApplySciColours(SciHandle hSci);
 
-// Applies AppSettings.FontName, FontSize and bold (FontAttr bit 0) to the editor.
+// Applies AppSettings.FontName, FontSize and bold (FontAttr bit 0) to every style of the editor,
+// then sends the five colours again.
 void SetSciFont(SciHandle hSci);

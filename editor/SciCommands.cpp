@@ -1,0 +1,98 @@
+#include "editor/SciCommands.h"
+
+#include "format/Format.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+
+namespace {
+
+FormatOptions OptionsFromSettings() {
+    FormatOptions options;
+    options.IndentSize = AppSettings.IndentSize;
+    options.maxB = AppSettings.maxB;
+    options.procB = AppSettings.procB;
+    options.CommentPad = AppSettings.CommentPad;
+    options.ManageBlankLines = AppSettings.ManageBlankLines != 0;
+    options.StdComment = AppSettings.StdComment != 0;
+    return options;
+}
+
+// The text a command works on: the selection when there is one, else the whole document,
+// and the line ending of the whole document in both cases.
+struct WorkText {
+    std::string text;
+    bool selection = false;
+    std::string eol;
+};
+
+WorkText ReadWorkText(SciHandle hSci) {
+    WorkText work;
+    work.text = SCI_GetSelText(hSci);
+    work.selection = !work.text.empty();
+    if (work.selection) {
+        work.eol = DocumentLineEnding(SCI_GetText(hSci));
+    } else {
+        work.text = SCI_GetText(hSci);
+        work.eol = DocumentLineEnding(work.text);
+    }
+    return work;
+}
+
+void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
+    if (work.selection)
+        SCI_ReplaceSel(hSci, result);
+    else
+        SCI_SetText(hSci, result);
+}
+
+// A blank line is empty or holds only spaces.
+bool AllLinesBlank(std::string_view text) {
+    for (const LineSpan& span : SplitLineSpans(text)) {
+        const std::string_view line = text.substr(span.begin, span.end - span.begin);
+        if (line.find_first_not_of(' ') != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SciSelectLines(SciHandle hSci) {
+    const sptr_t start = SCI_GetSelectionStart(hSci);
+    const sptr_t end = SCI_GetSelectionEnd(hSci);
+    if (start == end) return;
+    const sptr_t firstLine = SCI_LineFromPosition(hSci, start);
+    const sptr_t lastLine = SCI_LineFromPosition(hSci, end);
+    SCI_SetSel(hSci, SCI_PositionFromLine(hSci, firstLine), SCI_GetLineEndPosition(hSci, lastLine));
+}
+
+void SciFormat(SciHandle hSci) {
+    SciSelectLines(hSci);
+    const WorkText work = ReadWorkText(hSci);
+    if (work.text.empty()) return;
+    const std::string result =
+        FormatText(work.text, OptionsFromSettings(),
+                   work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
+    WriteBack(hSci, work, result);
+}
+
+void SciLeftJustify(SciHandle hSci) {
+    const WorkText work = ReadWorkText(hSci);
+    if (work.text.empty()) {
+        QApplication::beep();
+        return;
+    }
+    WriteBack(hSci, work, LeftJustifyText(work.text, work.eol));
+}
+
+void SciRemoveBlanks(SciHandle hSci) {
+    SciSelectLines(hSci);
+    const WorkText work = ReadWorkText(hSci);
+    if (work.text.empty() || AllLinesBlank(work.text)) return;
+    WriteBack(hSci, work, RemoveBlankLines(work.text, work.eol));
+}
+
+void SciPlain(SciHandle hSci) {
+    SciLeftJustify(hSci);
+    if (AppSettings.RemoveBlanks != 0) SciRemoveBlanks(hSci);
+}

@@ -1,0 +1,82 @@
+#include "editor/SciSetup.h"
+
+#include "settings/Settings.h"
+
+#include <QFile>
+#include <QWidget>
+#include <Qsci/qsciscintillabase.h>
+
+std::string KeywordList;
+
+SciHandle CreateSciControl(QWidget* parent) {
+    auto* sci = new QsciScintillaBase(parent);
+    sci->setObjectName("Editor");
+    // Provisional size: the window's layout sets the real one on every resize.
+    sci->setGeometry(5, AppSettings.TBH, 180, 350);
+    if (parent != nullptr) sci->show();
+    return sci;
+}
+
+namespace {
+
+// Lower case of the single-byte (Latin-1) letters, the editor's code page.
+char LowerLatin1(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<char>(u + 0x20);
+    return c;
+}
+
+} // namespace
+
+void LoadKeywords(const std::string& path) {
+    KeywordList.clear();
+    QFile file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    // Read-write creates a missing file empty; a file we may only read is still read.
+    if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    std::string list;
+    list.reserve(static_cast<std::size_t>(bytes.size()));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            list += ' ';
+            ++i;
+        } else {
+            list += LowerLatin1(bytes[i]);
+        }
+    }
+    KeywordList = std::move(list);
+}
+
+void ApplySciColours(SciHandle hSci) {
+    SCI_StyleSetFore(hSci, SCE_B_KEYWORD, AppSettings.ColorKeyWord);
+    SCI_StyleSetFore(hSci, SCE_B_STRING, AppSettings.ColorString);
+    SCI_StyleSetFore(hSci, SCE_B_COMMENT, AppSettings.ColorComment);
+    SCI_StyleSetFore(hSci, SCE_B_OPERATOR, AppSettings.ColorOperator);
+    SCI_StyleSetFore(hSci, SCE_B_NUMBER, AppSettings.ColorNumber);
+}
+
+void InitializeSci(SciHandle hSci) {
+    ApplySciColours(hSci);
+    SCI_SetKeywords(hSci, 0, KeywordList);
+    SCI_SetMarginWidthN(hSci, 0, AppSettings.SciMargin);
+    SCI_SetLexer(hSci, SCLEX_POWERBASIC);
+    // Selecting a lexer gives it empty keyword sets, so the list goes again after it.
+    SCI_SetKeywords(hSci, 0, KeywordList);
+    SCI_SetCodePage(hSci, 0);
+    SCI_Colourise(hSci, 0, -1);
+}
+
+void SetSciFont(SciHandle hSci) {
+    const bool bold = (AppSettings.FontAttr & 1) != 0;
+    SCI_StyleSetFont(hSci, SCI_STYLE_DEFAULT, AppSettings.FontName);
+    SCI_StyleSetSize(hSci, SCI_STYLE_DEFAULT, AppSettings.FontSize);
+    SCI_StyleSetBold(hSci, SCI_STYLE_DEFAULT, bold);
+    // The lexer's styles took their copy of the default style when the editor was made, so the
+    // font reaches the text only once every style is reset to the default; that also resets
+    // their colours, which go again.
+    SCI_StyleClearAll(hSci);
+    ApplySciColours(hSci);
+}
