@@ -44,7 +44,17 @@ const char* IniDocument::Get(const char* key) const {
 }
 
 void IniDocument::Set(const char* key, std::string_view value) {
-    ini_.SetValue(kSection, key, std::string(value).c_str(), nullptr, true);
+    // Keep the spelling the file already uses for the key, as the system's INI writer does.
+    std::string spelling = key;
+    CSimpleIniA::TNamesDepend keys;
+    ini_.GetAllKeys(kSection, keys);
+    const SI_NoCase<char> less;
+    for (const auto& entry : keys)
+        if (!less(entry.pItem, key) && !less(key, entry.pItem)) {
+            spelling = entry.pItem;
+            break;
+        }
+    ini_.SetValue(kSection, spelling.c_str(), std::string(value).c_str(), nullptr, true);
 }
 
 std::string IniDocument::Text() const {

@@ -1,0 +1,117 @@
+// A save that cannot complete reports the path and the reason and leaves the old file whole.
+#include "settings/Settings.h"
+
+#include "TempFolder.h"
+
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOldText = "[All]\n; hand-made\nIndentSize= 7\n[Other]\nx=1\n";
+
+SettingsRecord SomeRecord() {
+    SettingsRecord r;
+    r.FileName = "/home/pb/new.bas";
+    r.IndentSize = 2;
+    return r;
+}
+
+// Only the old file is left in the folder: no temporary file stays behind.
+void ExpectOnlyFile(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+TEST(SaveFailure, AFolderThatIsAFileGivesTheSystemsReason) {
+    TempFolder dir;
+    const std::string notAFolder = dir.File("plain");
+    WriteText(notAFolder, "x");
+    const std::string ini = notAFolder + "/z.ini";
+    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(ENOTDIR));
+    EXPECT_EQ(ReadText(notAFolder), "x");
+}
+
+TEST(SaveFailure, AFullDiskLeavesTheOldFileWhole) {
+    // A file-size limit makes the write fail part-way, as a full disk would, even for root.
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, kOldText);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto error = SaveSettings(ini, SomeRecord(), nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(error, ini + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(ReadText(ini), kOldText);
+    ExpectOnlyFile(dir.Path(), "z.ini");
+}
+
+TEST(SaveFailure, AFileThatHoldsBinaryBytesIsNotReplaced) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    const std::string old("[All]\nIndentSize= 7\n\0\x01\x02[Other]\nx=1\n", 33);
+    WriteText(ini, old);
+    const auto error = SaveSettings(ini, SomeRecord(), nullptr);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->starts_with(ini + ": ")) << *error;
+    EXPECT_EQ(ReadText(ini), old);
+}
+
+TEST(SaveFailure, APathThatIsAFolderIsAnError) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    fs::create_directory(ini);
+    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(EISDIR));
+    EXPECT_TRUE(fs::is_directory(ini));
+}
+
+// Root writes through permission bits, so these cases only mean something for other users.
+TEST(SaveFailure, AReadOnlyFolderGivesAnErrorAndKeepsTheOldFile) {
+    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, kOldText);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto error = SaveSettings(ini, SomeRecord(), nullptr);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(error, ini + ": " + std::strerror(EACCES));
+    EXPECT_EQ(ReadText(ini), kOldText);
+    ExpectOnlyFile(dir.Path(), "z.ini");
+}
+
+TEST(SaveFailure, AReadOnlyFileGivesAnErrorAndIsKept) {
+    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, kOldText);
+    fs::permissions(ini, fs::perms::owner_read);
+    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(EACCES));
+    EXPECT_EQ(ReadText(ini), kOldText);
+    ExpectOnlyFile(dir.Path(), "z.ini");
+}
+
+TEST(SaveFailure, AnUnreadableFileIsNotReplacedByThePrograms) {
+    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, kOldText);
+    fs::permissions(ini, fs::perms::owner_write);
+    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(EACCES));
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(ini), kOldText);
+}
+
+} // namespace
