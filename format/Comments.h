@@ -1,0 +1,15 @@
+// Comment spacing and the TAB rule of output lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The line with the spaces after its comment apostrophe replaced by pad spaces and the comment's
+// trailing spaces removed; the line unchanged when it has no comment. A negative pad acts as 0.
+std::string StandardizeComment(std::string_view line, int pad);
+// The same, appended to out.
+void AppendStandardizedComment(std::string& out, std::string_view line, int pad);
+
+// Appends line to out with every TAB outside double-quoted text turned into a space; a TAB
+// inside a string literal is part of the program's data and stays.
+void AppendWithoutTabs(std::string& out, std::string_view line);

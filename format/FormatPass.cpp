@@ -1,0 +1,97 @@
+// The Format pass: one forward sweep over the lines of a text.
+#include <algorithm>
+
+#include "format/Comments.h"
+#include "format/Format.h"
+#include "format/FormatState.h"
+#include "format/IndentRules.h"
+#include "format/TestText.h"
+
+namespace {
+
+// Collects the output lines joined with eol. In document mode the result never begins with
+// blank lines, so empty lines before the first written line are dropped.
+class OutputLines {
+  public:
+    OutputLines(std::string& out, std::string_view eol, bool dropLeadingEmpty)
+        : out_(out), eol_(eol), dropLeadingEmpty_(dropLeadingEmpty) {}
+
+    void AddEmpty(int count) {
+        if (dropLeadingEmpty_ && !any_) return;
+        for (int k = 0; k < count; ++k) Begin();
+    }
+    // Starts a line; its bytes are appended to Text() by the caller.
+    void Begin() {
+        if (any_) out_.append(eol_);
+        any_ = true;
+    }
+    bool SkipsEmpty() const { return dropLeadingEmpty_ && !any_; }
+    std::string& Text() { return out_; }
+
+  private:
+    std::string& out_;
+    std::string_view eol_;
+    bool dropLeadingEmpty_;
+    bool any_ = false;
+};
+
+} // namespace
+
+std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
+                       std::string_view eol) {
+    const bool lfOnly = IsLfOnly(eol);
+    const SourceLines lines(text, lfOnly);
+    const int maxB = std::max(options.maxB, 0);
+    const int procB = std::max(options.procB, 0);
+
+    FormatState state;
+    state.IndentSize = std::max(options.IndentSize, 0);
+
+    std::string result;
+    result.reserve(text.size() + text.size() / 4 + 16);
+    OutputLines out(result, eol, mode == FormatMode::Document);
+    std::string line;     // the trimmed line without its TABs
+    std::string indented; // the line as written
+
+    std::size_t pos = 0;
+    for (;;) {
+        const LineSpan span = lines.At(pos);
+        const std::string_view trimmed =
+            TrimLine(text.substr(span.begin, span.end - span.begin), lfOnly);
+        bool write = true;
+        indented.clear();
+        if (trimmed.empty()) {
+            if (options.ManageBlankLines) {
+                ++state.blankRun;
+                write = false;
+            }
+        } else {
+            NormalizeLineInto(state.testText, trimmed, true);
+            line.clear();
+            AppendWithoutTabs(line, trimmed);
+            ApplyIndentRules(state, state.testText, line, span, lines, indented);
+        }
+        if (write) {
+            // Finish step: continuation mark, blank lines in front, the line itself.
+            state.continued = IsContinued(state.testText);
+            const bool procBlanks = state.procStart && options.ManageBlankLines;
+            out.AddEmpty(procBlanks ? procB : std::min(state.blankRun, maxB));
+            if (!(indented.empty() && out.SkipsEmpty())) {
+                out.Begin();
+                if (options.StdComment)
+                    AppendStandardizedComment(out.Text(), indented, options.CommentPad);
+                else
+                    out.Text().append(indented);
+            }
+            state.blankRun = 0;
+            state.procStart = false;
+        }
+        if (!SourceLines::HasNext(span)) break;
+        pos = span.next;
+    }
+    return result;
+}
+
+std::string FormatDocument(std::string_view document, const FormatOptions& options) {
+    return FormatText(document, options, FormatMode::Document, DocumentLineEnding(document));
+}

@@ -1,0 +1,44 @@
+// The state of one Format pass.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "format/Lines.h"
+
+// The text of a pass seen as lines, walked forward by position so that no list of lines is
+// built for the whole document.
+class SourceLines {
+  public:
+    SourceLines(std::string_view text, bool lfOnly) : text_(text), lfOnly_(lfOnly) {}
+
+    LineSpan At(std::size_t pos) const { return LineAt(text_, pos); }
+    // A line is followed by another exactly when it ends with a break.
+    static bool HasNext(const LineSpan& span) { return span.next != span.end; }
+    // The bytes of a line as its rules see them (no trailing CR in an LF document).
+    std::string_view Text(const LineSpan& span) const {
+        std::string_view line = text_.substr(span.begin, span.end - span.begin);
+        if (lfOnly_)
+            while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+    bool LfOnly() const { return lfOnly_; }
+
+  private:
+    std::string_view text_;
+    bool lfOnly_;
+};
+
+struct FormatState {
+    int level = 0;
+    bool continued = false;
+    bool procStart = false;
+    bool inDeclBlock = false;
+    bool inClass = false;
+    bool interfaceDecl = false;
+    int blankRun = 0;
+    std::string endText;
+    std::string testText; // of the last non-blank line processed
+    int IndentSize = 3;   // spaces per level, never negative
+};

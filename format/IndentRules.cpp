@@ -1,0 +1,262 @@
+#include "format/IndentRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "format/TestText.h"
+
+namespace {
+
+// Extra conditions that do not fit the begins/ends/has columns.
+enum class Extra {
+    None,
+    EndIf,         // continued IF: the statement's end text makes it a one-line IF
+    EndFor,        // continued FOR: the end text holds NEXT
+    EndDo,         // continued DO: the end text closes the loop
+    InterfaceDecl, // only inside an interface declaration
+    LoopWord,      // ends with the word LOOP, not EXIT LOOP or ITERATE LOOP
+};
+
+enum class Flag { None, DeclOn, DeclOff, ClassOn, ClassOff, InterfaceOn, InterfaceOff };
+
+struct IndentRule {
+    std::string_view begins{};    // t begins with this (empty: no test)
+    std::string_view ends{};      // t ends with this
+    std::string_view has{};       // t holds this
+    std::string_view tailAfter{}; // t holds this and more than one character follows its last one
+    std::string_view notBegins{}; // t does not begin with this
+    std::string_view notEnds{};   // t does not end with this
+    bool notD = false;          // only outside TYPE, UNION and ENUM blocks
+    Extra extra = Extra::None;
+    int before = 0;
+    int after = 0;
+    bool proc = false;
+    Flag flag = Flag::None;
+};
+
+// The ordered rule list; the first row that matches decides.
+// clang-format off
+const IndentRule kRules[] = {
+    /*  1 */ {.begins = "macro ", .has = "=", .proc = true},
+    /*  2 */ {.begins = "type ", .ends = "end type ", .proc = true},
+    /*  3 */ {.begins = "union ", .ends = "end union ", .proc = true},
+    /*  4 */ {.begins = "sub ", .ends = "end sub ", .proc = true},
+    /*  5 */ {.begins = "function ", .ends = "end function ", .proc = true},
+    /*  6 */ {.begins = "callback ", .ends = "end function ", .proc = true},
+    /*  7 */ {.begins = "thread ", .ends = "end function ", .proc = true},
+    /*  8 */ {.begins = "fastproc ", .ends = "end fastproc ", .proc = true},
+    /*  9 */ {.begins = "asmdata ", .ends = "end asmdata ", .proc = true},
+    /* 10 */ {.begins = "macro ", .notD = true, .after = 1, .proc = true},
+    /* 11 */ {.begins = "end macro", .before = -1},
+    /* 12 */ {.begins = "type ", .notBegins = "type set ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn},
+    /* 13 */ {.begins = "end type", .before = -1, .flag = Flag::DeclOff},
+    /* 14 */ {.begins = "union ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn},
+    /* 15 */ {.begins = "end union", .before = -1, .flag = Flag::DeclOff},
+    /* 16 */ {.begins = "sub ", .notD = true, .after = 1, .proc = true},
+    /* 17 */ {.begins = "end sub", .before = -1},
+    /* 18 */ {.begins = "function ", .notBegins = "function =", .notD = true, .after = 1, .proc = true},
+    /* 19 */ {.begins = "callback ", .notD = true, .after = 1, .proc = true},
+    /* 20 */ {.begins = "thread function ", .after = 1, .proc = true},
+    /* 21 */ {.begins = "end function", .before = -1},
+    /* 22 */ {.begins = "enum ", .notD = true, .after = 1, .flag = Flag::DeclOn},
+    /* 23 */ {.begins = "end enum", .before = -1, .flag = Flag::DeclOff},
+    /* 24 */ {.begins = "prefix ="},
+    /* 25 */ {.begins = "prefix ", .notD = true, .after = 1},
+    /* 26 */ {.begins = "end prefix", .before = -1},
+    /* 27 */ {.begins = "asmdata ", .notD = true, .after = 1},
+    /* 28 */ {.begins = "end asmdata", .before = -1},
+    /* 29 */ {.begins = "fastproc ", .notD = true, .after = 1},
+    /* 30 */ {.begins = "end fastproc", .before = -1},
+    /* 31 */ {.begins = "if ", .ends = " _ ", .extra = Extra::EndIf},
+    /* 32 */ {.begins = "for ", .ends = " _ ", .extra = Extra::EndFor},
+    /* 33 */ {.begins = "do ", .ends = " _ ", .extra = Extra::EndDo},
+    /* 34 */ {.begins = "if ", .tailAfter = "then "},
+    /* 35 */ {.begins = "if ", .has = "goto "},
+    /* 36 */ {.begins = "if ", .tailAfter = "else "},
+    /* 37 */ {.begins = "for ", .has = "next "},
+    /* 38 */ {.begins = "do ", .ends = "loop "},
+    /* 39 */ {.begins = "do ", .tailAfter = "loop while "},
+    /* 40 */ {.begins = "do ", .tailAfter = "loop until "},
+    /* 41 */ {.begins = "while ", .ends = "wend "},
+    /* 42 */ {.begins = "while ", .ends = "loop "},
+    /* 43 */ {.begins = "try ", .ends = "end try "},
+    /* 44 */ {.begins = "if ", .notD = true, .after = 1},
+    /* 45 */ {.begins = "elseif ", .notD = true, .before = -1, .after = 1},
+    /* 46 */ {.begins = "else ", .notD = true, .before = -1, .after = 1},
+    /* 47 */ {.begins = "end if", .before = -1},
+    /* 48 */ {.begins = "#if ", .after = 1},
+    /* 49 */ {.begins = "#elseif ", .before = -1, .after = 1},
+    /* 50 */ {.begins = "#endif", .before = -1},
+    /* 51 */ {.begins = "for ", .notD = true, .after = 1},
+    /* 52 */ {.begins = "next ", .notD = true, .before = -1},
+    /* 53 */ {.begins = "do ", .notD = true, .after = 1},
+    /* 54 */ {.begins = "loop ", .notD = true, .before = -1},
+    /* 55 */ {.ends = " loop ", .extra = Extra::LoopWord, .before = -1},
+    /* 56 */ {.begins = "while ", .notD = true, .after = 1},
+    /* 57 */ {.begins = "wend ", .notD = true, .before = -1},
+    /* 58 */ {.begins = "end while", .before = -1},
+    /* 59 */ {.begins = "select ", .notD = true, .after = 2},
+    /* 60 */ {.begins = "case ", .notD = true, .before = -1, .after = 1},
+    /* 61 */ {.begins = "case else ", .before = -1, .after = 1},
+    /* 62 */ {.begins = "end select", .before = -2},
+    /* 63 */ {.begins = "try ", .notD = true, .after = 1},
+    /* 64 */ {.begins = "catch ", .notD = true, .before = -1, .after = 1},
+    /* 65 */ {.begins = "finally ", .ends = "end try ", .before = -1},
+    /* 66 */ {.begins = "finally ", .notD = true, .before = -1, .after = 1},
+    /* 67 */ {.begins = "end try ", .before = -1},
+    /* 68 */ {.begins = "class method ", .after = 1, .proc = true},
+    /* 69 */ {.begins = "override method ", .after = 1, .proc = true},
+    /* 70 */ {.begins = "class ", .notD = true, .after = 1, .proc = true, .flag = Flag::ClassOn},
+    /* 71 */ {.begins = "end class", .before = -1, .flag = Flag::ClassOff},
+    /* 72 */ {.begins = "interface ", .ends = "end interface ", .proc = true},
+    /* 73 */ {.begins = "method ", .ends = "end method ", .proc = true},
+    /* 74 */ {.begins = "interface ", .notD = true, .after = 1, .proc = true, .flag = Flag::InterfaceOn},
+    /* 75 */ {.begins = "end interface", .before = -1, .flag = Flag::InterfaceOff},
+    /* 76 */ {.begins = "property ="},
+    /* 77 */ {.begins = "property objresult", .proc = true},
+    /* 78 */ {.begins = "property ", .ends = "end property ", .proc = true},
+    /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 80 */ {.begins = "override property ", .ends = "end property ", .proc = true},
+    /* 81 */ {.begins = "override property ", .after = 1, .proc = true},
+    /* 82 */ {.begins = "property ", .notEnds = "end property ", .notD = true, .after = 1, .proc = true},
+    /* 83 */ {.begins = "end property", .before = -1},
+    /* 84 */ {.begins = "method ="},
+    /* 85 */ {.begins = "method objresult", .proc = true},
+    /* 86 */ {.begins = "thread method ", .after = 1, .proc = true},
+    /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 88 */ {.begins = "method ", .notD = true, .after = 1, .proc = true},
+    /* 89 */ {.begins = "end method", .before = -1},
+};
+// clang-format on
+
+constexpr std::size_t kRuleCount = std::size(kRules);
+
+bool TailAfterLast(std::string_view t, std::string_view x) {
+    const std::size_t pos = t.rfind(x);
+    return pos != std::string_view::npos && t.size() - (pos + x.size()) > 1;
+}
+
+bool Has(std::string_view t, std::string_view x) {
+    return t.find(x) != std::string_view::npos;
+}
+
+// A continued IF, FOR or DO line: the statement's end text decides whether it is a one-line form.
+bool EndTextCloses(Extra extra, std::string_view e) {
+    switch (extra) {
+    case Extra::EndIf:
+        return TailAfterLast(e, "then ") || Has(e, "goto ") || TailAfterLast(e, "else ");
+    case Extra::EndFor: return Has(e, "next ");
+    case Extra::EndDo:
+        return EndsWith(e, "loop ") || TailAfterLast(e, "loop while ") ||
+               TailAfterLast(e, "loop until ");
+    default: return true;
+    }
+}
+
+// Rule numbers (0-based) in order, grouped by the first byte a test text must have to match;
+// rules without a prefix stand in every group.
+struct RuleIndex {
+    std::array<std::vector<unsigned char>, 256> byFirst;
+    RuleIndex() {
+        for (int c = 0; c < 256; ++c)
+            for (std::size_t r = 0; r < kRuleCount; ++r) {
+                const auto begins = kRules[r].begins;
+                if (begins.empty() || static_cast<unsigned char>(begins[0]) == c)
+                    byFirst[c].push_back(static_cast<unsigned char>(r));
+            }
+    }
+};
+
+const RuleIndex& Index() {
+    static const RuleIndex index;
+    return index;
+}
+
+bool IsLabelChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' || c == '_';
+}
+
+// A label line: t ends ": " and what stands before the final " : " is one word of label bytes.
+bool IsLabel(std::string_view t) {
+    if (!EndsWith(t, ": ")) return false;
+    std::string_view head = t.substr(0, t.size() >= 3 ? t.size() - 3 : 0);
+    while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
+    while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+    return std::all_of(head.begin(), head.end(), IsLabelChar);
+}
+
+void Indent(std::string& out, const FormatState& state, std::string_view line) {
+    const long long spaces = static_cast<long long>(state.IndentSize) * std::max(state.level, 0);
+    out.append(static_cast<std::size_t>(spaces), ' ');
+    out.append(line);
+}
+
+void Apply(FormatState& state, const IndentRule& rule, std::string_view line, std::string& out) {
+    state.level += rule.before;
+    Indent(out, state, line);
+    state.level += rule.after;
+    state.procStart = rule.proc;
+    switch (rule.flag) {
+    case Flag::None: break;
+    case Flag::DeclOn: state.inDeclBlock = true; break;
+    case Flag::DeclOff: state.inDeclBlock = false; break;
+    case Flag::ClassOn: state.inClass = true; break;
+    case Flag::ClassOff: state.inClass = false; break;
+    case Flag::InterfaceOn: state.interfaceDecl = !state.inClass; break;
+    case Flag::InterfaceOff: state.interfaceDecl = false; break;
+    }
+}
+
+} // namespace
+
+void ApplyIndentRules(FormatState& state, std::string_view t, std::string_view line,
+                      const LineSpan& current, const SourceLines& lines, std::string& out) {
+    if (state.continued) {
+        static constexpr IndentRule kContinuation{.before = 1, .after = -1};
+        Apply(state, kContinuation, line, out);
+        return;
+    }
+    if (IsLabel(t)) {
+        out.append(line);
+        return;
+    }
+    const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
+    for (const unsigned char r : candidates) {
+        const IndentRule& rule = kRules[r];
+        if (!BeginsWith(t, rule.begins)) continue;
+        if (!rule.ends.empty() && !EndsWith(t, rule.ends)) continue;
+        if (!rule.has.empty() && !Has(t, rule.has)) continue;
+        if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) continue;
+        if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) continue;
+        if (!rule.notEnds.empty() && EndsWith(t, rule.notEnds)) continue;
+        if (rule.notD && state.inDeclBlock) continue;
+        switch (rule.extra) {
+        case Extra::None: break;
+        case Extra::EndIf:
+        case Extra::EndFor:
+        case Extra::EndDo:
+            FindEndOfStatement(state, current, lines);
+            if (!EndTextCloses(rule.extra, state.endText)) continue;
+            break;
+        case Extra::InterfaceDecl:
+            if (!state.interfaceDecl) continue;
+            break;
+        case Extra::LoopWord:
+            if (EndsWith(t, "exit loop ") || EndsWith(t, "iterate loop ")) continue;
+            break;
+        }
+        Apply(state, rule, line, out);
+        return;
+    }
+    // No rule matched: an ordinary statement.
+    static constexpr IndentRule kOrdinary{};
+    Apply(state, kOrdinary, line, out);
+}
+
+std::string ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
+                             const LineSpan& current, const SourceLines& lines) {
+    std::string out;
+    ApplyIndentRules(state, testText, line, current, lines, out);
+    return out;
+}

@@ -1,0 +1,49 @@
+// Shared helpers of the engine tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "format/Format.h"
+
+// Lines joined with a line ending (CR LF unless told).
+inline std::string Join(std::initializer_list<std::string_view> lines,
+                        std::string_view eol = "\r\n") {
+    std::string out;
+    bool first = true;
+    for (auto line : lines) {
+        if (!first) out.append(eol);
+        out.append(line);
+        first = false;
+    }
+    return out;
+}
+
+// Options that isolate indentation: no blank-line or comment tidying.
+inline FormatOptions IndentOnly(int indentSize = 3) {
+    FormatOptions o;
+    o.IndentSize = indentSize;
+    o.ManageBlankLines = false;
+    o.StdComment = false;
+    return o;
+}
+
+// Formats code as a whole document, compares with expected, and formats expected again to
+// prove the result stable.
+inline void VerifyFormat(std::string_view expected, std::string_view code,
+                         const FormatOptions& options = {}) {
+    EXPECT_EQ(std::string(expected), FormatDocument(code, options)) << "formatting the input";
+    EXPECT_EQ(std::string(expected), FormatDocument(expected, options))
+        << "formatting the expected text again";
+}
+
+// White space removed: what formatting must leave unchanged.
+inline std::string NonBlank(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
