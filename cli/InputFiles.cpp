@@ -1,0 +1,101 @@
+#include "cli/InputFiles.h"
+
+#include "cli/Options.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+struct Collector {
+    const std::vector<std::string>& extensions;
+    bool uniqueFiles;
+    std::vector<InputItem> items;
+    std::set<std::pair<dev_t, ino_t>> seen;
+
+    void AddError(const std::string& path, std::string reason) {
+        items.push_back({InputItem::Kind::Error, path, std::move(reason)});
+    }
+
+    void AddFile(const std::string& path, const struct stat& st) {
+        if (!S_ISREG(st.st_mode)) {
+            AddError(path, "not a regular file");
+            return;
+        }
+        if (uniqueFiles && !seen.insert({st.st_dev, st.st_ino}).second) return;
+        items.push_back({InputItem::Kind::File, path, {}});
+    }
+
+    void AddPath(const std::string& path) {
+        if (path == "-") {
+            items.push_back({InputItem::Kind::StandardInput, "<stdin>", {}});
+            return;
+        }
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) {
+            AddError(path, std::strerror(errno));
+            return;
+        }
+        if (S_ISDIR(st.st_mode))
+            Walk(path);
+        else
+            AddFile(path, st);
+    }
+
+    void Walk(const std::string& folder) {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+        if (!dir) {
+            AddError(folder, std::strerror(errno));
+            return;
+        }
+        std::vector<std::string> names;
+        errno = 0;
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+        if (errno != 0) AddError(folder, std::strerror(errno));
+        dir.reset();
+        std::sort(names.begin(), names.end());
+
+        const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+        for (const auto& name : names) {
+            const std::string path = prefix + name;
+            struct stat link {};
+            if (lstat(path.c_str(), &link) != 0) {
+                AddError(path, std::strerror(errno));
+                continue;
+            }
+            if (S_ISDIR(link.st_mode)) {
+                Walk(path);
+                continue;
+            }
+            if (!HasSourceExtension(name, extensions)) continue;
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) {
+                AddError(path, std::strerror(errno));
+                continue;
+            }
+            // A matching link to a folder is neither walked nor formatted.
+            if (S_ISDIR(st.st_mode)) continue;
+            AddFile(path, st);
+        }
+    }
+};
+
+} // namespace
+
+std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
+                                     const std::vector<std::string>& extensions, bool uniqueFiles) {
+    Collector collector{extensions, uniqueFiles, {}, {}};
+    if (paths.empty()) collector.AddPath("-");
+    for (const auto& path : paths) collector.AddPath(path);
+    return std::move(collector.items);
+}

@@ -1,0 +1,190 @@
+#include "cli/Options.h"
+
+#include "cli/SettingsFile.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+const char* const kFooter =
+    R"(With no PATH, or with PATH "-", standard input is formatted to standard output.
+A directory PATH stands for every file below it whose name ends in one of the --ext
+extensions (any letter case).
+
+Final line break: when the input ends with a line break and the formatted text is not
+empty, the formatted text ends with one line break too (the window's Format command
+drops it; a command-line formatter must not).
+
+Options given on the command line override those read with --settings.
+Numeric options take 0 to 100.
+
+Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change;
+2 a usage error or a PATH that could not be read, formatted or written (the other PATHs
+are still processed).)";
+
+bool ParseNumber(std::string_view text, std::size_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string NormalizeExtension(std::string ext) {
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), AsciiLower);
+    return ext;
+}
+
+} // namespace
+
+std::optional<LineRange> ParseLineRange(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    LineRange range;
+    if (!ParseNumber(text.substr(0, colon), range.first) ||
+        !ParseNumber(text.substr(colon + 1), range.last))
+        return std::nullopt;
+    if (range.first < 1 || range.last < range.first) return std::nullopt;
+    return range;
+}
+
+bool HasSourceExtension(std::string_view name, const std::vector<std::string>& extensions) {
+    for (const auto& ext : extensions) {
+        if (name.size() < ext.size() + 1) continue;
+        const auto tail = name.substr(name.size() - ext.size());
+        if (name[name.size() - ext.size() - 1] != '.') continue;
+        if (std::equal(tail.begin(), tail.end(), ext.begin(),
+                       [](char a, char b) { return AsciiLower(a) == b; }))
+            return true;
+    }
+    return false;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+    CliOptions options;
+    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::string> extensions{"bas", "inc"};
+    std::string manageBlankLines = "yes";
+    std::string standardizeComments = "yes";
+    std::string lines;
+    std::string settingsPath;
+    bool inPlaceFlag = false, checkFlag = false, diffFlag = false;
+
+    CLI::App app{"Re-indents PowerBASIC source files by their block structure, tidies blank lines\n"
+                 "and the spacing after comment apostrophes.",
+                 "zorvane-format"};
+    app.set_version_flag("--version", "zorvane-format " ZORVANE_VERSION);
+    app.footer(kFooter);
+
+    app.add_option("PATH", options.paths, "Files or directories to format; - is standard input")
+        ->type_name("");
+    auto* inPlace =
+        app.add_flag("-i,--in-place", inPlaceFlag, "Rewrite each file that changes, atomically");
+    auto* check =
+        app.add_flag("--check", checkFlag, "Print the path of each file that would change");
+    auto* diff =
+        app.add_flag("--diff", diffFlag, "Print a unified diff of each file that would change");
+    inPlace->excludes(check)->excludes(diff);
+    check->excludes(diff);
+
+    const auto numberRange = CLI::Range(0, 100).description("");
+    app.add_option("--indent-size", options.format.IndentSize, "Spaces per block level")
+        ->check(numberRange)
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--max-blank", options.format.maxB, "Most blank lines kept in a row")
+        ->check(numberRange)
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--proc-blank", options.format.procB,
+                   "Blank lines put before each procedure start")
+        ->check(numberRange)
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--comment-pad", options.format.CommentPad, "Spaces after a comment apostrophe")
+        ->check(numberRange)
+        ->type_name("N")
+        ->capture_default_str();
+    auto* manage = app.add_option("--manage-blank-lines", manageBlankLines,
+                                  "Cut blank-line runs and put blank lines before procedures")
+                       ->check(CLI::IsMember({"yes", "no"}).description(""))
+                       ->type_name("yes|no")
+                       ->capture_default_str();
+    auto* standardize = app.add_option("--standardize-comments", standardizeComments,
+                                       "Respace the text after comment apostrophes")
+                            ->check(CLI::IsMember({"yes", "no"}).description(""))
+                            ->type_name("yes|no")
+                            ->capture_default_str();
+    app.add_option("--lines", lines,
+                   "Format only lines A to B (from 1, inclusive); other bytes stay as they are")
+        ->type_name("A:B")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseLineRange(value) ? std::string() : "expected A:B with 1 <= A <= B";
+            },
+            ""));
+    app.add_option("--ext", extensions, "File name extensions searched for in directories")
+        ->delimiter(',')
+        ->type_name("EXT,...")
+        ->capture_default_str();
+    app.add_option("-j,--jobs", options.jobs,
+                   "Files formatted in parallel (default: the number of cores)")
+        ->check(CLI::Range(1u, 1024u).description(""))
+        ->type_name("N");
+    auto* settings = app.add_option("--settings", settingsPath,
+                                    "Read IndentSize, maxB, procB, CommentPad, ManageBlankLines "
+                                    "and StdComment from this INI file")
+                         ->type_name("FILE");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return {std::nullopt, code == 0 ? 0 : kUsageError};
+    }
+
+    options.format.ManageBlankLines = manageBlankLines == "yes";
+    options.format.StdComment = standardizeComments == "yes";
+    if (settings->count() > 0) {
+        // The file fills in only what the command line left out.
+        FormatOptions fromFile = options.format;
+        if (auto error = ReadSettingsFile(settingsPath, fromFile)) {
+            std::cerr << "zorvane-format: " << settingsPath << ": " << *error << '\n';
+            return {std::nullopt, kUsageError};
+        }
+        if (app.count("--indent-size") == 0) options.format.IndentSize = fromFile.IndentSize;
+        if (app.count("--max-blank") == 0) options.format.maxB = fromFile.maxB;
+        if (app.count("--proc-blank") == 0) options.format.procB = fromFile.procB;
+        if (app.count("--comment-pad") == 0) options.format.CommentPad = fromFile.CommentPad;
+        if (manage->count() == 0) options.format.ManageBlankLines = fromFile.ManageBlankLines;
+        if (standardize->count() == 0) options.format.StdComment = fromFile.StdComment;
+    }
+
+    if (inPlaceFlag) options.mode = OutputMode::InPlace;
+    if (checkFlag) options.mode = OutputMode::Check;
+    if (diffFlag) options.mode = OutputMode::Diff;
+    if (!lines.empty()) options.lines = ParseLineRange(lines);
+    for (auto& ext : extensions) {
+        ext = NormalizeExtension(ext);
+        if (!ext.empty()) options.extensions.push_back(ext);
+    }
+
+    const bool readsStandardInput =
+        options.paths.empty() ||
+        std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end();
+    if (options.mode == OutputMode::InPlace && readsStandardInput) {
+        std::cerr << "zorvane-format: --in-place needs file or directory paths, not standard "
+                     "input\nRun with --help for more information.\n";
+        return {std::nullopt, kUsageError};
+    }
+    return {std::move(options), 0};
+}

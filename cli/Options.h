@@ -1,0 +1,47 @@
+// The command line of zorvane-format: what to read, what to do with the result, engine options.
+#pragma once
+
+#include "format/Format.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class OutputMode {
+    Print,   // formatted text to standard output
+    InPlace, // rewrite files that change
+    Check,   // list files that would change
+    Diff,    // unified diff of files that would change
+};
+
+// Lines first to last, counted from 1, both included.
+struct LineRange {
+    std::size_t first = 1;
+    std::size_t last = 1;
+};
+
+struct CliOptions {
+    std::vector<std::string> paths;      // empty: standard input; "-" also names it
+    std::vector<std::string> extensions; // lower case, without the dot
+    OutputMode mode = OutputMode::Print;
+    FormatOptions format;
+    std::optional<LineRange> lines;
+    unsigned jobs = 1;
+};
+
+// Either the options to run with, or the exit code to end with at once (help, version, usage
+// error).
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
+    int exitCode = 0;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+// "A:B" with 1 <= A <= B; anything else gives nothing.
+std::optional<LineRange> ParseLineRange(std::string_view text);
+
+// The name ends in "." and one of the extensions, ignoring ASCII letter case.
+bool HasSourceExtension(std::string_view name, const std::vector<std::string>& extensions);
