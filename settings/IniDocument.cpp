@@ -34,7 +34,10 @@ IniDocument::IniDocument() {
 void IniDocument::Parse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const size_t tail = TailStart(text);
-    tail_ = std::string(text.substr(tail));
+    // The rest of the file is written with LF line ends; the tail follows suit.
+    tail_.clear();
+    for (size_t i = tail; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) tail_ += text[i];
     ini_.Reset();
     ini_.LoadData(text.data(), tail);
 }

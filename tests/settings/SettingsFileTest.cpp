@@ -216,6 +216,19 @@ TEST(SettingsFile, EverythingElseInTheFileSurvivesASave) {
     EXPECT_EQ(Load(ini).record, l.record);
 }
 
+TEST(SettingsFile, AWindowsFileIsReadAndWrittenWithOneKindOfLineEnd) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, "[All]\r\nFontName=Arial\r\nIndentSize= 5\r\n[X]\r\na=1\r\n; end\r\n");
+    Loaded l = Load(ini);
+    EXPECT_EQ(l.record.FontName, "Arial");
+    EXPECT_EQ(l.record.IndentSize, 5);
+    ASSERT_EQ(SaveSettings(ini, l.record, &l.geometry), std::nullopt);
+    const std::string text = ReadText(ini);
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("[X]\na=1\n; end\n")) << text;
+}
+
 TEST(SettingsFile, WithoutGeometryTheWindowKeysKeepTheirValues) {
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
