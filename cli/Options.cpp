@@ -158,7 +158,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         // The file fills in only what the command line left out.
         FormatOptions fromFile = options.format;
         if (auto error = ReadSettingsFile(settingsPath, fromFile)) {
-            std::cerr << "zorvane-format: " << settingsPath << ": " << *error << '\n';
+            std::cerr << "zorvane-format: " << *error << '\n';
             return {std::nullopt, kUsageError};
         }
         if (app.count("--indent-size") == 0) options.format.IndentSize = fromFile.IndentSize;

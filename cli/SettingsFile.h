@@ -6,5 +6,5 @@
 #include <optional>
 #include <string>
 
-// Overwrites options with the file's values; returns the reason when the file cannot be used.
+// Overwrites options with the file's values; returns "PATH: reason" when the file cannot be used.
 std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions& options);

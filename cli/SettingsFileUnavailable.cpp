@@ -1,6 +1,6 @@
 #include "cli/SettingsFile.h"
 
 // Built when the settings library is not part of the build.
-std::optional<std::string> ReadSettingsFile(const std::string&, FormatOptions&) {
-    return "settings files are not supported by this build";
+std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions&) {
+    return path + ": settings files are not supported by this build";
 }
