@@ -1,0 +1,75 @@
+// Control and command identifiers of the main window, and the one dispatcher that runs them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class MainWindow;
+
+// Controls.
+inline constexpr int IDC_Editor = 1000;
+inline constexpr int IDC_Toolbar = 1001;
+inline constexpr int IDC_StatusBar = 1002;
+
+// Toolbar buttons.
+inline constexpr int IDC_Open = 1003;
+inline constexpr int IDC_SaveAs = 1004;
+inline constexpr int IDC_Format = 1005;
+inline constexpr int IDC_Plain = 1006;
+inline constexpr int IDC_Undo = 1007;
+inline constexpr int IDC_Redo = 1008;
+inline constexpr int IDC_Quote = 1009;
+inline constexpr int IDC_UnQuote = 1010;
+inline constexpr int IDC_Indent = 1011;
+inline constexpr int IDC_Outdent = 1012;
+inline constexpr int IDC_Font = 1013;
+inline constexpr int IDC_Clear = 1014;
+inline constexpr int IDC_CopyAll = 1015;
+inline constexpr int IDC_Paste = 1016;
+inline constexpr int IDC_IDE = 1017;
+inline constexpr int IDC_Run = 1018;
+inline constexpr int IDC_Find = 1019;
+inline constexpr int IDC_Settings = 1020;
+inline constexpr int IDC_Help = 1021;
+
+// Menu items and keys.
+inline constexpr int IDC_ShowTextInToolbar = 1022;
+inline constexpr int IDC_MinimalToolbarButtons = 1023;
+inline constexpr int IDC_SelectFont = 1024;
+inline constexpr int IDC_StandardizeComments = 1025;
+inline constexpr int IDC_RemoveBlanksInPlain = 1026;
+inline constexpr int IDC_ManageBlankLines = 1027;
+inline constexpr int IDC_Separator = 1028; // passed with menu separators, never raised
+inline constexpr int IDC_ResetFormatDefaults = 1029;
+inline constexpr int IDC_Reload = 1030;
+inline constexpr int IDC_GoToLine = 1031;
+inline constexpr int IDC_FindShortcut = 1032;
+inline constexpr int IDC_SelectIDE = 1033;
+inline constexpr int IDC_SelectCompiler = 1034;
+inline constexpr int IDC_SelectPowerBASICIncludeFolder = 1035;
+inline constexpr int IDC_SelectVelmontIncludeFolder = 1036;
+inline constexpr int IDC_UseVelmontIncludes = 1037;
+
+// Value choices: the value is the identifier minus the group's first identifier.
+inline constexpr int IDC_IndentSize0 = 1038; // to IDC_IndentSize8 = 1046
+inline constexpr int IDC_IndentSize8 = 1046;
+inline constexpr int IDC_MaxBlank0 = 1047; // to IDC_MaxBlank5 = 1052
+inline constexpr int IDC_MaxBlank5 = 1052;
+inline constexpr int IDC_ProcBlank0 = 1053; // to IDC_ProcBlank5 = 1058
+inline constexpr int IDC_ProcBlank5 = 1058;
+inline constexpr int IDC_CommentPad0 = 1059; // to IDC_CommentPad5 = 1064
+inline constexpr int IDC_CommentPad5 = 1064;
+
+// Colour commands.
+inline constexpr int IDC_ColorKeyWord = 1065;
+inline constexpr int IDC_ColorComment = 1066;
+inline constexpr int IDC_ColorString = 1067;
+inline constexpr int IDC_ColorNumber = 1068;
+inline constexpr int IDC_ColorOperator = 1069;
+
+// Runs the one action of the identifier; identifiers without an action are ignored.
+void Dispatch(MainWindow& w, int id);
+
+// The tool-tip of a toolbar command (1003 to 1021), read at the moment of the request; none for
+// IDE, Run and every other identifier.
+std::optional<std::string> ToolTipText(int id);

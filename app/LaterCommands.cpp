@@ -1,0 +1,70 @@
+#include "app/LaterCommands.h"
+
+std::vector<std::string>& LaterCommandLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+namespace {
+void Note(const char* name) {
+    LaterCommandLog().emplace_back(name);
+}
+} // namespace
+
+void CreateSubFolder() {
+    Note("CreateSubFolder");
+}
+
+void SelectAndOpen(MainWindow&) {
+    Note("SelectAndOpen");
+}
+void SaveAsFile(MainWindow&) {
+    Note("SaveAsFile");
+}
+
+void QuoteLines(MainWindow&) {
+    Note("QuoteLines");
+}
+void UnQuoteLines(MainWindow&) {
+    Note("UnQuoteLines");
+}
+void IndentLines(MainWindow&) {
+    Note("IndentLines");
+}
+void OutdentLines(MainWindow&) {
+    Note("OutdentLines");
+}
+
+void DisplaySearch(MainWindow&) {
+    Note("DisplaySearch");
+}
+void GoToLine(MainWindow&) {
+    Note("GoToLine");
+}
+
+void SelectMainFont(MainWindow&) {
+    Note("SelectMainFont");
+}
+int SelectColor(MainWindow&, int initial) {
+    Note("SelectColor");
+    return initial;
+}
+
+void OpenInIDE(MainWindow&) {
+    Note("OpenInIDE");
+}
+void CompileAndExecute(MainWindow&) {
+    Note("CompileAndExecute");
+}
+void SelectIDE(MainWindow&) {
+    Note("SelectIDE");
+}
+void SelectCompiler(MainWindow&) {
+    Note("SelectCompiler");
+}
+void SelectPBFolder(MainWindow&) {
+    Note("SelectPBFolder");
+}
+void SelectVelmontFolder(MainWindow&) {
+    Note("SelectVelmontFolder");
+}

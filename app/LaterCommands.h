@@ -1,0 +1,42 @@
+// Commands whose work arrives with later features: documents, line commands, search, font and
+// colour dialogs, and the PowerBASIC tools. Each is dispatched already and does nothing yet
+// beyond noting its call in LaterCommandLog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class MainWindow;
+
+// Names of the handlers above that ran, oldest first.
+std::vector<std::string>& LaterCommandLog();
+
+// Start-up: the work folder beside the program, for the tools.
+void CreateSubFolder();
+
+// Documents.
+void SelectAndOpen(MainWindow& w);
+void SaveAsFile(MainWindow& w);
+
+// Line commands on the selected lines.
+void QuoteLines(MainWindow& w);
+void UnQuoteLines(MainWindow& w);
+void IndentLines(MainWindow& w);
+void OutdentLines(MainWindow& w);
+
+// Search and navigation.
+void DisplaySearch(MainWindow& w);
+void GoToLine(MainWindow& w);
+
+// Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when
+// the user cancels.
+void SelectMainFont(MainWindow& w);
+int SelectColor(MainWindow& w, int initial);
+
+// The PowerBASIC tools and their paths.
+void OpenInIDE(MainWindow& w);
+void CompileAndExecute(MainWindow& w);
+void SelectIDE(MainWindow& w);
+void SelectCompiler(MainWindow& w);
+void SelectPBFolder(MainWindow& w);
+void SelectVelmontFolder(MainWindow& w);

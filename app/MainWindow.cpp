@@ -1,0 +1,118 @@
+#include "app/MainWindow.h"
+
+#include "app/Accelerators.h"
+#include "app/Document.h"
+#include "app/LaterCommands.h"
+#include "app/Layout.h"
+#include "app/Menus.h"
+#include "app/Toolbar.h"
+#include "editor/SciSetup.h"
+#include "settings/Settings.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
+#include <utility>
+
+// The icons live in the library's resources; a static library has to register them itself.
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+QString WindowTitle(const std::string& fileName) {
+    return QStringLiteral("Zorvane  v3.3     ") +
+           QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), iniPath_(std::move(iniPath)), programFolder_(std::move(programFolder)) {
+    InitResources();
+    setWindowTitle(QStringLiteral("Zorvane  v3.3"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
+    move(300, 300);
+    resize(370, 350);
+
+    // No menu bar and no dock areas: the client widget starts at the window's top-left corner.
+    hClient = new QWidget(this);
+    hClient->setObjectName("Client");
+    setCentralWidget(hClient);
+    hStatusText = new QLabel(this);
+    hStatusText->setObjectName("StatusLine");
+    statusBar()->addWidget(hStatusText, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    // The start-up sequence; later steps rely on earlier ones.
+    CreateSubFolder();
+    BuildAccelerators(*this);
+    WindowGeometry geometry;
+    LoadSettings(iniPath_, programFolder_, AppSettings, geometry);
+    PlaceWindow(geometry.Left, geometry.Top, geometry.Width, geometry.Height);
+    hSci = CreateSciControl(hClient);
+    PutAcceleratorsFirst(hSci);
+    CreateToolbar(*this);
+    setWindowTitle(WindowTitle(AppSettings.FileName));
+    LoadKeywords(programFolder_ + "files/keywords.txt");
+    CreateContextMenus(*this);
+    InitializeSci(hSci);
+    SetSciFont(hSci);
+    LoadFile(*this);
+    SetMenus(*this);
+    ResizeWindow(*this);
+    // Runs once the event loop has shown the window and given it the focus, so whatever the
+    // start-up left selected, the user starts with the caret at 0 and nothing selected.
+    QTimer::singleShot(0, this, [this] { SCI_SetSel(hSci, 0, 0); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::PlaceWindow(int left, int top, int width, int height) {
+    // The stored rectangle is the outer one; the frame is only known once the window is shown,
+    // so the size is corrected for it then (showEvent).
+    wantedOuterWidth_ = width;
+    wantedOuterHeight_ = height;
+    move(left, top);
+    resize(std::max(width, 0), std::max(height, 0));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ResizeWindow(*this);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (frameFitted_) return;
+    frameFitted_ = true;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame != QSize(0, 0) && !isMaximized() && !isMinimized()) {
+        resize(std::max(wantedOuterWidth_ - frame.width(), 0),
+               std::max(wantedOuterHeight_ - frame.height(), 0));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    SaveOnClose();
+    event->accept();
+}
+
+void MainWindow::SaveOnClose() {
+    // A maximised or minimised window keeps the rectangle of the last save in the normal state.
+    WindowGeometry geometry;
+    const QRect frame = frameGeometry();
+    geometry.Left = frame.x();
+    geometry.Top = frame.y();
+    geometry.Width = frame.width();
+    geometry.Height = frame.height();
+    const bool normal = !isMaximized() && !isMinimized();
+    if (std::optional<std::string> error =
+            SaveSettings(iniPath_, AppSettings, normal ? &geometry : nullptr)) {
+        QMessageBox::warning(this, QStringLiteral("Zorvane"), QString::fromStdString(*error));
+    }
+}

@@ -1,0 +1,54 @@
+// The program's one top-level window: toolbar, editor and status line.
+#pragma once
+
+#include "app/Menus.h"
+#include "editor/SciOps.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QShortcut;
+class QToolBar;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Runs the whole start-up sequence. iniPath is the settings file; programFolder (with its
+    // trailing separator) is where files/ lives and what the default document path starts with.
+    MainWindow(std::string iniPath, std::string programFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const std::string& IniPath() const { return iniPath_; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+
+    // The window-level handles, owned through Qt parenthood for the whole run. hClient is the
+    // client area the layout works in: it starts at the window's top-left corner.
+    QWidget* hClient = nullptr;
+    SciHandle hSci = nullptr;
+    QToolBar* hToolbar = nullptr; // replaced at every rebuild
+    QLabel* hStatusText = nullptr;
+    ContextMenus menus;
+    std::vector<QShortcut*> accelerators;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void PlaceWindow(int left, int top, int width, int height);
+    void SaveOnClose();
+
+    std::string iniPath_;
+    std::string programFolder_;
+    int wantedOuterWidth_ = 0;
+    int wantedOuterHeight_ = 0;
+    bool frameFitted_ = false;
+};
+
+// "Zorvane  v3.3     " followed by the document path.
+QString WindowTitle(const std::string& fileName);

@@ -1,0 +1,23 @@
+// The toolbar: 26 entries, captions and minimal mode from the settings, rebuilt on a change.
+#pragma once
+
+#include <array>
+
+class MainWindow;
+
+struct ToolbarEntry {
+    const char* caption; // nullptr for a separator
+    const char* icon;    // resource name under :/icons/
+    int command;
+    bool dropDown; // arrow that shows the button's menu
+    bool minimal;  // also built in minimal mode
+};
+
+extern const std::array<ToolbarEntry, 26> ToolbarEntries;
+
+// Destroys the toolbar if there is one and builds it anew from AppSettings.ToolbarText and
+// AppSettings.MiniBar at the top of the client area. The editor is not moved.
+void CreateToolbar(MainWindow& w);
+
+// Gives the drop-down buttons (Open, Run, Settings) their menus, once both exist.
+void AttachDropDownMenus(MainWindow& w);

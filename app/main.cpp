@@ -1,0 +1,31 @@
+// Program entry: the main window, run until it is closed. No command-line arguments are read.
+#include "app/MainWindow.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QTimer>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));
+
+    const std::string exePath =
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    const std::string folder =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    MainWindow window(SettingsFilePath(exePath), folder);
+    window.show();
+    window.raise();
+    window.activateWindow();
+
+    // Test hook, set only by the program's own tests: close the window normally after this many
+    // milliseconds, so a headless run ends through the same path as the close box.
+    if (const char* closeAfter = std::getenv("ZORVANE_TEST_CLOSE_MS")) {
+        QTimer::singleShot(std::atoi(closeAfter), &window, &QWidget::close);
+    }
+    return app.exec();
+}
