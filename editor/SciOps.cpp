@@ -104,7 +104,11 @@ sptr_t SCI_GetFirstVisibleLine(SciHandle hSci) {
     return SCI_Send(hSci, Sci::SCI_GETFIRSTVISIBLELINE);
 }
 void SCI_GotoLine(SciHandle hSci, sptr_t line) {
-    SCI_Send(hSci, Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+    // The component sends a line past the end to the end of the document; the caret belongs at
+    // the start of the last line.
+    const sptr_t last = SCI_GetLineCount(hSci) - 1;
+    const sptr_t clamped = line > last ? last : line < 0 ? 0 : line;
+    SCI_Send(hSci, Sci::SCI_GOTOLINE, static_cast<uptr_t>(clamped));
 }
 void SCI_Tab(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_TAB);
@@ -247,7 +251,9 @@ sptr_t SCIP_ReplaceTarget(SciDirect pSci, std::string_view text) {
     return Direct(pSci, Sci::SCI_REPLACETARGET, text.size(), PtrArg(bytes));
 }
 void SCIP_GotoLine(SciDirect pSci, sptr_t line) {
-    Direct(pSci, Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+    const sptr_t last = Direct(pSci, Sci::SCI_GETLINECOUNT) - 1;
+    const sptr_t clamped = line > last ? last : line < 0 ? 0 : line;
+    Direct(pSci, Sci::SCI_GOTOLINE, static_cast<uptr_t>(clamped));
 }
 sptr_t SCIP_GetCurrentPos(SciDirect pSci) {
     return Direct(pSci, Sci::SCI_GETCURRENTPOS);

@@ -3,6 +3,7 @@
 
 #include "editor/SciOps.h"
 
+#include <Qsci/qsciscintillabase.h> // the widget type behind SciHandle, for layout and focus
 #include <string>
 
 class QWidget;
