@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/Lines.h"
 #include "format/TestText.h"
 
 void AppendStandardizedComment(std::string& out, std::string_view line, int pad) {
@@ -24,26 +25,36 @@ std::string StandardizeComment(std::string_view line, int pad) {
     return out;
 }
 
-void AppendWithoutTabs(std::string& out, std::string_view line) {
-    if (line.find('\t') == std::string_view::npos) {
-        out.append(line);
-        return;
-    }
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            inString = !inString;
-        } else if (c == '\'' && !inString) {
-            // The rest is comment text: no string literal there.
-            const std::size_t start = out.size();
-            out.append(line.substr(i));
-            std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
-            return;
-        } else if (c == '\t' && !inString) {
-            out.push_back(' ');
-            continue;
+namespace {
+
+void AppendTabsAsSpaces(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
+}
+
+} // namespace
+
+void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
+                      const int* pad) {
+    const bool hasComment = commentStart != std::string_view::npos;
+    const std::string_view code = hasComment ? line.substr(0, commentStart) : line;
+    if (code.find('\t') == std::string_view::npos) {
+        out.append(code);
+    } else {
+        bool inString = false;
+        for (const char c : code) {
+            if (c == '"') inString = !inString;
+            out.push_back(c == '\t' && !inString ? ' ' : c);
         }
-        out.push_back(c);
     }
+    if (!hasComment) return;
+    std::string_view comment = line.substr(commentStart + 1);
+    out.push_back('\'');
+    if (pad) {
+        while (!comment.empty() && IsBlankByte(comment.front())) comment.remove_prefix(1);
+        while (!comment.empty() && IsBlankByte(comment.back())) comment.remove_suffix(1);
+        out.append(static_cast<std::size_t>(std::max(*pad, 0)), ' ');
+    }
+    AppendTabsAsSpaces(out, comment);
 }

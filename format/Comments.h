@@ -10,6 +10,8 @@ std::string StandardizeComment(std::string_view line, int pad);
 // The same, appended to out.
 void AppendStandardizedComment(std::string& out, std::string_view line, int pad);
 
-// Appends line to out with every TAB outside double-quoted text turned into a space; a TAB
-// inside a string literal is part of the program's data and stays.
-void AppendWithoutTabs(std::string& out, std::string_view line);
+// Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
+// turned into a space (a TAB inside a string literal is program data and stays), and, when pad
+// is given, its comment respaced. commentStart is the line's comment apostrophe or npos.
+void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
+                      const int* pad);

@@ -50,38 +50,34 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     std::string result;
     result.reserve(text.size() + text.size() / 4 + 16);
     OutputLines out(result, eol, mode == FormatMode::Document);
-    std::string line;     // the trimmed line without its TABs
-    std::string indented; // the line as written
+    const int* pad = options.StdComment ? &options.CommentPad : nullptr;
 
     std::size_t pos = 0;
     for (;;) {
         const LineSpan span = lines.At(pos);
-        const std::string_view trimmed =
+        const std::string_view line =
             TrimLine(text.substr(span.begin, span.end - span.begin), lfOnly);
+        std::size_t indent = 0;
+        std::size_t commentStart = std::string_view::npos;
         bool write = true;
-        indented.clear();
-        if (trimmed.empty()) {
+        if (line.empty()) {
             if (options.ManageBlankLines) {
                 ++state.blankRun;
                 write = false;
             }
         } else {
-            NormalizeLineInto(state.testText, trimmed, true);
-            line.clear();
-            AppendWithoutTabs(line, trimmed);
-            ApplyIndentRules(state, state.testText, line, span, lines, indented);
+            const auto testText = state.testText.Build(line, true, &commentStart);
+            indent = IndentOfLine(state, testText, span, lines);
         }
         if (write) {
             // Finish step: continuation mark, blank lines in front, the line itself.
-            state.continued = IsContinued(state.testText);
+            state.continued = IsContinued(state.testText.View());
             const bool procBlanks = state.procStart && options.ManageBlankLines;
             out.AddEmpty(procBlanks ? procB : std::min(state.blankRun, maxB));
-            if (!(indented.empty() && out.SkipsEmpty())) {
+            if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();
-                if (options.StdComment)
-                    AppendStandardizedComment(out.Text(), indented, options.CommentPad);
-                else
-                    out.Text().append(indented);
+                out.Text().append(indent, ' ');
+                AppendOutputLine(out.Text(), line, commentStart, pad);
             }
             state.blankRun = 0;
             state.procStart = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "format/Lines.h"
+#include "format/TestText.h"
 
 // The text of a pass seen as lines, walked forward by position so that no list of lines is
 // built for the whole document.
@@ -38,7 +39,7 @@ struct FormatState {
     bool inClass = false;
     bool interfaceDecl = false;
     int blankRun = 0;
-    std::string endText;
-    std::string testText; // of the last non-blank line processed
-    int IndentSize = 3;   // spaces per level, never negative
+    TestTextBuffer endText;
+    TestTextBuffer testText; // of the last non-blank line processed
+    int IndentSize = 3;      // spaces per level, never negative
 };

@@ -27,7 +27,7 @@ struct IndentRule {
     std::string_view tailAfter{}; // t holds this and more than one character follows its last one
     std::string_view notBegins{}; // t does not begin with this
     std::string_view notEnds{};   // t does not end with this
-    bool notD = false;          // only outside TYPE, UNION and ENUM blocks
+    bool notD = false;            // only outside TYPE, UNION and ENUM blocks
     Extra extra = Extra::None;
     int before = 0;
     int after = 0;
@@ -186,15 +186,10 @@ bool IsLabel(std::string_view t) {
     return std::all_of(head.begin(), head.end(), IsLabelChar);
 }
 
-void Indent(std::string& out, const FormatState& state, std::string_view line) {
-    const long long spaces = static_cast<long long>(state.IndentSize) * std::max(state.level, 0);
-    out.append(static_cast<std::size_t>(spaces), ' ');
-    out.append(line);
-}
-
-void Apply(FormatState& state, const IndentRule& rule, std::string_view line, std::string& out) {
+// Applies a matched rule and returns the line's indentation.
+std::size_t Apply(FormatState& state, const IndentRule& rule) {
     state.level += rule.before;
-    Indent(out, state, line);
+    const long long spaces = static_cast<long long>(state.IndentSize) * std::max(state.level, 0);
     state.level += rule.after;
     state.procStart = rule.proc;
     switch (rule.flag) {
@@ -206,25 +201,25 @@ void Apply(FormatState& state, const IndentRule& rule, std::string_view line, st
     case Flag::InterfaceOn: state.interfaceDecl = !state.inClass; break;
     case Flag::InterfaceOff: state.interfaceDecl = false; break;
     }
+    return static_cast<std::size_t>(spaces);
 }
 
 } // namespace
 
-void ApplyIndentRules(FormatState& state, std::string_view t, std::string_view line,
-                      const LineSpan& current, const SourceLines& lines, std::string& out) {
+std::size_t IndentOfLine(FormatState& state, std::string_view t, const LineSpan& current,
+                         const SourceLines& lines) {
     if (state.continued) {
         static constexpr IndentRule kContinuation{.before = 1, .after = -1};
-        Apply(state, kContinuation, line, out);
-        return;
+        return Apply(state, kContinuation);
     }
-    if (IsLabel(t)) {
-        out.append(line);
-        return;
-    }
+    if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
     const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     for (const unsigned char r : candidates) {
         const IndentRule& rule = kRules[r];
-        if (!BeginsWith(t, rule.begins)) continue;
+        // The second byte rules most candidates out before the full comparison.
+        if (rule.begins.size() > t.size() || (rule.begins.size() > 1 && t[1] != rule.begins[1]) ||
+            !BeginsWith(t, rule.begins))
+            continue;
         if (!rule.ends.empty() && !EndsWith(t, rule.ends)) continue;
         if (!rule.has.empty() && !Has(t, rule.has)) continue;
         if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) continue;
@@ -237,7 +232,7 @@ void ApplyIndentRules(FormatState& state, std::string_view t, std::string_view l
         case Extra::EndFor:
         case Extra::EndDo:
             FindEndOfStatement(state, current, lines);
-            if (!EndTextCloses(rule.extra, state.endText)) continue;
+            if (!EndTextCloses(rule.extra, state.endText.View())) continue;
             break;
         case Extra::InterfaceDecl:
             if (!state.interfaceDecl) continue;
@@ -246,17 +241,16 @@ void ApplyIndentRules(FormatState& state, std::string_view t, std::string_view l
             if (EndsWith(t, "exit loop ") || EndsWith(t, "iterate loop ")) continue;
             break;
         }
-        Apply(state, rule, line, out);
-        return;
+        return Apply(state, rule);
     }
     // No rule matched: an ordinary statement.
     static constexpr IndentRule kOrdinary{};
-    Apply(state, kOrdinary, line, out);
+    return Apply(state, kOrdinary);
 }
 
 std::string ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
                              const LineSpan& current, const SourceLines& lines) {
-    std::string out;
-    ApplyIndentRules(state, testText, line, current, lines, out);
+    std::string out(IndentOfLine(state, testText, current, lines), ' ');
+    out.append(line);
     return out;
 }

@@ -6,12 +6,13 @@
 
 #include "format/FormatState.h"
 
-// Appends the trimmed line, with its indentation in front, to out, and updates the level, the
-// procedure-start mark and the context flags of state. testText is the line's test text and
-// current its place in lines (for the look-ahead of continued IF, FOR and DO lines).
-void ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
-                      const LineSpan& current, const SourceLines& lines, std::string& out);
+// Runs the rules on one non-blank line: updates the level, the procedure-start mark and the
+// context flags of state, and returns how many spaces of indentation the line gets. testText is
+// the line's test text and current its place in lines (for the look-ahead of continued IF, FOR
+// and DO lines).
+std::size_t IndentOfLine(FormatState& state, std::string_view testText, const LineSpan& current,
+                         const SourceLines& lines);
 
-// Convenience form that returns the indented line.
+// The same, returning the trimmed line with its indentation in front.
 std::string ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
                              const LineSpan& current, const SourceLines& lines);

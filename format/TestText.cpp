@@ -24,37 +24,81 @@ std::string_view TrimComment(std::string_view line) {
     return line.substr(0, end);
 }
 
-void NormalizeLineInto(std::string& out, std::string_view line, bool lower) {
-    // One sweep does the work of: space out "(", "=" and ":", collapse runs of spaces and tabs,
-    // trim, and append the final space.
-    out.clear();
-    const std::string_view code = TrimComment(line);
+namespace {
+
+// What the test-text sweep does with each byte.
+enum ByteClass : unsigned char { Ordinary, Blank, Quote, Apostrophe, Spaced };
+
+struct ByteTables {
+    ByteClass cls[256];
+    char lower[256];
+    ByteTables() {
+        for (int c = 0; c < 256; ++c) {
+            cls[c] = Ordinary;
+            lower[c] = LowerAscii(static_cast<char>(c));
+        }
+        cls[' '] = cls['\t'] = Blank;
+        cls['"'] = Quote;
+        cls['\''] = Apostrophe;
+        cls['('] = cls['='] = cls[':'] = Spaced;
+    }
+};
+
+const ByteTables kBytes;
+
+} // namespace
+
+std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
+                                       std::size_t* commentStart) {
+    // One sweep finds the comment and does the work of: space out "(", "=" and ":", collapse
+    // runs of spaces and tabs, trim, and append the final space. Each byte writes at most three.
+    const std::size_t need = line.size() * 3 + 1;
+    if (bytes_.size() < need) bytes_.resize(need);
+    char* const begin = bytes_.data();
+    char* w = begin;
     bool pendingSpace = false;
-    for (char c : code) {
-        if (IsBlankByte(c)) {
+    bool inString = false;
+    std::size_t comment = std::string_view::npos;
+    const char* const lowerOf = lower ? kBytes.lower : nullptr;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        switch (kBytes.cls[u]) {
+        case Blank: pendingSpace = true; continue;
+        case Apostrophe:
+            if (!inString) {
+                comment = i;
+                i = line.size();
+                continue;
+            }
+            break;
+        case Quote: inString = !inString; break;
+        case Spaced:
+            if (w != begin) *w++ = ' ';
+            *w++ = static_cast<char>(u);
             pendingSpace = true;
             continue;
+        case Ordinary: break;
         }
-        const bool spaced = c == '(' || c == '=' || c == ':';
-        if ((pendingSpace || spaced) && !out.empty()) out.push_back(' ');
-        out.push_back(lower ? LowerAscii(c) : c);
-        pendingSpace = spaced;
+        if (pendingSpace && w != begin) *w++ = ' ';
+        *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
+        pendingSpace = false;
     }
-    out.push_back(' ');
+    *w++ = ' ';
+    size_ = static_cast<std::size_t>(w - begin);
+    if (commentStart) *commentStart = comment;
+    return View();
 }
 
 std::string NormalizeLine(std::string_view lowerLine) {
-    std::string out;
-    NormalizeLineInto(out, lowerLine, false);
-    return out;
+    TestTextBuffer buffer;
+    return std::string(buffer.Build(lowerLine, false));
 }
 
 void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines) {
-    state.endText.clear();
+    state.endText.Clear();
     LineSpan span = current;
     while (SourceLines::HasNext(span)) {
         span = lines.At(span.next);
-        NormalizeLineInto(state.endText, lines.Text(span), true);
-        if (!IsContinued(state.endText)) return;
+        if (!IsContinued(state.endText.Build(lines.Text(span), true))) return;
     }
 }

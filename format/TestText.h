@@ -20,14 +20,31 @@ std::string_view TrimComment(std::string_view line);
 // The test text of a lower-cased line.
 std::string NormalizeLine(std::string_view lowerLine);
 
-// Builds the test text of line into out; with lower set, the line is lower-cased on the way.
-void NormalizeLineInto(std::string& out, std::string_view line, bool lower);
+// Holds one test text at a time; building the next reuses the memory of the last.
+class TestTextBuffer {
+  public:
+    // Builds the test text of line; with lower set, the line is lower-cased on the way. When
+    // commentStart is given it receives the comment apostrophe's position (or npos).
+    std::string_view Build(std::string_view line, bool lower, std::size_t* commentStart = nullptr);
+    std::string_view View() const { return {bytes_.data(), size_}; }
+    void Clear() { size_ = 0; }
 
+  private:
+    std::string bytes_;
+    std::size_t size_ = 0;
+};
+
+// Byte loops rather than memcmp: the keywords compared are a few bytes long.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
 inline bool EndsWith(std::string_view t, std::string_view x) {
-    return t.size() >= x.size() && t.substr(t.size() - x.size()) == x;
+    return t.size() >= x.size() && SameBytes(t.data() + (t.size() - x.size()), x.data(), x.size());
 }
 inline bool BeginsWith(std::string_view t, std::string_view x) {
-    return t.size() >= x.size() && t.substr(0, x.size()) == x;
+    return t.size() >= x.size() && SameBytes(t.data(), x.data(), x.size());
 }
 inline bool IsContinued(std::string_view testText) {
     return EndsWith(testText, " _ ");

@@ -52,10 +52,10 @@ TEST(NormalizeLine, ContinuationMarker) {
 
 std::string EndTextAfterFirstLine(std::string_view text) {
     FormatState state;
-    state.endText = "stale";
+    state.endText.Build("stale", false);
     const SourceLines lines(text, false);
     FindEndOfStatement(state, lines.At(0), lines);
-    return state.endText;
+    return std::string(state.endText.View());
 }
 
 TEST(FindEndOfStatement, FollowsTheContinuationChain) {
