@@ -134,6 +134,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             ""));
     app.add_option("--ext", extensions, "File name extensions searched for in directories")
         ->delimiter(',')
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->type_name("EXT,...")
         ->capture_default_str();
     app.add_option("-j,--jobs", options.jobs,

@@ -1,0 +1,106 @@
+// -i: changed files are replaced whole, unchanged files are not touched.
+#include "RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kSub = "SUB a\nx=1\nEND SUB\n";
+const std::string kSubFormatted = "SUB a\n   x=1\nEND SUB\n";
+
+struct stat StatOf(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+    return st;
+}
+
+void SetOldModificationTime(const std::filesystem::path& file) {
+    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST(CliInPlace, RewritesChangedFilesAndLeavesTheOthersAlone) {
+    TempDir dir;
+    const auto changed = dir.Write("src/changed.bas", kSub);
+    const auto unchanged = dir.Write("src/deep/unchanged.bas", kSubFormatted);
+    const auto other = dir.Write("src/other.txt", kSub);
+    ASSERT_EQ(chmod(changed.c_str(), 0640), 0);
+    SetOldModificationTime(unchanged);
+    const struct stat before = StatOf(unchanged);
+
+    const ToolRun run = RunTool({"-i", "src"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+
+    EXPECT_EQ(ReadBytes(changed), kSubFormatted);
+    EXPECT_EQ(StatOf(changed).st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(other), kSub);
+    const struct stat after = StatOf(unchanged);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(ReadBytes(unchanged), kSubFormatted);
+
+    // No temporary file is left behind.
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "src")) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u); // changed.bas, other.txt, deep
+}
+
+TEST(CliInPlace, ThroughASymbolicLinkTheLinkStays) {
+    TempDir dir;
+    const auto target = dir.Write("real.bas", kSub);
+    const auto link = dir.path() / "link.bas";
+    ASSERT_EQ(symlink("real.bas", link.c_str()), 0);
+    const ToolRun run = RunTool({"-i", "link.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), kSubFormatted);
+}
+
+TEST(CliInPlace, AFileNamedTwiceIsWrittenOnce) {
+    TempDir dir;
+    const auto file = dir.Write("a.bas", kSub);
+    const ToolRun run = RunTool({"-i", "-j", "4", "a.bas", ".", "./a.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadBytes(file), kSubFormatted);
+}
+
+TEST(CliInPlace, ErrorsDoNotStopTheOtherFiles) {
+    TempDir dir;
+    const auto file = dir.Write("a.bas", kSub);
+    const ToolRun run = RunTool({"-i", "gone.bas", "a.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "zorvane-format: gone.bas: No such file or directory\n");
+    EXPECT_EQ(ReadBytes(file), kSubFormatted);
+}
+
+TEST(CliInPlace, AFolderThatCannotBeWrittenKeepsTheFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    TempDir dir;
+    const auto file = dir.Write("ro/a.bas", kSub);
+    ASSERT_EQ(chmod((dir.path() / "ro").c_str(), 0555), 0);
+    const ToolRun run = RunTool({"-i", "ro/a.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "zorvane-format: ro/a.bas: cannot create a temporary file: Permission denied\n");
+    EXPECT_EQ(ReadBytes(file), kSub);
+}
+
+TEST(CliInPlace, StandardInputIsAUsageError) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-i"}, {"-i", "-"}}) {
+        const ToolRun run = RunTool(args, kSub);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("--in-place"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// Standard input, files and folders: what is read, in which order, and what comes out.
+#include "RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kSub = "SUB a\nx=1\nEND SUB\n";
+const std::string kSubFormatted = "SUB a\n   x=1\nEND SUB\n";
+
+TEST(CliStandardInput, FormatsToStandardOutput) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-"}}) {
+        const ToolRun run = RunTool(args, kSub);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, kSubFormatted);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliStandardInput, KeepsTheInputsLineEnding) {
+    const ToolRun run = RunTool({}, "SUB a\r\nx=1\r\nEND SUB\r\n");
+    EXPECT_EQ(run.out, "SUB a\r\n   x=1\r\nEND SUB\r\n");
+}
+
+// A command-line formatter keeps the file's final line break; the engine alone drops it.
+TEST(CliStandardInput, FinalLineBreakRule) {
+    struct Case {
+        std::string input, expected;
+    };
+    const Case cases[] = {
+        {"x=1", "x=1"},           // none before, none after
+        {"x=1\n", "x=1\n"},       // kept
+        {"x=1\r\n", "x=1\r\n"},   // in the input's own line ending
+        {"x=1\n\n\n\n", "x=1\n"}, // trailing blank lines go, one break stays
+        {"\n\n\n", ""},           // nothing left: no line break is made up
+        {"", ""},
+        {"   \r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool({}, c.input);
+        EXPECT_EQ(run.exitCode, 0) << c.input;
+        EXPECT_EQ(run.out, c.expected) << c.input;
+    }
+}
+
+TEST(CliStandardInput, NulAndBinaryBytesPassThrough) {
+    const std::string input = "SUB a\n\0x=1\nEND SUB\n"s;
+    const ToolRun run = RunTool({}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "SUB a\n   \0x=1\nEND SUB\n"s);
+
+    std::string binary;
+    for (int round = 0; round < 64; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            binary += static_cast<char>((byte * 7 + round) & 255);
+    const ToolRun binaryRun = RunTool({}, binary);
+    EXPECT_EQ(binaryRun.exitCode, 0);
+    EXPECT_FALSE(binaryRun.out.empty());
+}
+
+TEST(CliStandardInput, HugeInputsDoNotBreakIt) {
+    const ToolRun blank = RunTool({}, std::string(1'000'000, '\n'));
+    EXPECT_EQ(blank.exitCode, 0);
+    EXPECT_EQ(blank.out, "");
+
+    const std::string line = "x = 1" + std::string(8'000'000, ' ') + "y\n";
+    const ToolRun longLine = RunTool({}, line);
+    EXPECT_EQ(longLine.exitCode, 0);
+    EXPECT_EQ(longLine.out, line);
+}
+
+TEST(CliFiles, PrintsEachFileInArgumentOrder) {
+    TempDir dir;
+    const auto a = dir.Write("a.bas", kSub);
+    const auto b = dir.Write("b.txt", "  y=2\n"); // a named file is formatted whatever its name
+    const ToolRun run = RunTool({b.string(), a.string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "y=2\n" + kSubFormatted);
+}
+
+TEST(CliFiles, FolderGivesMatchingFilesBelowItSortedByPath) {
+    TempDir dir;
+    dir.Write("src/b.bas", "  b\n");
+    dir.Write("src/a/deep/c.INC", "  c\n");
+    dir.Write("src/a/A.Bas", "  a\n");
+    dir.Write("src/notes.txt", "  not source\n");
+    dir.Write("src/bas", "  no extension\n");
+    dir.Write("src/x.basic", "  other extension\n");
+    const ToolRun run = RunTool({"src"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "a\nc\nb\n");
+
+    const ToolRun pbi = RunTool({"--ext", ".BASIC,txt", "src"}, {}, dir.path());
+    EXPECT_EQ(pbi.out, "not source\nother extension\n");
+}
+
+TEST(CliFiles, BadPathsAreReportedAndTheOthersStillRun) {
+    TempDir dir;
+    dir.Write("ok.bas", "  ok\n");
+    dir.Write("tree/in.bas", "  in\n");
+    ASSERT_EQ(symlink("loop.bas", (dir.path() / "loop.bas").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.bas").c_str(), 0644), 0);
+    const ToolRun run =
+        RunTool({"missing.bas", "ok.bas", "loop.bas", "tree", "pipe.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "ok\nin\n");
+    EXPECT_EQ(run.err, "zorvane-format: missing.bas: No such file or directory\n"
+                       "zorvane-format: loop.bas: Too many levels of symbolic links\n"
+                       "zorvane-format: pipe.bas: not a regular file\n");
+}
+
+TEST(CliFiles, UnreadableFileIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
+    TempDir dir;
+    const auto file = dir.Write("secret.bas", kSub);
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    const ToolRun run = RunTool({"secret.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "zorvane-format: secret.bas: Permission denied\n");
+}
+
+TEST(CliFiles, ParallelRunsGiveTheSameOutputAndExitCode) {
+    TempDir dir;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string name = (i < 10 ? "f0" : "f") + number + ".bas";
+        // Sizes differ a lot so that the jobs finish out of order.
+        const std::string line = "x" + number + "\n";
+        std::string body, formatted;
+        for (int n = 0; n < (i % 7) * 3000 + 1; ++n) {
+            body.append("  ").append(line);
+            formatted.append(line);
+        }
+        dir.Write("many/" + name, body);
+        expected += formatted;
+    }
+    ASSERT_EQ(symlink("nowhere", (dir.path() / "many/f25x.bas").c_str()), 0);
+    const ToolRun serial = RunTool({"-j", "1", "many"}, {}, dir.path());
+    const ToolRun parallel = RunTool({"-j", "8", "many"}, {}, dir.path());
+    EXPECT_EQ(serial.exitCode, 2);
+    EXPECT_EQ(serial.out, expected);
+    EXPECT_EQ(parallel.exitCode, serial.exitCode);
+    EXPECT_EQ(parallel.out, serial.out);
+    EXPECT_EQ(parallel.err, serial.err);
+    EXPECT_EQ(serial.err, "zorvane-format: many/f25x.bas: No such file or directory\n");
+
+    const ToolRun check = RunTool({"-j", "8", "--check", "many"}, {}, dir.path());
+    EXPECT_EQ(check.out.substr(0, 26), "many/f00.bas\nmany/f01.bas\n");
+}
+
+} // namespace

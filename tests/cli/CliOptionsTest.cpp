@@ -1,0 +1,93 @@
+// Formatting options, --settings, usage errors, --help and --version.
+#include "RunTool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CliOptions, FormattingOptionsReachTheEngine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, expected;
+    };
+    const Case cases[] = {
+        {{}, "SUB a\nx=1 '   c\nEND SUB\n", "SUB a\n   x=1 ' c\nEND SUB\n"},
+        {{"--indent-size", "2"}, "SUB a\nx=1\nEND SUB\n", "SUB a\n  x=1\nEND SUB\n"},
+        {{"--indent-size", "0"}, "SUB a\n  x=1\nEND SUB\n", "SUB a\nx=1\nEND SUB\n"},
+        {{"--standardize-comments", "no"}, "x=1 '   c\n", "x=1 '   c\n"},
+        {{"--comment-pad", "3"}, "x=1 'c\n", "x=1 '   c\n"},
+        {{"--max-blank", "0"}, "x=1\n\n\ny=2\n", "x=1\ny=2\n"},
+        {{"--max-blank", "2"}, "x=1\n\n\n\ny=2\n", "x=1\n\n\ny=2\n"},
+        {{"--manage-blank-lines", "no"}, "x=1\n\n\n\ny=2\n", "x=1\n\n\n\ny=2\n"},
+        {{"--proc-blank", "1"}, "x=1\nSUB a\nEND SUB\n", "x=1\n\nSUB a\nEND SUB\n"},
+        {{"--proc-blank", "0"}, "x=1\n\nSUB a\nEND SUB\n", "x=1\nSUB a\nEND SUB\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args, c.input);
+        EXPECT_EQ(run.exitCode, 0) << c.input;
+        EXPECT_EQ(run.out, c.expected) << c.input;
+    }
+}
+
+TEST(CliOptions, SettingsFileFillsWhatTheCommandLineLeavesOut) {
+    TempDir dir;
+    dir.Write("z.ini", "[All]\r\nIndentSize=5\r\nStdComment=0\r\nmaxB=0\r\n");
+    const std::string input = "SUB a\nx=1 '   c\n\n\ny=2\nEND SUB\n";
+    const ToolRun fromFile = RunTool({"--settings", "z.ini"}, input, dir.path());
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(fromFile.out, "SUB a\n     x=1 '   c\n     y=2\nEND SUB\n");
+
+    const ToolRun overridden =
+        RunTool({"--settings", "z.ini", "--indent-size", "1", "--standardize-comments", "yes"},
+                input, dir.path());
+    EXPECT_EQ(overridden.out, "SUB a\n x=1 ' c\n y=2\nEND SUB\n");
+}
+
+TEST(CliOptions, UnusableSettingsFileIsAnError) {
+    TempDir dir;
+    dir.Write("huge.ini", "[All]\nIndentSize=100000\n");
+    const ToolRun missing = RunTool({"--settings", "none.ini"}, "x\n", dir.path());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err.rfind("zorvane-format: none.ini: ", 0), 0u) << missing.err;
+
+    const ToolRun huge = RunTool({"--settings", "huge.ini"}, "x\n", dir.path());
+    EXPECT_EQ(huge.exitCode, 2);
+    EXPECT_EQ(huge.err.rfind("zorvane-format: huge.ini: IndentSize", 0), 0u) << huge.err;
+}
+
+TEST(CliOptions, BadOptionsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--indent-size", "-1"},
+        {"--indent-size", "x"},
+        {"--max-blank", "101"},
+        {"--proc-blank", "1.5"},
+        {"--comment-pad", ""},
+        {"--manage-blank-lines", "maybe"},
+        {"--standardize-comments", "1"},
+        {"-j", "0"},
+        {"--check", "--diff"},
+        {"-i", "--check", "a.bas"},
+        {"--no-such-option"},
+        {"--indent-size"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = RunTool(args, "x\n");
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.out, "") << args[0];
+        EXPECT_FALSE(run.err.empty()) << args[0];
+    }
+}
+
+TEST(CliOptions, HelpAndVersion) {
+    const ToolRun version = RunTool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "zorvane-format 3.3\n");
+
+    const ToolRun help = RunTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* text : {"--in-place", "--lines A:B", "Final line break", "Exit status"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
+} // namespace

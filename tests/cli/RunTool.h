@@ -1,0 +1,35 @@
+// Runs the built zorvane-format as a child process and collects what it does.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ToolRun {
+    int exitCode = -1; // -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// args exclude the program name; input is written to the child's standard input.
+ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
+                const std::filesystem::path& workingDirectory = {});
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes bytes to a path relative to the folder, creating folders on the way; returns the path.
+    std::filesystem::path Write(const std::string& relative, std::string_view bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
