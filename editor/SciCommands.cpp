@@ -18,24 +18,25 @@ FormatOptions OptionsFromSettings() {
     return options;
 }
 
-// The text a command works on: the selection when there is one, else the whole document,
-// and the line ending of the whole document in both cases.
+// The text a command works on: the selection when there is one, else the whole document, and
+// the line ending of the whole document in both cases. The text is a view of the editor's
+// buffer (the same bytes SCI_GetSelText / SCI_GetText return), valid until the write-back.
 struct WorkText {
-    std::string text;
+    std::string_view text;
     bool selection = false;
     std::string eol;
 };
 
 WorkText ReadWorkText(SciHandle hSci) {
     WorkText work;
-    work.text = SCI_GetSelText(hSci);
-    work.selection = !work.text.empty();
-    if (work.selection) {
-        work.eol = DocumentLineEnding(SCI_GetText(hSci));
-    } else {
-        work.text = SCI_GetText(hSci);
-        work.eol = DocumentLineEnding(work.text);
-    }
+    const std::string_view document = SCI_GetTextView(hSci);
+    const sptr_t start = SCI_GetSelectionStart(hSci);
+    const sptr_t end = SCI_GetSelectionEnd(hSci);
+    work.selection = start < end && static_cast<std::size_t>(end) <= document.size();
+    work.text = work.selection ? document.substr(static_cast<std::size_t>(start),
+                                                 static_cast<std::size_t>(end - start))
+                               : document;
+    work.eol = DocumentLineEnding(document);
     return work;
 }
 

@@ -49,6 +49,15 @@ std::string SCI_GetText(SciHandle hSci) {
     return text;
 }
 
+std::string_view SCI_GetTextView(SciHandle hSci) {
+    const sptr_t n = SCI_GetLength(hSci);
+    if (n < 1) return {};
+    // Closes the buffer's gap so that the text lies in one piece.
+    const auto* bytes = reinterpret_cast<const char*>(SCI_Send(hSci, Sci::SCI_GETCHARACTERPOINTER));
+    if (bytes == nullptr) return {};
+    return {bytes, static_cast<std::size_t>(n)};
+}
+
 void SCI_SetText(SciHandle hSci, std::string_view text) {
     if (hSci == nullptr) return;
     ReplaceRange(hSci, 0, SCI_GetLength(hSci), text);
