@@ -38,7 +38,7 @@ sptr_t SCI_Send(SciHandle hSci, unsigned int message, uptr_t wParam = 0, sptr_t 
 // Whole document, every byte.
 std::string SCI_GetText(SciHandle hSci);
 // The whole document as a view of the component's own buffer, without a copy. Valid only until
-// the document next changes.
+// the document next changes, so it must never be handed to a writer of the same editor.
 std::string_view SCI_GetTextView(SciHandle hSci);
 // Replaces the whole document in one undo step; afterwards caret 0, no selection.
 void SCI_SetText(SciHandle hSci, std::string_view text);
