@@ -117,6 +117,7 @@ TEST_F(SciCommandsTest, LeftJustify) {
         {"  a\n  b\n", 0, 0, "a\nb\n"},
         // The selection is taken as it is, not widened.
         {"x   yy\r\n  z\r\n  w", 1, 12, "xyy\r\nz\r\n  w"},
+        {"x   yy\n  z\n  w", 1, 10, "xyy\nz\n  w"},
         {"  a\r\n  \0b"s, 0, 0, "a\r\n\0b"s},
     };
     for (const Case& c : cases) {
@@ -143,6 +144,7 @@ TEST_F(SciCommandsTest, RemoveBlanks) {
         // Lines 1 to 4 selected (widened from the start of line 1 to the start of line 4):
         // the line break after line 4 stays.
         {"a\r\n\r\nb\r\n\r\n\r\nc", 3, 10, "a\r\nb\r\nc"},
+        {"a\n\nb\n\n\nc", 2, 6, "a\nb\nc"},
         // A document without blank lines is still written back.
         {"a\r\nb", 0, 0, "a\r\nb"},
     };
