@@ -9,6 +9,7 @@
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
@@ -24,6 +25,10 @@
 // The icons live in the library's resources; a static library has to register them itself.
 static void InitResources() {
     Q_INIT_RESOURCE(resources);
+}
+
+void SetProgramFont() {
+    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));
 }
 
 QString WindowTitle(const std::string& fileName) {

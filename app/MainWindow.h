@@ -50,5 +50,8 @@ class MainWindow : public QMainWindow {
     bool frameFitted_ = false;
 };
 
+// The program's default font for every window: Tahoma, 10 points.
+void SetProgramFont();
+
 // "Zorvane  v3.3     " followed by the document path.
 QString WindowTitle(const std::string& fileName);

@@ -52,6 +52,8 @@ class ToolbarStyle : public QProxyStyle {
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_ToolBarSeparatorExtent) return SeparatorWidth;
+        // The toolbar has to fit its height allowance: no frame or margin around the buttons.
+        if (metric == PM_ToolBarFrameWidth || metric == PM_ToolBarItemMargin) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };

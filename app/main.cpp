@@ -4,14 +4,13 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QTimer>
 
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));
+    SetProgramFont();
 
     const std::string exePath =
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();

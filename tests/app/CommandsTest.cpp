@@ -1,0 +1,155 @@
+// Every command identifier reaches its one handler.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "editor/SciSetup.h"
+#include "settings/Settings.h"
+
+#include <QLabel>
+
+namespace {
+using Strings = std::vector<std::string>;
+} // namespace
+
+TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
+    MainWindow& w = OpenShown();
+    const std::vector<std::pair<int, const char*>> table = {
+        {IDC_Open, "SelectAndOpen"},
+        {IDC_SaveAs, "SaveAsFile"},
+        {IDC_Quote, "QuoteLines"},
+        {IDC_UnQuote, "UnQuoteLines"},
+        {IDC_Indent, "IndentLines"},
+        {IDC_Outdent, "OutdentLines"},
+        {IDC_Font, "SelectMainFont"},
+        {IDC_SelectFont, "SelectMainFont"},
+        {IDC_IDE, "OpenInIDE"},
+        {IDC_Run, "CompileAndExecute"},
+        {IDC_Find, "DisplaySearch"},
+        {IDC_FindShortcut, "DisplaySearch"},
+        {IDC_GoToLine, "GoToLine"},
+        {IDC_SelectIDE, "SelectIDE"},
+        {IDC_SelectCompiler, "SelectCompiler"},
+        {IDC_SelectPowerBASICIncludeFolder, "SelectPBFolder"},
+        {IDC_SelectVelmontIncludeFolder, "SelectVelmontFolder"},
+    };
+    for (auto [id, handler] : table) {
+        LaterCommandLog().clear();
+        Dispatch(w, id);
+        EXPECT_EQ(LaterCommandLog(), Strings{handler}) << id;
+    }
+}
+
+TEST_F(WindowTest, TogglesFlipTheirSettingAndRefresh) {
+    MainWindow& w = OpenShown();
+    const std::vector<std::pair<int, int SettingsRecord::*>> table = {
+        {IDC_ShowTextInToolbar, &SettingsRecord::ToolbarText},
+        {IDC_MinimalToolbarButtons, &SettingsRecord::MiniBar},
+        {IDC_StandardizeComments, &SettingsRecord::StdComment},
+        {IDC_RemoveBlanksInPlain, &SettingsRecord::RemoveBlanks},
+        {IDC_ManageBlankLines, &SettingsRecord::ManageBlankLines},
+        {IDC_UseVelmontIncludes, &SettingsRecord::UseVelmont},
+    };
+    for (auto [id, field] : table) {
+        const int before = AppSettings.*field;
+        Dispatch(w, id);
+        EXPECT_EQ(AppSettings.*field, before ^ 1) << id;
+        EXPECT_EQ(MenuItem(w, id)->isChecked(), AppSettings.*field != 0) << id;
+        Dispatch(w, id);
+        EXPECT_EQ(AppSettings.*field, before) << id;
+    }
+}
+
+TEST_F(WindowTest, ValueChoicesStoreTheirNumber) {
+    MainWindow& w = OpenShown();
+    const std::vector<std::tuple<int, int, int SettingsRecord::*>> groups = {
+        {IDC_IndentSize0, IDC_IndentSize8, &SettingsRecord::IndentSize},
+        {IDC_MaxBlank0, IDC_MaxBlank5, &SettingsRecord::maxB},
+        {IDC_ProcBlank0, IDC_ProcBlank5, &SettingsRecord::procB},
+        {IDC_CommentPad0, IDC_CommentPad5, &SettingsRecord::CommentPad},
+    };
+    for (auto [first, last, field] : groups) {
+        for (int id = first; id <= last; ++id) {
+            Dispatch(w, id);
+            EXPECT_EQ(AppSettings.*field, id - first) << id;
+            EXPECT_TRUE(MenuItem(w, id)->isChecked()) << id;
+        }
+    }
+    EXPECT_EQ(w.hStatusText->text().toStdString(), " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
+                                                   "   Indent: 8   ProcB: 5   MaxB: 5   PadB: 5");
+}
+
+TEST_F(WindowTest, ResetRestoresFormattingDefaultsOnly) {
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_IndentSize0 + 6);
+    Dispatch(w, IDC_MaxBlank0 + 4);
+    Dispatch(w, IDC_ProcBlank0);
+    Dispatch(w, IDC_CommentPad0 + 3);
+    Dispatch(w, IDC_ManageBlankLines);
+    Dispatch(w, IDC_StandardizeComments);
+    Dispatch(w, IDC_RemoveBlanksInPlain);
+    Dispatch(w, IDC_MinimalToolbarButtons);
+    Dispatch(w, IDC_UseVelmontIncludes);
+    Dispatch(w, IDC_ResetFormatDefaults);
+    EXPECT_EQ(AppSettings.IndentSize, 3);
+    EXPECT_EQ(AppSettings.maxB, 1);
+    EXPECT_EQ(AppSettings.procB, 2);
+    EXPECT_EQ(AppSettings.CommentPad, 1);
+    EXPECT_EQ(AppSettings.ManageBlankLines, 1);
+    EXPECT_EQ(AppSettings.StdComment, 1);
+    EXPECT_EQ(AppSettings.RemoveBlanks, 1);
+    EXPECT_EQ(AppSettings.MiniBar, 1) << "toolbar settings keep their values";
+    EXPECT_EQ(AppSettings.UseVelmont, 0);
+    EXPECT_TRUE(MenuItem(w, IDC_IndentSize0 + 3)->isChecked());
+    EXPECT_FALSE(MenuItem(w, IDC_IndentSize0 + 6)->isChecked());
+}
+
+TEST_F(WindowTest, ColourCommandsAskForTheColourAndRecolourTheirStyle) {
+    MainWindow& w = OpenShown();
+    const std::vector<std::tuple<int, int SettingsRecord::*, int>> table = {
+        {IDC_ColorKeyWord, &SettingsRecord::ColorKeyWord, SCE_B_KEYWORD},
+        {IDC_ColorComment, &SettingsRecord::ColorComment, SCE_B_COMMENT},
+        {IDC_ColorString, &SettingsRecord::ColorString, SCE_B_STRING},
+        {IDC_ColorNumber, &SettingsRecord::ColorNumber, SCE_B_NUMBER},
+        {IDC_ColorOperator, &SettingsRecord::ColorOperator, SCE_B_OPERATOR},
+    };
+    int colour = 0x102030;
+    for (auto [id, field, style] : table) {
+        AppSettings.*field = ++colour; // what the chooser starts from, and keeps on cancel
+        LaterCommandLog().clear();
+        Dispatch(w, id);
+        EXPECT_EQ(LaterCommandLog(), Strings{"SelectColor"}) << id;
+        EXPECT_EQ(SCI_StyleGetFore(w.hSci, style), colour) << id;
+    }
+    EXPECT_NE(SCI_StyleGetFore(w.hSci, 0), colour) << "other styles keep their colour";
+}
+
+TEST_F(WindowTest, HelpOpensTheLocalHelpPage) {
+    MainWindow& w = OpenShown();
+    UrlCatcher catcher("file");
+    Dispatch(w, IDC_Help);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(folder_) + "files/help.html"));
+}
+
+TEST_F(WindowTest, ReloadReadsTheDocumentAgain) {
+    WriteSample("print 1\r\n");
+    MainWindow& w = OpenShown();
+    SCI_SetText(w.hSci, "changed");
+    WriteSample("print 2\r\n");
+    Dispatch(w, IDC_Reload);
+    EXPECT_EQ(Text(), "print 2\r\n");
+    EXPECT_FALSE(SCI_CanUndo(w.hSci));
+}
+
+TEST_F(WindowTest, IdentifiersWithoutActionChangeNothing) {
+    WriteSample("a\r\n");
+    MainWindow& w = OpenShown();
+    const QString status = w.hStatusText->text();
+    for (int id : {0, 999, IDC_Editor, IDC_Toolbar, IDC_StatusBar, IDC_Separator, 1070, 65535}) {
+        Dispatch(w, id);
+    }
+    EXPECT_EQ(Text(), "a\r\n");
+    EXPECT_EQ(w.hStatusText->text(), status);
+    EXPECT_EQ(LaterCommandLog(), Strings{"CreateSubFolder"});
+}

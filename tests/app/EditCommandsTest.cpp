@@ -1,0 +1,135 @@
+// The editing commands of the toolbar on the real editor: Format, Plain, Clear, Copy All, Paste,
+// Undo and Redo.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "format/Format.h"
+#include "settings/Settings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+FormatOptions Options() {
+    FormatOptions o;
+    o.IndentSize = AppSettings.IndentSize;
+    o.maxB = AppSettings.maxB;
+    o.procB = AppSettings.procB;
+    o.CommentPad = AppSettings.CommentPad;
+    o.ManageBlankLines = AppSettings.ManageBlankLines != 0;
+    o.StdComment = AppSettings.StdComment != 0;
+    return o;
+}
+
+const std::string Program = "\r\n\r\nsub Main()\r\nif a then\r\nx = 1 'one\r\nend if\r\n\r\n\r\n"
+                            "end sub\r\n";
+
+} // namespace
+
+TEST_F(WindowTest, FormatWholeDocumentAndUndo) {
+    WriteSample(Program);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_IndentSize0 + 2);
+    Dispatch(w, IDC_Format);
+    const std::string formatted = Text();
+    EXPECT_EQ(formatted, FormatDocument(Program, Options()));
+    EXPECT_NE(formatted.find("\r\n    x = 1"), std::string::npos) << formatted;
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), Program) << "one Undo takes back the whole Format";
+    Dispatch(w, IDC_Redo);
+    EXPECT_EQ(Text(), formatted);
+}
+
+TEST_F(WindowTest, FormatSelectionWidensToWholeLinesAndUndo) {
+    const std::string doc = "sub Main()\r\nif a then\r\nx = 1\r\nend if\r\nend sub\r\n";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    // From inside "if a then" to inside "end if".
+    SCI_SetSel(w.hSci, 14, 27);
+    Dispatch(w, IDC_Format);
+    const std::string lines = "if a then\r\nx = 1\r\nend if";
+    EXPECT_EQ(Text(), "sub Main()\r\n" +
+                          FormatText(lines, Options(), FormatMode::Selection, "\r\n") +
+                          "\r\nend sub\r\n");
+    EXPECT_NE(Text(), doc);
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, FormatKeepsLfLineEnds) {
+    const std::string doc = "sub Main()\nx = 1\nend sub\n";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(Text(), FormatDocument(doc, Options()));
+    EXPECT_NE(Text().find("\n   x = 1\n"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find('\r'), std::string::npos) << "no CR LF put into an LF document";
+}
+
+TEST_F(WindowTest, PlainWholeDocumentWithBlankRemovalAndUndo) {
+    const std::string doc = "   a\r\n\r\n  \r\n  b";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Plain);
+    EXPECT_EQ(Text(), "a\r\nb");
+    // Left-justify and blank removal are one undo step each.
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), "a\r\n\r\n\r\nb");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, PlainKeepsBlankLinesWhenRemovalIsOff) {
+    const std::string doc = "   a\r\n\r\n  b";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_RemoveBlanksInPlain);
+    Dispatch(w, IDC_Plain);
+    EXPECT_EQ(Text(), "a\r\n\r\nb");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, PlainOnSelectionAndUndo) {
+    const std::string doc = "  a\r\n  b\r\n  c";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_RemoveBlanksInPlain);
+    SCI_SetSel(w.hSci, 5, 8); // "  b"
+    Dispatch(w, IDC_Plain);
+    EXPECT_EQ(Text(), "  a\r\nb\r\n  c");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, ClearUndoRedo) {
+    WriteSample("print 1\r\n");
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Clear);
+    EXPECT_EQ(Text(), "");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), "print 1\r\n");
+    Dispatch(w, IDC_Redo);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(WindowTest, CopyAllPutsWholeTextOnClipboardAsUnicode) {
+    WriteSample("print \"caf\xE9\"\r\nend\r\n");
+    MainWindow& w = OpenShown();
+    SCI_SetSel(w.hSci, 0, 3); // a selection does not limit Copy All
+    QGuiApplication::clipboard()->setText("old");
+    Dispatch(w, IDC_CopyAll);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("print \"café\"\r\nend\r\n"));
+}
+
+TEST_F(WindowTest, PasteInsertsClipboardAtCaret) {
+    WriteSample("ab");
+    MainWindow& w = OpenShown();
+    QGuiApplication::clipboard()->setText("X = 1");
+    SCI_SetSel(w.hSci, 1, 1);
+    Dispatch(w, IDC_Paste);
+    EXPECT_EQ(Text(), "aX = 1b");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), "ab");
+}

@@ -1,0 +1,66 @@
+// The five window keys act while the editor has the focus, before the editor's own bindings.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "settings/Settings.h"
+
+#include <QLabel>
+#include <Qsci/qsciscintillabase.h>
+
+namespace {
+using Strings = std::vector<std::string>;
+
+void FocusEditor(MainWindow& w) {
+    w.hSci->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.hSci->hasFocus());
+}
+} // namespace
+
+TEST_F(WindowTest, CtrlRInEditorResetsIndentSize) {
+    MainWindow& w = OpenShown();
+    FocusEditor(w);
+    Dispatch(w, IDC_IndentSize0 + 6);
+    ASSERT_EQ(AppSettings.IndentSize, 6);
+    QTest::keyClick(w.hSci, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(AppSettings.IndentSize, 3);
+    EXPECT_TRUE(MenuItem(w, IDC_IndentSize0 + 3)->isChecked());
+    EXPECT_FALSE(MenuItem(w, IDC_IndentSize0 + 6)->isChecked());
+    EXPECT_TRUE(w.hStatusText->text().contains("   Indent: 3   "));
+    EXPECT_EQ(Text(), "") << "the key is not typed into the text";
+}
+
+TEST_F(WindowTest, CtrlLInEditorReloadsInsteadOfCuttingTheLine) {
+    WriteSample("line one\r\nline two\r\n");
+    MainWindow& w = OpenShown();
+    FocusEditor(w);
+    QTest::keyClicks(w.hSci, "typed ");
+    ASSERT_EQ(Text(), "typed line one\r\nline two\r\n");
+    QTest::keyClick(w.hSci, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "line one\r\nline two\r\n");
+}
+
+TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
+    MainWindow& w = OpenShown();
+    FocusEditor(w);
+    UrlCatcher catcher("file");
+    QTest::keyClick(w.hSci, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(w.hSci, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(w.hSci, Qt::Key_F1);
+    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "DisplaySearch", "GoToLine"}));
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_TRUE(catcher.opened[0].path().endsWith("files/help.html"));
+}
+
+TEST_F(WindowTest, OtherKeysStayWithTheEditor) {
+    WriteSample("abc");
+    MainWindow& w = OpenShown();
+    FocusEditor(w);
+    QTest::keyClick(w.hSci, Qt::Key_End);
+    QTest::keyClick(w.hSci, Qt::Key_Z,
+                    Qt::ControlModifier); // the editor's own Undo: nothing to undo
+    QTest::keyClicks(w.hSci, "d");
+    EXPECT_EQ(Text(), "abcd");
+    QTest::keyClick(w.hSci, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "abc");
+}

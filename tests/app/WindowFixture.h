@@ -1,0 +1,133 @@
+// A main window built in-process over a temporary program folder and settings file.
+#pragma once
+
+#include "app/LaterCommands.h"
+#include "app/MainWindow.h"
+#include "editor/SciOps.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString() + "/";
+        ini_ = folder_ + "zorvane.ini";
+        QDir().mkpath(dir_.filePath("files"));
+        LaterCommandLog().clear();
+    }
+
+    void WriteFile(const std::string& relative, const std::string& bytes) {
+        QFile file(QString::fromStdString(folder_ + relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    // Settings file of section "All" holding the given lines ("Key=value\n" each).
+    void WriteIni(const std::string& lines) { WriteFile("zorvane.ini", "[All]\n" + lines); }
+    // The document the window loads at start-up (the default FileName).
+    void WriteSample(const std::string& bytes) { WriteFile("files/sample.bas", bytes); }
+
+    MainWindow& Open() {
+        window_ = std::make_unique<MainWindow>(ini_, folder_);
+        return *window_;
+    }
+    // Shows the window, waits until it is active and lets the posted start-up requests run.
+    MainWindow& OpenShown() {
+        Open();
+        return Show();
+    }
+    MainWindow& Show() {
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QCoreApplication::processEvents();
+        return *window_;
+    }
+
+    std::string Text() const { return SCI_GetText(window_->hSci); }
+    std::string ReadFile(const std::string& relative) const {
+        QFile file(QString::fromStdString(folder_ + relative));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+
+    // What the settings file holds now: the record and the window rectangle.
+    std::pair<SettingsRecord, QRect> Saved() const {
+        SettingsRecord record;
+        WindowGeometry g;
+        LoadSettings(ini_, folder_, record, g);
+        return {record, QRect(g.Left, g.Top, g.Width, g.Height)};
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+    std::string ini_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Catches what the program hands to the desktop to open (QDesktopServices::openUrl).
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    explicit UrlCatcher(const QString& scheme) : scheme_(scheme) {
+        QDesktopServices::setUrlHandler(scheme_, this, "Open");
+    }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(scheme_); }
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+
+  private:
+    QString scheme_;
+};
+
+// Runs action, which opens a modal message box, and closes that box; returns its title and text.
+struct BoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
+    BoxSeen seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    action();
+    poll.stop();
+    return seen;
+}
