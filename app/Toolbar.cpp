@@ -45,6 +45,7 @@ namespace {
 
 constexpr int IconSize = 24;
 constexpr int SeparatorWidth = 19;
+constexpr int CaptionPoints = 8; // toolbar captions are drawn smaller than the window's text
 
 // Separators as wide as the program's toolbar has always drawn them.
 class ToolbarStyle : public QProxyStyle {
@@ -107,6 +108,9 @@ void CreateToolbar(MainWindow& w) {
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(IconSize, IconSize));
+    QFont captionFont = bar->font();
+    captionFont.setPointSize(CaptionPoints);
+    bar->setFont(captionFont);
     bar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     auto* tips = new ToolTipFilter(bar);
 
