@@ -18,7 +18,6 @@ int main(int argc, char* argv[]) {
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
     MainWindow window(SettingsFilePath(exePath), folder);
     window.show();
-    window.raise();
     window.activateWindow();
 
     // Test hook, set only by the program's own tests: close the window normally after this many

@@ -4,6 +4,8 @@
 #include "app/Commands.h"
 #include "settings/Settings.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <Qsci/qsciscintillabase.h>
 
@@ -36,8 +38,10 @@ TEST_F(WindowTest, CtrlLInEditorReloadsInsteadOfCuttingTheLine) {
     FocusEditor(w);
     QTest::keyClicks(w.hSci, "typed ");
     ASSERT_EQ(Text(), "typed line one\r\nline two\r\n");
+    QGuiApplication::clipboard()->setText("marker");
     QTest::keyClick(w.hSci, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(Text(), "line one\r\nline two\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "marker") << "the editor cut a line as well";
 }
 
 TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {

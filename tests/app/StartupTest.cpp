@@ -16,6 +16,7 @@ TEST_F(WindowTest, StartupLeavesCaretAtStartAndTitleWithPath) {
     Show();
     EXPECT_EQ(SCI_GetCurrentPos(w.hSci), 0);
     EXPECT_EQ(SCI_GetAnchor(w.hSci), 0);
+    EXPECT_TRUE(w.hSci->hasFocus()) << "the user can type at once";
     EXPECT_EQ(w.windowTitle().toStdString(), "Zorvane  v3.3     " + folder_ + "files/sample.bas");
     EXPECT_EQ(Text(), "sub Main\r\n  print 1\r\nend sub\r\n");
     EXPECT_FALSE(SCI_CanUndo(w.hSci)) << "loading the document is not an undoable change";

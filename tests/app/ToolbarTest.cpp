@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -137,6 +138,27 @@ TEST_F(WindowTest, DropDownButtonsShowTheirMenusAndRunTheirCommand) {
     Button(w.hToolbar, IDC_Run)->defaultAction()->trigger();
     EXPECT_EQ(LaterCommandLog(),
               (Strings{"CreateSubFolder", "SelectAndOpen", "CompileAndExecute"}));
+}
+
+TEST_F(WindowTest, RebuildChosenFromTheOpenSettingsMenu) {
+    MainWindow& w = OpenShown();
+    QToolButton* settings = Button(w.hToolbar, IDC_Settings);
+    bool popped = false;
+    // While the arrow's menu is open, click "Minimal Toolbar Buttons" in it, as a user does.
+    QTimer::singleShot(50, [&] {
+        QMenu* menu = w.menus.hMenuSettings;
+        popped = QApplication::activePopupWidget() == menu;
+        QAction* item = MenuItem(w, IDC_MinimalToolbarButtons);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        if (menu->isVisible()) menu->close();
+    });
+    settings->showMenu(); // returns when the menu has closed
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(AppSettings.MiniBar, 1);
+    EXPECT_EQ(Commands(w.hToolbar), MinimalBar);
+    EXPECT_TRUE(w.hToolbar->isVisible());
 }
 
 TEST_F(WindowTest, EveryButtonHasItsIcon) {
