@@ -51,13 +51,32 @@ inline constexpr int IDC_SelectVelmontIncludeFolder = 1036;
 inline constexpr int IDC_UseVelmontIncludes = 1037;
 
 // Value choices: the value is the identifier minus the group's first identifier.
-inline constexpr int IDC_IndentSize0 = 1038; // to IDC_IndentSize8 = 1046
+inline constexpr int IDC_IndentSize0 = 1038;
+inline constexpr int IDC_IndentSize1 = 1039;
+inline constexpr int IDC_IndentSize2 = 1040;
+inline constexpr int IDC_IndentSize3 = 1041;
+inline constexpr int IDC_IndentSize4 = 1042;
+inline constexpr int IDC_IndentSize5 = 1043;
+inline constexpr int IDC_IndentSize6 = 1044;
+inline constexpr int IDC_IndentSize7 = 1045;
 inline constexpr int IDC_IndentSize8 = 1046;
-inline constexpr int IDC_MaxBlank0 = 1047; // to IDC_MaxBlank5 = 1052
+inline constexpr int IDC_MaxBlank0 = 1047;
+inline constexpr int IDC_MaxBlank1 = 1048;
+inline constexpr int IDC_MaxBlank2 = 1049;
+inline constexpr int IDC_MaxBlank3 = 1050;
+inline constexpr int IDC_MaxBlank4 = 1051;
 inline constexpr int IDC_MaxBlank5 = 1052;
-inline constexpr int IDC_ProcBlank0 = 1053; // to IDC_ProcBlank5 = 1058
+inline constexpr int IDC_ProcBlank0 = 1053;
+inline constexpr int IDC_ProcBlank1 = 1054;
+inline constexpr int IDC_ProcBlank2 = 1055;
+inline constexpr int IDC_ProcBlank3 = 1056;
+inline constexpr int IDC_ProcBlank4 = 1057;
 inline constexpr int IDC_ProcBlank5 = 1058;
-inline constexpr int IDC_CommentPad0 = 1059; // to IDC_CommentPad5 = 1064
+inline constexpr int IDC_CommentPad0 = 1059;
+inline constexpr int IDC_CommentPad1 = 1060;
+inline constexpr int IDC_CommentPad2 = 1061;
+inline constexpr int IDC_CommentPad3 = 1062;
+inline constexpr int IDC_CommentPad4 = 1063;
 inline constexpr int IDC_CommentPad5 = 1064;
 
 // Colour commands.
