@@ -44,6 +44,21 @@ std::string NormalizeExtension(std::string ext) {
     return ext;
 }
 
+// The file fills in only what the command line left out.
+std::optional<std::string> MergeSettingsFile(const CLI::App& app, const std::string& path,
+                                             FormatOptions& format) {
+    FormatOptions fromFile = format;
+    if (auto error = ReadSettingsFile(path, fromFile)) return error;
+    auto unset = [&](const char* option) { return app.count(option) == 0; };
+    if (unset("--indent-size")) format.IndentSize = fromFile.IndentSize;
+    if (unset("--max-blank")) format.maxB = fromFile.maxB;
+    if (unset("--proc-blank")) format.procB = fromFile.procB;
+    if (unset("--comment-pad")) format.CommentPad = fromFile.CommentPad;
+    if (unset("--manage-blank-lines")) format.ManageBlankLines = fromFile.ManageBlankLines;
+    if (unset("--standardize-comments")) format.StdComment = fromFile.StdComment;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LineRange> ParseLineRange(std::string_view text) {
@@ -114,16 +129,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(numberRange)
         ->type_name("N")
         ->capture_default_str();
-    auto* manage = app.add_option("--manage-blank-lines", manageBlankLines,
-                                  "Cut blank-line runs and put blank lines before procedures")
-                       ->check(CLI::IsMember({"yes", "no"}).description(""))
-                       ->type_name("yes|no")
-                       ->capture_default_str();
-    auto* standardize = app.add_option("--standardize-comments", standardizeComments,
-                                       "Respace the text after comment apostrophes")
-                            ->check(CLI::IsMember({"yes", "no"}).description(""))
-                            ->type_name("yes|no")
-                            ->capture_default_str();
+    app.add_option("--manage-blank-lines", manageBlankLines,
+                   "Cut blank-line runs and put blank lines before procedures")
+        ->check(CLI::IsMember({"yes", "no"}).description(""))
+        ->type_name("yes|no")
+        ->capture_default_str();
+    app.add_option("--standardize-comments", standardizeComments,
+                   "Respace the text after comment apostrophes")
+        ->check(CLI::IsMember({"yes", "no"}).description(""))
+        ->type_name("yes|no")
+        ->capture_default_str();
     app.add_option("--lines", lines,
                    "Format only lines A to B (from 1, inclusive); other bytes stay as they are")
         ->type_name("A:B")
@@ -157,18 +172,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     options.format.ManageBlankLines = manageBlankLines == "yes";
     options.format.StdComment = standardizeComments == "yes";
     if (settings->count() > 0) {
-        // The file fills in only what the command line left out.
-        FormatOptions fromFile = options.format;
-        if (auto error = ReadSettingsFile(settingsPath, fromFile)) {
+        if (auto error = MergeSettingsFile(app, settingsPath, options.format)) {
             std::cerr << "zorvane-format: " << *error << '\n';
             return {std::nullopt, kUsageError};
         }
-        if (app.count("--indent-size") == 0) options.format.IndentSize = fromFile.IndentSize;
-        if (app.count("--max-blank") == 0) options.format.maxB = fromFile.maxB;
-        if (app.count("--proc-blank") == 0) options.format.procB = fromFile.procB;
-        if (app.count("--comment-pad") == 0) options.format.CommentPad = fromFile.CommentPad;
-        if (manage->count() == 0) options.format.ManageBlankLines = fromFile.ManageBlankLines;
-        if (standardize->count() == 0) options.format.StdComment = fromFile.StdComment;
     }
 
     if (inPlaceFlag) options.mode = OutputMode::InPlace;
