@@ -48,7 +48,8 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     state.IndentSize = std::max(options.IndentSize, 0);
 
     std::string result;
-    result.reserve(text.size() + text.size() / 4 + 16);
+    // Room for the indentation the pass adds; pages never written are never touched.
+    result.reserve(2 * text.size() + 16);
     OutputLines out(result, eol, mode == FormatMode::Document);
     const int* pad = options.StdComment ? &options.CommentPad : nullptr;
 

@@ -1,5 +1,7 @@
 #include "format/TestText.h"
 
+#include <algorithm>
+
 #include "format/FormatState.h"
 #include "format/Lines.h"
 
@@ -51,40 +53,49 @@ const ByteTables kBytes;
 std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
                                        std::size_t* commentStart) {
     // One sweep finds the comment and does the work of: space out "(", "=" and ":", collapse
-    // runs of spaces and tabs, trim, and append the final space. Each byte writes at most three.
-    const std::size_t need = line.size() * 3 + 1;
-    if (bytes_.size() < need) bytes_.resize(need);
-    char* const begin = bytes_.data();
-    char* w = begin;
+    // runs of spaces and tabs, trim, and append the final space. Each byte writes at most three,
+    // so the buffer grows a chunk at a time: a huge line costs about its own size, not three.
+    constexpr std::size_t kChunk = 4096;
+    std::size_t length = 0;
     bool pendingSpace = false;
     bool inString = false;
     std::size_t comment = std::string_view::npos;
     const char* const lowerOf = lower ? kBytes.lower : nullptr;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto u = static_cast<unsigned char>(line[i]);
-        switch (kBytes.cls[u]) {
-        case Blank: pendingSpace = true; continue;
-        case Apostrophe:
-            if (!inString) {
-                comment = i;
-                i = line.size();
+    for (std::size_t from = 0; from < line.size() && comment == std::string_view::npos;
+         from += kChunk) {
+        const std::size_t to = std::min(line.size(), from + kChunk);
+        if (bytes_.size() < length + 3 * (to - from) + 1)
+            bytes_.resize(length + 3 * (to - from) + 1);
+        char* const begin = bytes_.data();
+        char* w = begin + length;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto u = static_cast<unsigned char>(line[i]);
+            switch (kBytes.cls[u]) {
+            case Blank: pendingSpace = true; continue;
+            case Apostrophe:
+                if (!inString) {
+                    comment = i;
+                    i = to;
+                    continue;
+                }
+                break;
+            case Quote: inString = !inString; break;
+            case Spaced:
+                if (w != begin) *w++ = ' ';
+                *w++ = static_cast<char>(u);
+                pendingSpace = true;
                 continue;
+            case Ordinary: break;
             }
-            break;
-        case Quote: inString = !inString; break;
-        case Spaced:
-            if (w != begin) *w++ = ' ';
-            *w++ = static_cast<char>(u);
-            pendingSpace = true;
-            continue;
-        case Ordinary: break;
+            if (pendingSpace && w != begin) *w++ = ' ';
+            *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
+            pendingSpace = false;
         }
-        if (pendingSpace && w != begin) *w++ = ' ';
-        *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
-        pendingSpace = false;
+        length = static_cast<std::size_t>(w - begin);
     }
-    *w++ = ' ';
-    size_ = static_cast<std::size_t>(w - begin);
+    if (bytes_.size() < length + 1) bytes_.resize(length + 1);
+    bytes_[length++] = ' ';
+    size_ = length;
     if (commentStart) *commentStart = comment;
     return View();
 }

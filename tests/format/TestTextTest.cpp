@@ -72,3 +72,19 @@ TEST(FindEndOfStatement, FollowsTheContinuationChain) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines longer than the sweep's chunk: the result must not depend on where the chunks meet.
+TEST(NormalizeLine, LongLinesAcrossChunks) {
+    std::string expected;
+    for (int k = 0; k < 10000; ++k) expected += "( ";
+    EXPECT_EQ(expected, NormalizeLine(std::string(10000, '(')));
+
+    const std::string words = std::string(5000, 'a') + "   " + std::string(5000, 'b');
+    EXPECT_EQ(std::string(5000, 'a') + " " + std::string(5000, 'b') + " ",
+              NormalizeLine(words + " ' comment \"(((("));
+    EXPECT_EQ(words, TrimComment(words + "   ' c"));
+}
+
+} // namespace
