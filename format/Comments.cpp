@@ -36,10 +36,10 @@ void AppendTabsAsSpaces(std::string& out, std::string_view text) {
 } // namespace
 
 void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
-                      const int* pad) {
+                      bool tabInCode, const int* pad) {
     const bool hasComment = commentStart != std::string_view::npos;
     const std::string_view code = hasComment ? line.substr(0, commentStart) : line;
-    if (code.find('\t') == std::string_view::npos) {
+    if (!tabInCode) {
         out.append(code);
     } else {
         bool inString = false;

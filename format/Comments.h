@@ -12,6 +12,7 @@ void AppendStandardizedComment(std::string& out, std::string_view line, int pad)
 
 // Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
 // turned into a space (a TAB inside a string literal is program data and stays), and, when pad
-// is given, its comment respaced. commentStart is the line's comment apostrophe or npos.
+// is given, its comment respaced. commentStart is the line's comment apostrophe or npos, and
+// tabInCode whether a TAB stands before it.
 void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
-                      const int* pad);
+                      bool tabInCode, const int* pad);

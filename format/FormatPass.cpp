@@ -60,6 +60,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             TrimLine(text.substr(span.begin, span.end - span.begin), lfOnly);
         std::size_t indent = 0;
         std::size_t commentStart = std::string_view::npos;
+        bool tabInCode = false;
         bool write = true;
         if (line.empty()) {
             if (options.ManageBlankLines) {
@@ -67,7 +68,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
                 write = false;
             }
         } else {
-            const auto testText = state.testText.Build(line, true, &commentStart);
+            const auto testText = state.testText.Build(line, true, &commentStart, &tabInCode);
             indent = IndentOfLine(state, testText, span, lines);
         }
         if (write) {
@@ -78,7 +79,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();
                 out.Text().append(indent, ' ');
-                AppendOutputLine(out.Text(), line, commentStart, pad);
+                AppendOutputLine(out.Text(), line, commentStart, tabInCode, pad);
             }
             state.blankRun = 0;
             state.procStart = false;

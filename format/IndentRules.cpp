@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "format/TestText.h"
@@ -132,13 +134,21 @@ const IndentRule kRules[] = {
 
 constexpr std::size_t kRuleCount = std::size(kRules);
 
+// Where x last occurs in t, or npos. A byte loop: t is a short test text and x a keyword.
+std::size_t LastOf(std::string_view t, std::string_view x) {
+    if (x.size() > t.size()) return std::string_view::npos;
+    for (std::size_t pos = t.size() - x.size() + 1; pos-- > 0;)
+        if (t[pos] == x[0] && SameBytes(t.data() + pos, x.data(), x.size())) return pos;
+    return std::string_view::npos;
+}
+
 bool TailAfterLast(std::string_view t, std::string_view x) {
-    const std::size_t pos = t.rfind(x);
+    const std::size_t pos = LastOf(t, x);
     return pos != std::string_view::npos && t.size() - (pos + x.size()) > 1;
 }
 
 bool Has(std::string_view t, std::string_view x) {
-    return t.find(x) != std::string_view::npos;
+    return LastOf(t, x) != std::string_view::npos;
 }
 
 // A continued IF, FOR or DO line: the statement's end text decides whether it is a one-line form.
@@ -154,17 +164,36 @@ bool EndTextCloses(Extra extra, std::string_view e) {
     }
 }
 
-// Rule numbers (0-based) in order, grouped by the first byte a test text must have to match;
-// rules without a prefix stand in every group.
+// The first eight bytes of a text as one number (zero bytes past its end), so that a rule's
+// prefix is tested with one comparison. Keywords hold no NUL byte, so the padding never matches.
+std::uint64_t Head8(std::string_view t) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    return head;
+}
+
+// One rule as the index holds it: the first eight bytes of its prefix and their mask.
+struct Candidate {
+    std::uint64_t head;
+    std::uint64_t mask;
+    unsigned char rule;
+};
+
+// Rules in order, grouped by the first byte a test text must have to match; rules without a
+// prefix stand in every group.
 struct RuleIndex {
-    std::array<std::vector<unsigned char>, 256> byFirst;
+    std::array<std::vector<Candidate>, 256> byFirst;
     RuleIndex() {
-        for (int c = 0; c < 256; ++c)
-            for (std::size_t r = 0; r < kRuleCount; ++r) {
-                const auto begins = kRules[r].begins;
+        for (std::size_t r = 0; r < kRuleCount; ++r) {
+            const auto begins = kRules[r].begins;
+            const std::size_t n = std::min<std::size_t>(begins.size(), 8);
+            const std::uint64_t mask =
+                n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+            const Candidate candidate{Head8(begins) & mask, mask, static_cast<unsigned char>(r)};
+            for (int c = 0; c < 256; ++c)
                 if (begins.empty() || static_cast<unsigned char>(begins[0]) == c)
-                    byFirst[c].push_back(static_cast<unsigned char>(r));
-            }
+                    byFirst[c].push_back(candidate);
+        }
     }
 };
 
@@ -214,12 +243,11 @@ std::size_t IndentOfLine(FormatState& state, std::string_view t, const LineSpan&
     }
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
     const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
-    for (const unsigned char r : candidates) {
-        const IndentRule& rule = kRules[r];
-        // The second byte rules most candidates out before the full comparison.
-        if (rule.begins.size() > t.size() || (rule.begins.size() > 1 && t[1] != rule.begins[1]) ||
-            !BeginsWith(t, rule.begins))
-            continue;
+    const std::uint64_t head = Head8(t);
+    for (const Candidate& candidate : candidates) {
+        if ((head & candidate.mask) != candidate.head) continue;
+        const IndentRule& rule = kRules[candidate.rule];
+        if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) continue;
         if (!rule.ends.empty() && !EndsWith(t, rule.ends)) continue;
         if (!rule.has.empty() && !Has(t, rule.has)) continue;
         if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) continue;

@@ -50,8 +50,8 @@ const ByteTables kBytes;
 
 } // namespace
 
-std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
-                                       std::size_t* commentStart) {
+std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::size_t* commentStart,
+                                       bool* tabInCode) {
     // One sweep finds the comment and does the work of: space out "(", "=" and ":", collapse
     // runs of spaces and tabs, trim, and append the final space. Each byte writes at most three,
     // so the buffer grows a chunk at a time: a huge line costs about its own size, not three.
@@ -59,6 +59,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
     std::size_t length = 0;
     bool pendingSpace = false;
     bool inString = false;
+    bool sawTab = false;
     std::size_t comment = std::string_view::npos;
     const char* const lowerOf = lower ? kBytes.lower : nullptr;
     for (std::size_t from = 0; from < line.size() && comment == std::string_view::npos;
@@ -70,25 +71,31 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
         char* w = begin + length;
         for (std::size_t i = from; i < to; ++i) {
             const auto u = static_cast<unsigned char>(line[i]);
-            switch (kBytes.cls[u]) {
-            case Blank: pendingSpace = true; continue;
-            case Apostrophe:
-                if (!inString) {
-                    comment = i;
-                    i = to;
-                    continue;
-                }
-                break;
-            case Quote: inString = !inString; break;
-            case Spaced:
+            const ByteClass cls = kBytes.cls[u];
+            if (cls == Ordinary) { // most bytes: one predictable test
+                if (pendingSpace && w != begin) *w++ = ' ';
+                *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
+                pendingSpace = false;
+                continue;
+            }
+            if (cls == Blank) {
+                pendingSpace = true;
+                sawTab |= u == '\t';
+                continue;
+            }
+            if (cls == Spaced) {
                 if (w != begin) *w++ = ' ';
                 *w++ = static_cast<char>(u);
                 pendingSpace = true;
                 continue;
-            case Ordinary: break;
             }
+            if (cls == Apostrophe && !inString) {
+                comment = i;
+                break;
+            }
+            if (cls == Quote) inString = !inString;
             if (pendingSpace && w != begin) *w++ = ' ';
-            *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
+            *w++ = static_cast<char>(u);
             pendingSpace = false;
         }
         length = static_cast<std::size_t>(w - begin);
@@ -97,6 +104,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower,
     bytes_[length++] = ' ';
     size_ = length;
     if (commentStart) *commentStart = comment;
+    if (tabInCode) *tabInCode = sawTab;
     return View();
 }
 

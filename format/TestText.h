@@ -24,8 +24,10 @@ std::string NormalizeLine(std::string_view lowerLine);
 class TestTextBuffer {
   public:
     // Builds the test text of line; with lower set, the line is lower-cased on the way. When
-    // commentStart is given it receives the comment apostrophe's position (or npos).
-    std::string_view Build(std::string_view line, bool lower, std::size_t* commentStart = nullptr);
+    // given, commentStart receives the comment apostrophe's position (or npos) and tabInCode
+    // whether a TAB stands before it.
+    std::string_view Build(std::string_view line, bool lower, std::size_t* commentStart = nullptr,
+                           bool* tabInCode = nullptr);
     std::string_view View() const { return {bytes_.data(), size_}; }
     void Clear() { size_ = 0; }
 
