@@ -1,6 +1,6 @@
 #include "cli/SettingsFile.h"
 
-#include "settings/Settings.h"
+#include "settings/FormatSettings.h"
 
 #include <utility>
 
@@ -13,12 +13,7 @@ constexpr int kLargest = 100;
 
 std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions& options) {
     SettingsRecord record;
-    record.IndentSize = options.IndentSize;
-    record.maxB = options.maxB;
-    record.procB = options.procB;
-    record.CommentPad = options.CommentPad;
-    record.ManageBlankLines = options.ManageBlankLines ? 1 : 0;
-    record.StdComment = options.StdComment ? 1 : 0;
+    StoreFormatOptions(options, record);
     if (auto error = LoadFormatSettings(path, record)) return error;
 
     const std::pair<const char*, int> numbers[] = {{"IndentSize", record.IndentSize},
@@ -31,11 +26,6 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptio
                    std::to_string(kLargest);
 
     // Negative numbers pass: the engine reads them as 0, as the window does.
-    options.IndentSize = record.IndentSize;
-    options.maxB = record.maxB;
-    options.procB = record.procB;
-    options.CommentPad = record.CommentPad;
-    options.ManageBlankLines = record.ManageBlankLines != 0;
-    options.StdComment = record.StdComment != 0;
+    options = FormatOptionsFrom(record);
     return std::nullopt;
 }

@@ -1,22 +1,11 @@
 #include "editor/SciCommands.h"
 
 #include "format/Format.h"
-#include "settings/Settings.h"
+#include "settings/FormatSettings.h"
 
 #include <QApplication>
 
 namespace {
-
-FormatOptions OptionsFromSettings() {
-    FormatOptions options;
-    options.IndentSize = AppSettings.IndentSize;
-    options.maxB = AppSettings.maxB;
-    options.procB = AppSettings.procB;
-    options.CommentPad = AppSettings.CommentPad;
-    options.ManageBlankLines = AppSettings.ManageBlankLines != 0;
-    options.StdComment = AppSettings.StdComment != 0;
-    return options;
-}
 
 // The text a command works on: the selection when there is one, else the whole document, and
 // the line ending of the whole document in both cases. The text is a view of the editor's
@@ -72,7 +61,7 @@ void SciFormat(SciHandle hSci) {
     const WorkText work = ReadWorkText(hSci);
     if (work.text.empty()) return;
     const std::string result =
-        FormatText(work.text, OptionsFromSettings(),
+        FormatText(work.text, FormatOptionsFrom(AppSettings),
                    work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
     WriteBack(hSci, work, result);
 }

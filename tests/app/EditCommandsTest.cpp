@@ -4,7 +4,7 @@
 
 #include "app/Commands.h"
 #include "format/Format.h"
-#include "settings/Settings.h"
+#include "settings/FormatSettings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,14 +12,7 @@
 namespace {
 
 FormatOptions Options() {
-    FormatOptions o;
-    o.IndentSize = AppSettings.IndentSize;
-    o.maxB = AppSettings.maxB;
-    o.procB = AppSettings.procB;
-    o.CommentPad = AppSettings.CommentPad;
-    o.ManageBlankLines = AppSettings.ManageBlankLines != 0;
-    o.StdComment = AppSettings.StdComment != 0;
-    return o;
+    return FormatOptionsFrom(AppSettings);
 }
 
 const std::string Program = "\r\n\r\nsub Main()\r\nif a then\r\nx = 1 'one\r\nend if\r\n\r\n\r\n"

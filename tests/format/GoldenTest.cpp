@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(Golden, EveryInputFormatsToItsGolden) {
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(ZORVANE_GOLDEN_DIR)) {
