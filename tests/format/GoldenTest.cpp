@@ -26,3 +26,13 @@ TEST(Golden, EveryInputFormatsToItsGolden) {
 }
 
 } // namespace
+
+namespace {
+
+// The sample program shipped beside the window, as Format leaves it.
+TEST(Golden, SampleProgram) {
+    VerifyFormat(ReadBytes(std::filesystem::path(ZORVANE_GOLDEN_DIR) / "sample.golden"),
+                 ReadBytes(ZORVANE_SAMPLE));
+}
+
+} // namespace
