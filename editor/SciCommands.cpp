@@ -36,15 +36,6 @@ void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
         SCI_SetText(hSci, result);
 }
 
-// A blank line is empty or holds only spaces.
-bool AllLinesBlank(std::string_view text) {
-    for (const LineSpan& span : SplitLineSpans(text)) {
-        const std::string_view line = text.substr(span.begin, span.end - span.begin);
-        if (line.find_first_not_of(' ') != std::string_view::npos) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void SciSelectLines(SciHandle hSci) {
@@ -78,8 +69,8 @@ void SciLeftJustify(SciHandle hSci) {
 void SciRemoveBlanks(SciHandle hSci) {
     SciSelectLines(hSci);
     const WorkText work = ReadWorkText(hSci);
-    if (work.text.empty() || AllLinesBlank(work.text)) return;
-    WriteBack(hSci, work, RemoveBlankLines(work.text, work.eol));
+    if (work.text.empty()) return;
+    if (const auto result = RemoveBlankLines(work.text, work.eol)) WriteBack(hSci, work, *result);
 }
 
 void SciPlain(SciHandle hSci) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,5 @@ std::string FormatDocument(std::string_view document, const FormatOptions& optio
 std::string LeftJustifyText(std::string_view text, std::string_view eol);
 
 // Blank removal: lines that are empty or only spaces are dropped, the others kept unchanged
-// and joined with eol. When every line is blank the text is returned unchanged.
-std::string RemoveBlankLines(std::string_view text, std::string_view eol);
+// and joined with eol. When every line is blank nothing changes and there is no result.
+std::optional<std::string> RemoveBlankLines(std::string_view text, std::string_view eol);

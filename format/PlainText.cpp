@@ -31,13 +31,13 @@ std::string LeftJustifyText(std::string_view text, std::string_view eol) {
     return out;
 }
 
-std::string RemoveBlankLines(std::string_view text, std::string_view eol) {
+std::optional<std::string> RemoveBlankLines(std::string_view text, std::string_view eol) {
     std::string out;
     out.reserve(text.size());
     LineJoiner join(out, eol);
     ForEachLine(text, [&](std::string_view line) {
         if (!IsBlankLine(line)) join.Add(line);
     });
-    if (!join.Any()) return std::string(text); // every line blank: nothing changes
+    if (!join.Any()) return std::nullopt; // every line blank: nothing changes
     return out;
 }

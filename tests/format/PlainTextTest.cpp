@@ -22,8 +22,8 @@ TEST(RemoveBlanks, DropsEmptyAndSpaceOnlyLines) {
 }
 
 TEST(RemoveBlanks, AllBlankTextIsUnchanged) {
-    const auto text = Join({"", "  ", ""});
-    EXPECT_EQ(text, RemoveBlankLines(text, "\r\n"));
+    EXPECT_EQ(std::nullopt, RemoveBlankLines(Join({"", "  ", ""}), "\r\n"));
+    EXPECT_EQ(std::nullopt, RemoveBlankLines("", "\r\n"));
 }
 
 } // namespace
