@@ -7,36 +7,6 @@
 #include "format/IndentRules.h"
 #include "format/TestText.h"
 
-namespace {
-
-// Collects the output lines joined with eol. In document mode the result never begins with
-// blank lines, so empty lines before the first written line are dropped.
-class OutputLines {
-  public:
-    OutputLines(std::string& out, std::string_view eol, bool dropLeadingEmpty)
-        : out_(out), eol_(eol), dropLeadingEmpty_(dropLeadingEmpty) {}
-
-    void AddEmpty(int count) {
-        if (dropLeadingEmpty_ && !any_) return;
-        for (int k = 0; k < count; ++k) Begin();
-    }
-    // Starts a line; its bytes are appended to Text() by the caller.
-    void Begin() {
-        if (any_) out_.append(eol_);
-        any_ = true;
-    }
-    bool SkipsEmpty() const { return dropLeadingEmpty_ && !any_; }
-    std::string& Text() { return out_; }
-
-  private:
-    std::string& out_;
-    std::string_view eol_;
-    bool dropLeadingEmpty_;
-    bool any_ = false;
-};
-
-} // namespace
-
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol) {
     const bool lfOnly = IsLfOnly(eol);
@@ -50,7 +20,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     std::string result;
     // Room for the indentation the pass adds; pages never written are never touched.
     result.reserve(2 * text.size() + 16);
-    OutputLines out(result, eol, mode == FormatMode::Document);
+    LineJoiner out(result, eol, mode == FormatMode::Document);
     const int* pad = options.StdComment ? &options.CommentPad : nullptr;
 
     std::size_t pos = 0;

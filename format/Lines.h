@@ -25,22 +25,33 @@ inline char LowerAscii(char c) {
 // Removes leading spaces and tabs and trailing spaces and tabs (and CR bytes when lfOnly).
 std::string_view TrimLine(std::string_view line, bool lfOnly);
 
-// Appends the lines of out, one by one, joined with eol.
+// Appends lines to out, joined with eol. With dropLeadingEmpty (a whole document) the result
+// never begins with blank lines: empty lines before the first written line are dropped.
 class LineJoiner {
   public:
-    LineJoiner(std::string& out, std::string_view eol) : out_(out), eol_(eol) {}
-    void Add(std::string_view line) {
+    LineJoiner(std::string& out, std::string_view eol, bool dropLeadingEmpty = false)
+        : out_(out), eol_(eol), dropLeadingEmpty_(dropLeadingEmpty) {}
+
+    // Starts a line; its bytes are appended to Text() by the caller.
+    void Begin() {
         if (any_) out_.append(eol_);
-        out_.append(line);
         any_ = true;
     }
-    void AddEmpty(int count) {
-        for (int k = 0; k < count; ++k) Add({});
+    void Add(std::string_view line) {
+        Begin();
+        out_.append(line);
     }
+    void AddEmpty(int count) {
+        if (SkipsEmpty()) return;
+        for (int k = 0; k < count; ++k) Begin();
+    }
+    bool SkipsEmpty() const { return dropLeadingEmpty_ && !any_; }
     bool Any() const { return any_; }
+    std::string& Text() { return out_; }
 
   private:
     std::string& out_;
     std::string_view eol_;
+    bool dropLeadingEmpty_;
     bool any_ = false;
 };
