@@ -5,23 +5,15 @@
 #include "format/Lines.h"
 #include "format/TestText.h"
 
-void AppendStandardizedComment(std::string& out, std::string_view line, int pad) {
+std::string StandardizeComment(std::string_view line, int pad) {
     const std::size_t apostrophe = FindCommentStart(line);
-    if (apostrophe == std::string_view::npos) {
-        out.append(line);
-        return;
-    }
+    if (apostrophe == std::string_view::npos) return std::string(line);
     std::string_view comment = line.substr(apostrophe + 1);
     while (!comment.empty() && comment.front() == ' ') comment.remove_prefix(1);
     while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
-    out.append(line.substr(0, apostrophe + 1));
+    std::string out(line.substr(0, apostrophe + 1));
     out.append(static_cast<std::size_t>(std::max(pad, 0)), ' ');
     out.append(comment);
-}
-
-std::string StandardizeComment(std::string_view line, int pad) {
-    std::string out;
-    AppendStandardizedComment(out, line, pad);
     return out;
 }
 

@@ -7,8 +7,6 @@
 // The line with the spaces after its comment apostrophe replaced by pad spaces and the comment's
 // trailing spaces removed; the line unchanged when it has no comment. A negative pad acts as 0.
 std::string StandardizeComment(std::string_view line, int pad);
-// The same, appended to out.
-void AppendStandardizedComment(std::string& out, std::string_view line, int pad);
 
 // Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
 // turned into a space (a TAB inside a string literal is program data and stays), and, when pad
