@@ -2,11 +2,6 @@
 
 namespace {
 
-// The engine's line ending as one of our own constants, so the view never points into the input.
-std::string_view LineEndingOf(std::string_view input) {
-    return DocumentLineEnding(input) == "\r\n" ? std::string_view("\r\n") : std::string_view("\n");
-}
-
 std::string FormatLines(std::string_view input, const FormatOptions& options,
                         const LineRange& range) {
     const auto spans = SplitLineSpans(input);
@@ -16,7 +11,7 @@ std::string FormatLines(std::string_view input, const FormatOptions& options,
     if (begin == end) return std::string(input);
 
     const std::string formatted = FormatText(input.substr(begin, end - begin), options,
-                                             FormatMode::Selection, LineEndingOf(input));
+                                             FormatMode::Selection, DocumentLineEnding(input));
     std::string result;
     result.reserve(begin + formatted.size() + (input.size() - end));
     result.append(input.substr(0, begin));
@@ -45,6 +40,6 @@ FormattedText FormatInput(std::string_view input, const FormatOptions& options,
     FormattedText result;
     result.body = lines ? FormatLines(input, options, *lines) : FormatDocument(input, options);
     if (input.ends_with('\n') && !result.body.empty() && !result.body.ends_with('\n'))
-        result.finalBreak = LineEndingOf(input);
+        result.finalBreak = DocumentLineEnding(input);
     return result;
 }

@@ -24,6 +24,7 @@ enum class FormatMode {
 
 // A line break is CR LF or a lone LF; a lone CR does not split.
 // The document's line ending: CR LF when it holds a CR LF or no line break at all, LF otherwise.
+// The result is a constant of the engine's, never a view into the document.
 std::string_view DocumentLineEnding(std::string_view document);
 
 // One line of a text: [begin, end) holds the line without its break,

@@ -92,6 +92,10 @@ TEST(LineEndings, DocumentLineEnding) {
     EXPECT_EQ("\r\n", DocumentLineEnding("a\nb\r\nc"));
     EXPECT_EQ("\n", DocumentLineEnding("a\nb\n"));
     EXPECT_EQ("\r\n", DocumentLineEnding("a\rb")); // a lone CR is no break
+    // callers keep the result after the document is gone
+    const std::string document = "a\nb";
+    const auto eol = DocumentLineEnding(document);
+    EXPECT_TRUE(eol.data() < document.data() || eol.data() >= document.data() + document.size());
 }
 
 TEST(LineEndings, SplitLineSpans) {
