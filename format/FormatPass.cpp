@@ -39,7 +39,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             }
         } else {
             const auto testText = state.testText.Build(line, true, &commentStart, &tabInCode);
-            indent = IndentOfLine(state, testText, span, lines);
+            indent = ApplyIndentRules(state, testText, span, lines);
         }
         if (write) {
             // Finish step: continuation mark, blank lines in front, the line itself.

@@ -235,8 +235,8 @@ std::size_t Apply(FormatState& state, const IndentRule& rule) {
 
 } // namespace
 
-std::size_t IndentOfLine(FormatState& state, std::string_view t, const LineSpan& current,
-                         const SourceLines& lines) {
+std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
+                             const SourceLines& lines) {
     if (state.continued) {
         static constexpr IndentRule kContinuation{.before = 1, .after = -1};
         return Apply(state, kContinuation);
@@ -274,11 +274,4 @@ std::size_t IndentOfLine(FormatState& state, std::string_view t, const LineSpan&
     // No rule matched: an ordinary statement.
     static constexpr IndentRule kOrdinary{};
     return Apply(state, kOrdinary);
-}
-
-std::string ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
-                             const LineSpan& current, const SourceLines& lines) {
-    std::string out(IndentOfLine(state, testText, current, lines), ' ');
-    out.append(line);
-    return out;
 }

@@ -10,9 +10,5 @@
 // context flags of state, and returns how many spaces of indentation the line gets. testText is
 // the line's test text and current its place in lines (for the look-ahead of continued IF, FOR
 // and DO lines).
-std::size_t IndentOfLine(FormatState& state, std::string_view testText, const LineSpan& current,
-                         const SourceLines& lines);
-
-// The same, returning the trimmed line with its indentation in front.
-std::string ApplyIndentRules(FormatState& state, std::string_view testText, std::string_view line,
-                             const LineSpan& current, const SourceLines& lines);
+std::size_t ApplyIndentRules(FormatState& state, std::string_view testText, const LineSpan& current,
+                             const SourceLines& lines);
