@@ -1,11 +1,14 @@
 #include "cli/ProcessInput.h"
 
-#include "cli/AtomicWrite.h"
-#include "cli/FileIo.h"
 #include "cli/FormatInput.h"
 #include "cli/UnifiedDiff.h"
+#include "fileio/AtomicWrite.h"
+#include "fileio/Descriptor.h"
+#include "fileio/ReadFile.h"
 
 #include <unistd.h>
+
+#include <cstring>
 
 #include <exception>
 #include <new>
@@ -23,10 +26,12 @@ ItemResult Process(const InputItem& item, const CliOptions& options) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
 
     std::string input;
-    const auto readError = item.kind == InputItem::Kind::StandardInput
-                               ? ReadDescriptor(STDIN_FILENO, input)
-                               : ReadFileBytes(item.path, input);
-    if (readError) return Failure(item.path, *readError);
+    if (item.kind == InputItem::Kind::StandardInput) {
+        if (const int code = ReadToEnd(STDIN_FILENO, input))
+            return Failure(item.path, std::strerror(code));
+    } else if (const auto error = ReadWholeFile(item.path, input)) {
+        return Failure(item.path, error->Detail());
+    }
 
     FormattedText formatted = FormatInput(input, options.format, options.lines);
     ItemResult result;
@@ -46,8 +51,9 @@ ItemResult Process(const InputItem& item, const CliOptions& options) {
     case OutputMode::InPlace:
         if (result.changed) {
             const std::string_view pieces[] = {formatted.body, formatted.finalBreak};
-            if (auto writeError = ReplaceFileAtomically(item.path, pieces))
-                return Failure(item.path, *writeError);
+            // The owner stays, as with any tool that rewrites a file for its user.
+            if (const auto error = WriteFileAtomically(item.path, pieces, {.keepOwner = true}))
+                return Failure(item.path, error->Detail());
         }
         break;
     }

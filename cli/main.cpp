@@ -1,11 +1,14 @@
 // zorvane-format: the command-line face of the formatting engine.
-#include "cli/FileIo.h"
 #include "cli/InputFiles.h"
 #include "cli/Options.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
+#include "fileio/Descriptor.h"
 
 #include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
@@ -23,12 +26,13 @@ int main(int argc, char** argv) {
             failed = failed || result.failed;
             changed = changed || result.changed;
             if (!outputBroken) {
-                auto error = WriteAll(STDOUT_FILENO, result.out);
-                if (!error) error = WriteAll(STDOUT_FILENO, result.outTail);
-                if (error) {
+                int error = WriteAll(STDOUT_FILENO, result.out);
+                if (error == 0) error = WriteAll(STDOUT_FILENO, result.outTail);
+                if (error != 0) {
                     outputBroken = true;
                     failed = true;
-                    WriteAll(STDERR_FILENO, "zorvane-format: standard output: " + *error + "\n");
+                    WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
+                                                std::strerror(error) + "\n");
                 }
             }
             WriteAll(STDERR_FILENO, result.err);

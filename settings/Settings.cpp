@@ -1,9 +1,11 @@
 // The settings record and its load and save through the INI file.
 #include "settings/Settings.h"
 
-#include "settings/FileBytes.h"
+#include "fileio/AtomicWrite.h"
+#include "fileio/ReadFile.h"
 #include "settings/IniDocument.h"
 
+#include <cerrno>
 #include <filesystem>
 
 SettingsRecord AppSettings;
@@ -144,8 +146,8 @@ void LoadSettings(const std::string& iniPath, std::string_view programFolder,
                   SettingsRecord& record, WindowGeometry& geometry) {
     // A missing or unreadable file reads as an empty one: every key takes its default.
     IniDocument ini;
-    const FileBytes file = ReadWholeFile(iniPath);
-    if (file.status == FileBytes::Status::Read) ini.Parse(file.bytes);
+    std::string bytes;
+    if (!ReadWholeFile(iniPath, bytes)) ini.Parse(bytes);
 
     const WindowGeometry defaults;
     for (const GeometryKey& k : kGeometryKeys)
@@ -171,12 +173,12 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
     // Start from the file as it is now, so that nothing else in it is lost; a file that exists
     // but cannot be read is left alone rather than replaced by the program's keys only.
     IniDocument ini;
-    const FileBytes file = ReadWholeFile(iniPath);
-    if (file.status == FileBytes::Status::Failed) return iniPath + ": " + file.reason;
-    if (file.status == FileBytes::Status::Read) {
-        if (HoldsNul(file.bytes))
-            return iniPath + ": not a text file (holds NUL bytes); left unchanged";
-        ini.Parse(file.bytes);
+    std::string bytes;
+    if (const auto error = ReadWholeFile(iniPath, bytes)) {
+        if (error->code != ENOENT) return error->Message();
+    } else {
+        if (HoldsNul(bytes)) return iniPath + ": not a text file (holds NUL bytes); left unchanged";
+        ini.Parse(bytes);
     }
 
     if (geometry)
@@ -190,15 +192,18 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
     for (int i = 0; i < 16; ++i)
         ini.Set(CustomColorKey(i).c_str(), FormatIniNumber(record.CustomColorC[i]));
 
-    return WriteFileAtomically(iniPath, ini.Text());
+    // A settings file made read-only by its user stays as it is.
+    if (const auto error = WriteFileAtomically(iniPath, ini.Text(), {.refuseReadOnly = true}))
+        return error->Message();
+    return std::nullopt;
 }
 
 std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record) {
-    const FileBytes file = ReadWholeFile(iniPath);
-    if (file.status != FileBytes::Status::Read) return iniPath + ": " + file.reason;
-    if (HoldsNul(file.bytes)) return iniPath + ": not a text file (holds NUL bytes)";
+    std::string bytes;
+    if (const auto error = ReadWholeFile(iniPath, bytes)) return error->Message();
+    if (HoldsNul(bytes)) return iniPath + ": not a text file (holds NUL bytes)";
     IniDocument ini;
-    ini.Parse(file.bytes);
+    ini.Parse(bytes);
     ReadFormatKeys(ini, record);
     return std::nullopt;
 }

@@ -1,0 +1,131 @@
+#include "fileio/AtomicWrite.h"
+
+#include "fileio/Descriptor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+FileError Failure(const std::string& path, int code, const char* step = "") {
+    return FileError{path, code, std::strerror(code), step};
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file the path finally names: symbolic links followed, also a link to a file that does not
+// exist yet, so the link stays and the file it names is written.
+std::optional<FileError> ResolveTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? std::nullopt : std::optional(Failure(path, errno));
+        if (!S_ISLNK(st.st_mode)) return std::nullopt;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return Failure(path, errno);
+        link.resize(static_cast<std::size_t>(n));
+        target = link.starts_with('/') ? link : FolderOf(target) + link;
+    }
+    return Failure(path, ELOOP);
+}
+
+// The temporary file: its descriptor is closed and its name removed unless the rename took it.
+struct TempFile {
+    int fd = -1;
+    std::string name;
+    bool renamed = false;
+    ~TempFile() {
+        if (fd >= 0) close(fd);
+        if (!name.empty() && !renamed) unlink(name.c_str());
+    }
+};
+
+int CreateTemp(const std::string& target, mode_t mode, TempFile& temp) {
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder;
+        name += '.';
+        name += base;
+        name += ".zorvane-";
+        name += std::to_string(random() % 1000000000u);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0) {
+            temp.fd = fd;
+            temp.name = std::move(name);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Makes the rename itself durable; a failure here leaves a complete file either way.
+void SyncFolder(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                             std::span<const std::string_view> pieces,
+                                             const WriteOptions& options) {
+    std::string target;
+    if (auto error = ResolveTarget(path, target)) return error;
+
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Failure(path, errno);
+    if (exists && S_ISDIR(old.st_mode)) return Failure(path, EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) return FileError{path, 0, "not a regular file", {}};
+    if (exists && options.refuseReadOnly && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS))
+        return Failure(path, errno);
+
+    // A new file gets 0666 less the umask, as any new file; a replacement starts private and
+    // takes the old file's bits before any byte is written.
+    TempFile temp;
+    if (const int code = CreateTemp(target, exists ? 0600 : 0666, temp))
+        return Failure(path, code, "cannot create a temporary file");
+    if (exists && fchmod(temp.fd, old.st_mode & 07777) != 0)
+        return Failure(path, errno, "cannot set the permissions");
+    // Keeping the owner needs privileges; without them the file belongs to the user who writes.
+    if (exists && options.keepOwner && fchown(temp.fd, old.st_uid, old.st_gid) != 0 &&
+        errno != EPERM)
+        return Failure(path, errno, "cannot set the owner");
+    for (const std::string_view piece : pieces)
+        if (const int code = WriteAll(temp.fd, piece))
+            return Failure(path, code, "cannot write a temporary file");
+    if (fsync(temp.fd) != 0) return Failure(path, errno, "cannot write a temporary file");
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (close(fd) != 0) return Failure(path, errno, "cannot write a temporary file");
+    if (rename(temp.name.c_str(), target.c_str()) != 0)
+        return Failure(path, errno, "cannot replace");
+    temp.renamed = true;
+    SyncFolder(target);
+    return std::nullopt;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                             const WriteOptions& options) {
+    const std::string_view pieces[] = {bytes};
+    return WriteFileAtomically(path, pieces, options);
+}

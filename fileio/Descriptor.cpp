@@ -1,0 +1,46 @@
+#include "fileio/Descriptor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+int ReadToEnd(int fd, std::string& bytes, std::size_t expected) {
+    if (expected == 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            expected = static_cast<std::size_t>(st.st_size);
+    }
+    std::size_t used = bytes.size();
+    // One byte more than the expected size, so that a file of that size needs no second buffer
+    // and its end is seen by the next read.
+    std::size_t capacity = used + (expected > 0 ? expected + 1 : 65536);
+    for (;;) {
+        if (bytes.size() < capacity) bytes.resize(capacity);
+        const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            bytes.resize(used);
+            return error;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used == bytes.size()) capacity = bytes.size() + std::max<std::size_t>(used / 2, 65536);
+    }
+    bytes.resize(used);
+    return 0;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}

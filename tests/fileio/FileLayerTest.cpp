@@ -1,0 +1,209 @@
+// The one reader and the one atomic writer: every byte through, failures named, nothing lost.
+#include "fileio/AtomicWrite.h"
+#include "fileio/ReadFile.h"
+#include "support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileLayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("zorvane-fileio-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::string Get(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static mode_t Mode(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(lstat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    fs::path dir_;
+};
+
+std::string EveryByte() {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round)
+        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes + "\r\n\n\r\0end"; // a mixed line end and a NUL near the end
+}
+
+TEST_F(FileLayer, EveryByteGoesThroughBothWays) {
+    const std::string path = File("a.bas");
+    const std::string bytes = EveryByte();
+    ASSERT_EQ(WriteFileAtomically(path, bytes), std::nullopt);
+    EXPECT_EQ(Get(path), bytes);
+    std::string read;
+    ASSERT_EQ(ReadWholeFile(path, read), std::nullopt);
+    EXPECT_EQ(read, bytes);
+}
+
+TEST_F(FileLayer, AShorterTextLeavesNoTailAndKeepsThePermissions) {
+    const std::string path = File("a.bas");
+    Put(path, std::string(10000, 'x'));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(WriteFileAtomically(path, "short"), std::nullopt);
+    EXPECT_EQ(Get(path), "short");
+    EXPECT_EQ(Mode(path), 0640u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.bas"}) << "no temporary file left";
+}
+
+TEST_F(FileLayer, ANewFileGetsTheUsualPermissions) {
+    const mode_t mask = umask(022);
+    const auto error = WriteFileAtomically(File("new.bas"), "x");
+    umask(mask);
+    ASSERT_EQ(error, std::nullopt);
+    EXPECT_EQ(Mode(File("new.bas")), 0644u);
+}
+
+TEST_F(FileLayer, ASymbolicLinkStaysAndItsFileIsWritten) {
+    Put(File("real.bas"), "old");
+    ASSERT_EQ(symlink("real.bas", File("link.bas").c_str()), 0);
+    ASSERT_EQ(symlink("later.bas", File("dangling.bas").c_str()), 0);
+    ASSERT_EQ(WriteFileAtomically(File("link.bas"), "new"), std::nullopt);
+    ASSERT_EQ(WriteFileAtomically(File("dangling.bas"), "made"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(File("link.bas")));
+    EXPECT_TRUE(fs::is_symlink(File("dangling.bas")));
+    EXPECT_EQ(Get(File("real.bas")), "new");
+    EXPECT_EQ(Get(File("later.bas")), "made");
+}
+
+TEST_F(FileLayer, WriteFailuresNameThePathAndTheStepAndKeepTheOldFile) {
+    Put(File("plain"), "x");
+    fs::create_directory(File("folder.bas"));
+    ASSERT_EQ(mkfifo(File("pipe.bas").c_str(), 0644), 0);
+    struct Case {
+        std::string path, message, detail;
+    };
+    const Case cases[] = {
+        {File("plain/a.bas"), File("plain/a.bas") + ": " + std::strerror(ENOTDIR),
+         std::strerror(ENOTDIR)},
+        {File("missing/a.bas"), File("missing/a.bas") + ": " + std::strerror(ENOENT),
+         std::string("cannot create a temporary file: ") + std::strerror(ENOENT)},
+        {File("folder.bas"), File("folder.bas") + ": " + std::strerror(EISDIR),
+         std::strerror(EISDIR)},
+        {File("pipe.bas"), File("pipe.bas") + ": not a regular file", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto error = WriteFileAtomically(c.path, "new");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Message(), c.message);
+        EXPECT_EQ(error->Detail(), c.detail);
+    }
+    EXPECT_EQ(Get(File("plain")), "x");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.bas", "pipe.bas", "plain"}));
+}
+
+TEST_F(FileLayer, ReadFailuresNameThePathAndTheReason) {
+    fs::create_directory(File("folder.bas"));
+    ASSERT_EQ(mkfifo(File("pipe.bas").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("loop.bas", File("loop.bas").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {File("gone.bas"), std::strerror(ENOENT)},
+        {File("folder.bas"), std::strerror(EISDIR)},
+        {File("pipe.bas"), "not a regular file"},
+        {File("loop.bas"), std::strerror(ELOOP)},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::string bytes = "stale";
+        const auto error = ReadWholeFile(path, bytes);
+        ASSERT_TRUE(error.has_value()) << path;
+        EXPECT_EQ(error->Message(), path + ": " + reason);
+        EXPECT_EQ(bytes, "");
+    }
+}
+
+TEST_F(FileLayer, AMissingFileCanBeCreatedEmptyButNotAMissingFolder) {
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadWholeFile(File("new.bas"), bytes, {.createMissing = true}), std::nullopt);
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(fs::is_regular_file(File("new.bas")));
+
+    const auto error = ReadWholeFile(File("nowhere/new.bas"), bytes, {.createMissing = true});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, ENOENT);
+    EXPECT_FALSE(fs::exists(File("nowhere")));
+}
+
+TEST_F(FileLayer, AFullDiskLeavesTheOldFileWhole) {
+    const std::string path = File("a.bas");
+    Put(path, "old text");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto error = WriteFileAtomically(path, std::string(1000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Detail(), std::string("cannot write a temporary file: ") + strerror(EFBIG));
+    EXPECT_EQ(Get(path), "old text");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.bas"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileLayer, AReadOnlyFileIsRefusedOnlyWhenAsked) {
+    // Open to every user: under root the scope below runs as "nobody".
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const std::string kept = File("kept.bas");
+    const std::string replaced = File("replaced.bas");
+    for (const auto& path : {kept, replaced}) {
+        Put(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    }
+    std::optional<FileError> refused, allowed;
+    {
+        Unprivileged user;
+        refused = WriteFileAtomically(kept, "new", {.refuseReadOnly = true});
+        allowed = WriteFileAtomically(replaced, "new");
+    }
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->Message(), kept + ": " + std::strerror(EACCES));
+    EXPECT_EQ(Get(kept), "old");
+    EXPECT_EQ(allowed, std::nullopt);
+    EXPECT_EQ(Get(replaced), "new");
+    EXPECT_EQ(Mode(replaced), 0444u);
+}
+
+} // namespace
