@@ -1,12 +1,14 @@
 #include "app/Commands.h"
 
 #include "app/Document.h"
+#include "app/Guard.h"
 #include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
 #include "app/SettingsReport.h"
 #include "app/Toolbar.h"
+#include "editor/SciBlockComment.h"
 #include "editor/SciCommands.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
@@ -81,9 +83,7 @@ void Find(MainWindow& w) {
     DisplaySearch(w);
 }
 
-} // namespace
-
-void Dispatch(MainWindow& w, int id) {
+void RunCommand(MainWindow& w, int id) {
     SettingsRecord& s = AppSettings;
     if (id >= IDC_IndentSize0 && id <= IDC_IndentSize8) {
         return ChooseValue(w, s.IndentSize, id - IDC_IndentSize0);
@@ -103,10 +103,10 @@ void Dispatch(MainWindow& w, int id) {
     case IDC_Plain: return SciPlain(w.hSci);
     case IDC_Undo: return SCI_Undo(w.hSci);
     case IDC_Redo: return SCI_Redo(w.hSci);
-    case IDC_Quote: return QuoteLines(w);
-    case IDC_UnQuote: return UnQuoteLines(w);
-    case IDC_Indent: return IndentLines(w);
-    case IDC_Outdent: return OutdentLines(w);
+    case IDC_Quote: return SCI_BlockComment(w.hSci);
+    case IDC_UnQuote: return SCI_BlockUncomment(w.hSci);
+    case IDC_Indent: return SCI_Tab(w.hSci);
+    case IDC_Outdent: return SCI_BackTab(w.hSci);
     case IDC_Font: return SelectMainFont(w);
     case IDC_Clear: return SCI_ClearAll(w.hSci);
     case IDC_CopyAll: return CopyAll(w);
@@ -123,7 +123,7 @@ void Dispatch(MainWindow& w, int id) {
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
-    case IDC_Reload: return LoadFile(w);
+    case IDC_Reload: return Reload(w);
     case IDC_GoToLine: return GoToLine(w);
     case IDC_FindShortcut: return Find(w);
     case IDC_SelectIDE: return SelectIDE(w);
@@ -138,6 +138,12 @@ void Dispatch(MainWindow& w, int id) {
     case IDC_ColorOperator: return ChooseColour(w, s.ColorOperator, SCE_B_OPERATOR);
     default: return; // controls, the separator and unknown identifiers
     }
+}
+
+} // namespace
+
+void Dispatch(MainWindow& w, int id) {
+    Guarded(w, [&] { RunCommand(w, id); });
 }
 
 std::optional<std::string> ToolTipText(int id) {

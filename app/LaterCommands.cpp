@@ -15,26 +15,6 @@ void CreateSubFolder() {
     Note("CreateSubFolder");
 }
 
-void SelectAndOpen(MainWindow&) {
-    Note("SelectAndOpen");
-}
-void SaveAsFile(MainWindow&) {
-    Note("SaveAsFile");
-}
-
-void QuoteLines(MainWindow&) {
-    Note("QuoteLines");
-}
-void UnQuoteLines(MainWindow&) {
-    Note("UnQuoteLines");
-}
-void IndentLines(MainWindow&) {
-    Note("IndentLines");
-}
-void OutdentLines(MainWindow&) {
-    Note("OutdentLines");
-}
-
 void DisplaySearch(MainWindow&) {
     Note("DisplaySearch");
 }

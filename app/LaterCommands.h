@@ -1,5 +1,5 @@
-// Commands whose work arrives with later features: documents, line commands, search, font and
-// colour dialogs, and the PowerBASIC tools. Each is dispatched already and does nothing yet
+// Commands whose work arrives with later features: search, font and colour dialogs, and the
+// PowerBASIC tools. Each is dispatched already and does nothing yet
 // beyond noting its call in LaterCommandLog.
 #pragma once
 
@@ -13,16 +13,6 @@ std::vector<std::string>& LaterCommandLog();
 
 // Start-up: the work folder beside the program, for the tools.
 void CreateSubFolder();
-
-// Documents.
-void SelectAndOpen(MainWindow& w);
-void SaveAsFile(MainWindow& w);
-
-// Line commands on the selected lines.
-void QuoteLines(MainWindow& w);
-void UnQuoteLines(MainWindow& w);
-void IndentLines(MainWindow& w);
-void OutdentLines(MainWindow& w);
 
 // Search and navigation.
 void DisplaySearch(MainWindow& w);

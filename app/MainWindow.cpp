@@ -2,6 +2,8 @@
 
 #include "app/Accelerators.h"
 #include "app/Document.h"
+#include "app/DropTarget.h"
+#include "app/Guard.h"
 #include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
@@ -67,7 +69,12 @@ MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* 
     CreateContextMenus(*this);
     InitializeSci(hSci);
     SetSciFont(hSci);
-    LoadFile(*this);
+    AcceptFileDrops(*this);
+    // A document that cannot be read leaves the editor empty; the user hears why once the
+    // window is up.
+    Guarded(*this, [this] {
+        if (auto error = LoadFile(*this, AppSettings.FileName)) startupError_ = std::move(error);
+    });
     SetMenus(*this);
     ResizeWindow(*this);
     // Runs once the event loop has shown the window and given it the focus, so whatever the
@@ -95,6 +102,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (frameFitted_) return;
     frameFitted_ = true;
+    if (startupError_) {
+        QTimer::singleShot(0, this, [this] {
+            const FileError error = *startupError_;
+            startupError_.reset();
+            ReportOpenError(*this, error);
+        });
+    }
     const QSize frame = frameGeometry().size() - size();
     if (frame != QSize(0, 0) && !isMaximized() && !isMinimized()) {
         resize(std::max(wantedOuterWidth_ - frame.width(), 0),

@@ -3,9 +3,11 @@
 
 #include "app/Menus.h"
 #include "editor/SciOps.h"
+#include "fileio/FileError.h"
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ class MainWindow : public QMainWindow {
     int wantedOuterWidth_ = 0;
     int wantedOuterHeight_ = 0;
     bool frameFitted_ = false;
+    std::optional<FileError> startupError_; // reported once the window is shown
 };
 
 // The program's default font for every window: Tahoma, 10 points.

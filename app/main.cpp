@@ -21,9 +21,13 @@ int main(int argc, char* argv[]) {
     window.activateWindow();
 
     // Test hook, set only by the program's own tests: close the window normally after this many
-    // milliseconds, so a headless run ends through the same path as the close box.
+    // milliseconds, so a headless run ends through the same path as the close box. A message box
+    // still open then is answered first.
     if (const char* closeAfter = std::getenv("ZORVANE_TEST_CLOSE_MS")) {
-        QTimer::singleShot(std::atoi(closeAfter), &window, &QWidget::close);
+        QTimer::singleShot(std::atoi(closeAfter), &window, [&window] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            window.close();
+        });
     }
     return app.exec();
 }

@@ -288,6 +288,9 @@ sptr_t SCIP_PositionFromLine(SciDirect pSci, sptr_t line) {
 sptr_t SCIP_GetColumn(SciDirect pSci, sptr_t pos) {
     return Direct(pSci, Sci::SCI_GETCOLUMN, static_cast<uptr_t>(pos));
 }
+char SCIP_GetCharAt(SciDirect pSci, sptr_t pos) {
+    return static_cast<char>(Direct(pSci, Sci::SCI_GETCHARAT, static_cast<uptr_t>(pos)));
+}
 int SCIP_GetIndent(SciDirect pSci) {
     return static_cast<int>(Direct(pSci, Sci::SCI_GETINDENT));
 }

@@ -119,6 +119,8 @@ sptr_t SCIP_GetSelectionEnd(SciDirect pSci);
 sptr_t SCIP_LineFromPosition(SciDirect pSci, sptr_t pos);
 sptr_t SCIP_PositionFromLine(SciDirect pSci, sptr_t line);
 sptr_t SCIP_GetColumn(SciDirect pSci, sptr_t pos);
+// The byte at pos; 0 outside the document.
+char SCIP_GetCharAt(SciDirect pSci, sptr_t pos);
 int SCIP_GetIndent(SciDirect pSci);
 int SCIP_GetFoldLevel(SciDirect pSci, sptr_t line);
 void SCIP_ToggleFold(SciDirect pSci, sptr_t line);

@@ -14,12 +14,6 @@ using Strings = std::vector<std::string>;
 TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
     MainWindow& w = OpenShown();
     const std::vector<std::pair<int, const char*>> table = {
-        {IDC_Open, "SelectAndOpen"},
-        {IDC_SaveAs, "SaveAsFile"},
-        {IDC_Quote, "QuoteLines"},
-        {IDC_UnQuote, "UnQuoteLines"},
-        {IDC_Indent, "IndentLines"},
-        {IDC_Outdent, "OutdentLines"},
         {IDC_Font, "SelectMainFont"},
         {IDC_SelectFont, "SelectMainFont"},
         {IDC_IDE, "OpenInIDE"},

@@ -23,13 +23,6 @@ TEST_F(WindowTest, StartupLeavesCaretAtStartAndTitleWithPath) {
     EXPECT_EQ(LaterCommandLog(), std::vector<std::string>{"CreateSubFolder"});
 }
 
-TEST_F(WindowTest, MissingDocumentStartsEmpty) {
-    WriteIni("FileName=" + folder_ + "nowhere/gone.bas\n");
-    MainWindow& w = OpenShown();
-    EXPECT_EQ(Text(), "");
-    EXPECT_EQ(w.windowTitle().toStdString(), "Zorvane  v3.3     " + folder_ + "nowhere/gone.bas");
-}
-
 TEST_F(WindowTest, EditorFillsClientAreaBelowToolbarHeight) {
     MainWindow& w = OpenShown();
     w.resize(800, 400);

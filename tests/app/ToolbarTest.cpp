@@ -134,10 +134,12 @@ TEST_F(WindowTest, DropDownButtonsShowTheirMenusAndRunTheirCommand) {
     EXPECT_EQ(format->menu(), nullptr);
 
     // The main part of a drop-down button runs its command.
-    Button(w.hToolbar, IDC_Open)->defaultAction()->trigger();
+    const bool opened = DriveNextModal<QFileDialog>(
+        [&] { Button(w.hToolbar, IDC_Open)->defaultAction()->trigger(); },
+        [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(opened) << "Open shows the file dialog";
     Button(w.hToolbar, IDC_Run)->defaultAction()->trigger();
-    EXPECT_EQ(LaterCommandLog(),
-              (Strings{"CreateSubFolder", "SelectAndOpen", "CompileAndExecute"}));
+    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "CompileAndExecute"}));
 }
 
 TEST_F(WindowTest, RebuildChosenFromTheOpenSettingsMenu) {

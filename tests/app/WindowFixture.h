@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +126,31 @@ inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
     });
     poll.start();
     QTimer::singleShot(5000, &poll, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    action();
+    poll.stop();
+    return seen;
+}
+
+// Runs action, which opens a modal dialog of type Dialog, and hands that dialog to drive once
+// (to fill it in and accept or reject it). Returns whether such a dialog was seen.
+template <typename Dialog>
+bool DriveNextModal(const std::function<void()>& action,
+                    const std::function<void(Dialog&)>& drive) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (seen) return;
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            drive(*dialog);
+        }
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, [&] {
+        if (seen) return;
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     action();

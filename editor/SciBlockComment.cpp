@@ -1,0 +1,89 @@
+#include "editor/SciBlockComment.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
+
+namespace {
+
+enum class Edit { Comment, Uncomment };
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::size_t IndentLength(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
+    return n;
+}
+
+// Replaces [start, end) by text as one undo step of its own.
+void Replace(SciDirect pSci, sptr_t start, sptr_t end, std::string_view text) {
+    SCIP_SetTargetStart(pSci, start);
+    SCIP_SetTargetEnd(pSci, end);
+    SCIP_ReplaceTarget(pSci, text);
+}
+
+void BlockEdit(SciDirect pSci, Edit edit) {
+    if (!pSci) return;
+    const sptr_t s = SCIP_GetSelectionStart(pSci);
+    const sptr_t e = SCIP_GetSelectionEnd(pSci);
+    const sptr_t first = SCIP_LineFromPosition(pSci, s);
+    sptr_t last = SCIP_LineFromPosition(pSci, e);
+    // Whole lines selected up to the start of the next one: that next line is not part of it.
+    if (SCIP_GetColumn(pSci, e) == 0 && first < last) --last;
+
+    SCIP_GotoLine(pSci, first);
+    // A collapsed block opens before its lines change.
+    if ((SCIP_GetFoldLevel(pSci, first) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG) != 0 &&
+        !SCIP_GetFoldExpanded(pSci, first))
+        SCIP_ToggleFold(pSci, first);
+
+    sptr_t n = 0;
+    std::string replacement;
+    for (sptr_t line = first; line <= last; ++line) {
+        const std::string text = SCIP_GetLine(pSci, line);
+        if (std::all_of(text.begin(), text.end(), IsBlank)) continue;
+        const std::size_t indent = IndentLength(text);
+        const sptr_t p = SCIP_PositionFromLine(pSci, line);
+        const auto indentEnd = p + static_cast<sptr_t>(indent);
+        replacement.assign(text, 0, indent);
+        if (edit == Edit::Comment) {
+            replacement.insert(0, 1, '\'');
+            Replace(pSci, p, indentEnd, replacement);
+        } else {
+            if (text[indent] != '\'') continue;
+            Replace(pSci, p, indentEnd + 1, replacement);
+        }
+        ++n;
+    }
+
+    const sptr_t shift = edit == Edit::Comment ? n : -n;
+    // Before the first byte there is nowhere to go: the caret stops at 0. A caret moved back
+    // from a line start would stand between a CR and its LF, where typing splits the line end:
+    // it goes to the end of the previous line.
+    sptr_t end = std::max<sptr_t>(e + shift, 0);
+    if (end > 0 && SCIP_GetCharAt(pSci, end) == '\n' && SCIP_GetCharAt(pSci, end - 1) == '\r')
+        --end;
+    SCIP_SetSelectionStart(pSci, s != e ? s : end);
+    SCIP_SetSelectionEnd(pSci, end);
+}
+
+} // namespace
+
+void SCIP_BlockComment(SciDirect pSci) {
+    BlockEdit(pSci, Edit::Comment);
+}
+
+void SCIP_BlockUncomment(SciDirect pSci) {
+    BlockEdit(pSci, Edit::Uncomment);
+}
+
+void SCI_BlockComment(SciHandle hSci) {
+    SCIP_BlockComment(SCI_GetDirect(hSci));
+}
+
+void SCI_BlockUncomment(SciHandle hSci) {
+    SCIP_BlockUncomment(SCI_GetDirect(hSci));
+}
