@@ -1,8 +1,8 @@
 #include "editor/SciSetup.h"
 
+#include "fileio/ReadFile.h"
 #include "settings/Settings.h"
 
-#include <QFile>
 #include <QWidget>
 #include <Qsci/qsciscintillabase.h>
 
@@ -31,15 +31,13 @@ char LowerLatin1(char c) {
 
 void LoadKeywords(const std::string& path) {
     KeywordList.clear();
-    QFile file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-    // Read-write creates a missing file empty; a file we may only read is still read.
-    if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // A missing list is created empty; a list that cannot be read leaves the keywords empty.
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, {.createMissing = true})) return;
 
     std::string list;
-    list.reserve(static_cast<std::size_t>(bytes.size()));
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    list.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             list += ' ';
             ++i;
