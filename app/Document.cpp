@@ -40,8 +40,7 @@ std::optional<FileError> LoadFile(MainWindow& w, const std::string& path) {
     if (auto error = PathTooLong(path)) return error;
     std::string bytes;
     if (auto error = ReadWholeFile(path, bytes, {.createMissing = true})) return error;
-    SCI_SetText(w.hSci, bytes);
-    SCI_EmptyUndoBuffer(w.hSci);
+    SCI_LoadText(w.hSci, bytes);
     AppSettings.FileName = path;
     w.setWindowTitle(WindowTitle(path));
     return std::nullopt;

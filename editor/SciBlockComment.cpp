@@ -18,6 +18,23 @@ std::size_t IndentLength(std::string_view text) {
     return n;
 }
 
+// The widget answers every change report with work that grows with the position of the change
+// (it counts the characters before it), which makes a loop of per-line edits quadratic: 100,000
+// lines took minutes. The reports are off while the lines change; nothing here listens to them.
+class ChangeReportsOff {
+  public:
+    explicit ChangeReportsOff(SciDirect pSci) : pSci_(pSci), mask_(SCIP_GetModEventMask(pSci)) {
+        SCIP_SetModEventMask(pSci_, 0);
+    }
+    ~ChangeReportsOff() { SCIP_SetModEventMask(pSci_, mask_); }
+    ChangeReportsOff(const ChangeReportsOff&) = delete;
+    ChangeReportsOff& operator=(const ChangeReportsOff&) = delete;
+
+  private:
+    SciDirect pSci_;
+    int mask_;
+};
+
 // Replaces [start, end) by text as one undo step of its own.
 void Replace(SciDirect pSci, sptr_t start, sptr_t end, std::string_view text) {
     SCIP_SetTargetStart(pSci, start);
@@ -42,6 +59,7 @@ void BlockEdit(SciDirect pSci, Edit edit) {
 
     sptr_t n = 0;
     std::string replacement;
+    const ChangeReportsOff quiet(pSci);
     for (sptr_t line = first; line <= last; ++line) {
         const std::string text = SCIP_GetLine(pSci, line);
         if (std::all_of(text.begin(), text.end(), IsBlank)) continue;

@@ -64,6 +64,22 @@ void SCI_SetText(SciHandle hSci, std::string_view text) {
     SCI_Send(hSci, Sci::SCI_SETEMPTYSELECTION, 0);
 }
 
+void SCI_LoadText(SciHandle hSci, std::string_view text) {
+    if (hSci == nullptr) return;
+    // Neither the old text nor the new one goes into the undo history, and the widget is not
+    // told of the change: it would turn both texts into Qt strings only to report them.
+    const sptr_t mask = SCI_Send(hSci, Sci::SCI_GETMODEVENTMASK);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, 0);
+    SCI_Send(hSci, Sci::SCI_SETUNDOCOLLECTION, 0);
+    SCI_Send(hSci, Sci::SCI_CLEARALL);
+    const char* bytes = text.empty() ? "" : text.data();
+    SCI_Send(hSci, Sci::SCI_APPENDTEXT, text.size(), PtrArg(bytes));
+    SCI_Send(hSci, Sci::SCI_SETUNDOCOLLECTION, 1);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
+    SCI_EmptyUndoBuffer(hSci);
+    SCI_SetSel(hSci, 0, 0);
+}
+
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
     if (hSci == nullptr) return;
     // Read and written as the same range as SCI_GetSelText, so that a rectangular selection is
@@ -287,6 +303,12 @@ sptr_t SCIP_PositionFromLine(SciDirect pSci, sptr_t line) {
 }
 sptr_t SCIP_GetColumn(SciDirect pSci, sptr_t pos) {
     return Direct(pSci, Sci::SCI_GETCOLUMN, static_cast<uptr_t>(pos));
+}
+int SCIP_GetModEventMask(SciDirect pSci) {
+    return static_cast<int>(Direct(pSci, Sci::SCI_GETMODEVENTMASK));
+}
+void SCIP_SetModEventMask(SciDirect pSci, int mask) {
+    Direct(pSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
 }
 char SCIP_GetCharAt(SciDirect pSci, sptr_t pos) {
     return static_cast<char>(Direct(pSci, Sci::SCI_GETCHARAT, static_cast<uptr_t>(pos)));

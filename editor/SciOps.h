@@ -42,6 +42,9 @@ std::string SCI_GetText(SciHandle hSci);
 std::string_view SCI_GetTextView(SciHandle hSci);
 // Replaces the whole document in one undo step; afterwards caret 0, no selection.
 void SCI_SetText(SciHandle hSci, std::string_view text);
+// Replaces the whole document as a load does: no undo step, the undo history emptied, the
+// caret at 0 with no selection.
+void SCI_LoadText(SciHandle hSci, std::string_view text);
 // Replaces the selection [selection start, selection end) (inserts at the caret when it is empty)
 // in one undo step; afterwards the caret stands after the new text, nothing selected.
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text);
@@ -119,6 +122,9 @@ sptr_t SCIP_GetSelectionEnd(SciDirect pSci);
 sptr_t SCIP_LineFromPosition(SciDirect pSci, sptr_t pos);
 sptr_t SCIP_PositionFromLine(SciDirect pSci, sptr_t line);
 sptr_t SCIP_GetColumn(SciDirect pSci, sptr_t pos);
+// Which changes the component reports to the widget (SC_MOD_ flags).
+int SCIP_GetModEventMask(SciDirect pSci);
+void SCIP_SetModEventMask(SciDirect pSci, int mask);
 // The byte at pos; 0 outside the document.
 char SCIP_GetCharAt(SciDirect pSci, sptr_t pos);
 int SCIP_GetIndent(SciDirect pSci);

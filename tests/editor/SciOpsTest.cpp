@@ -47,6 +47,22 @@ TEST_F(SciOpsTest, SetTextLeavesCaretAtStartAndIsOneUndoStep) {
     EXPECT_EQ(Text(), "new\r\ntext");
 }
 
+TEST_F(SciOpsTest, LoadTextReplacesEverythingWithNothingToUndo) {
+    Load("old");
+    SCI_ReplaceSel(sci, "typed ");
+    SCI_SetSel(sci, 2, 5);
+    const std::string bytes("new\0\r\ntext\xff", 11);
+    SCI_LoadText(sci, bytes);
+    EXPECT_EQ(Text(), bytes);
+    EXPECT_EQ(SCI_GetCurrentPos(sci), 0);
+    EXPECT_EQ(SCI_GetAnchor(sci), 0);
+    EXPECT_FALSE(SCI_CanUndo(sci));
+    SCI_ReplaceSel(sci, "x"); // later edits are recorded again
+    EXPECT_TRUE(SCI_CanUndo(sci));
+    SCI_LoadText(sci, "");
+    EXPECT_EQ(Text(), "");
+}
+
 TEST_F(SciOpsTest, SetTextOfEmptyTextClearsTheDocument) {
     Load("abc");
     SCI_SetText(sci, "");
