@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/Document.h"
+#include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
 #include <QComboBox>
@@ -10,9 +11,7 @@
 #include <QMimeData>
 #include <Qsci/qsciscintillabase.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,12 +256,7 @@ TEST_F(DocumentTest, AFullDiskDuringSaveAsKeepsTheOldFile) {
     MainWindow& w = OpenEdited();
     WriteFile("old.bas", "old\r\n");
     SCI_SetText(w.hSci, std::string(4096, 'x'));
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<FileSizeLimit> full(1024);
     const BoxSeen box = CloseNextMessageBox([&] {
         DriveNextModal<QFileDialog>(
             [&] { Dispatch(w, IDC_SaveAs); },
@@ -272,8 +266,7 @@ TEST_F(DocumentTest, AFullDiskDuringSaveAsKeepsTheOldFile) {
                 static_cast<QDialog&>(d).accept(); // QFileDialog::accept, as the button calls it
             });
     });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    full.reset();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text.toStdString(),
               "Cannot save the document:\n\n" + Path("old.bas") + ": " + std::strerror(EFBIG));

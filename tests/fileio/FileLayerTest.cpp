@@ -1,6 +1,7 @@
 // The one reader and the one atomic writer: every byte through, failures named, nothing lost.
 #include "fileio/AtomicWrite.h"
 #include "fileio/ReadFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -164,15 +163,11 @@ TEST_F(FileLayer, AMissingFileCanBeCreatedEmptyButNotAMissingFolder) {
 TEST_F(FileLayer, AFullDiskLeavesTheOldFileWhole) {
     const std::string path = File("a.bas");
     Put(path, "old text");
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto error = WriteFileAtomically(path, std::string(1000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    std::optional<FileError> error;
+    {
+        FileSizeLimit full(100);
+        error = WriteFileAtomically(path, std::string(1000, 'n'));
+    }
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Detail(), std::string("cannot write a temporary file: ") + strerror(EFBIG));
     EXPECT_EQ(Get(path), "old text");
