@@ -2,10 +2,15 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "app/Guard.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
 #include <QLabel>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -146,4 +151,19 @@ TEST_F(WindowTest, IdentifiersWithoutActionChangeNothing) {
     EXPECT_EQ(Text(), "a\r\n");
     EXPECT_EQ(w.hStatusText->text(), status);
     EXPECT_EQ(LaterCommandLog(), Strings{"CreateSubFolder"});
+}
+
+TEST_F(WindowTest, AnExceptionInACommandIsReportedAndTheProgramRunsOn) {
+    MainWindow& w = OpenShown();
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
+        {[] { throw std::bad_alloc(); }, "not enough memory"},
+    };
+    for (const auto& [command, reason] : cases) {
+        const BoxSeen box = CloseNextMessageBox([&] { Guarded(w, command); });
+        ASSERT_TRUE(box.shown);
+        EXPECT_EQ(box.text, "The command could not be completed:\n\n" + reason);
+    }
+    Dispatch(w, IDC_IndentSize0 + 4);
+    EXPECT_EQ(AppSettings.IndentSize, 4);
 }

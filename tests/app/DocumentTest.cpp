@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/Document.h"
+#include "app/Menus.h"
 #include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
@@ -138,6 +139,18 @@ TEST_F(DocumentTest, OpenDialogLoadsTheChosenFile) {
     EXPECT_FALSE(SCI_CanUndo(w.hSci));
 }
 
+TEST_F(DocumentTest, OpenDialogStartsInTheProgramFolderWhenTheFileIsGone) {
+    WriteIni("FileName=" + Path("gone/old.bas") + "\n");
+    CloseNextMessageBox([&] { ShowWhileBoxesClose(); }); // the start-up message about it
+    const bool seen =
+        DriveNextModal<QFileDialog>([&] { Dispatch(*window_, IDC_Open); },
+                                    [&](QFileDialog& d) {
+                                        EXPECT_EQ(d.directory().absolutePath(), dir_.path());
+                                        d.reject();
+                                    });
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(DocumentTest, CancelledDialogsChangeNothing) {
     MainWindow& w = OpenEdited();
     for (int command : {IDC_Open, IDC_SaveAs}) {
@@ -177,7 +190,10 @@ TEST_F(DocumentTest, SaveAsWritesTheNewFileAndReloadReadsIt) {
 
 TEST_F(DocumentTest, ReloadFromTheOpenMenuDiscardsTheEdits) {
     MainWindow& w = OpenEdited();
-    Dispatch(w, IDC_Reload);
+    QAction* reload = MenuItem(w, IDC_Reload);
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->text(), "Reload");
+    reload->trigger();
     EXPECT_EQ(Text(), "x = 1\r\n");
     EXPECT_FALSE(SCI_CanUndo(w.hSci));
 }
