@@ -12,6 +12,7 @@
 #include "editor/SciCommands.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
+#include "search/FindDialog.h"
 #include "settings/Settings.h"
 
 #include <QClipboard>
@@ -80,7 +81,7 @@ void OpenHelp(MainWindow& w) {
 }
 
 void Find(MainWindow& w) {
-    DisplaySearch(w);
+    DisplaySearch(&w, w.hSci, [&w] { w.SaveAllSettings(); });
 }
 
 void RunCommand(MainWindow& w, int id) {

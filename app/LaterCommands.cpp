@@ -15,9 +15,6 @@ void CreateSubFolder() {
     Note("CreateSubFolder");
 }
 
-void DisplaySearch(MainWindow&) {
-    Note("DisplaySearch");
-}
 void GoToLine(MainWindow&) {
     Note("GoToLine");
 }

@@ -14,8 +14,7 @@ std::vector<std::string>& LaterCommandLog();
 // Start-up: the work folder beside the program, for the tools.
 void CreateSubFolder();
 
-// Search and navigation.
-void DisplaySearch(MainWindow& w);
+// Navigation.
 void GoToLine(MainWindow& w);
 
 // Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when

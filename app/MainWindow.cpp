@@ -117,11 +117,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    SaveOnClose();
+    SaveAllSettings();
     event->accept();
 }
 
-void MainWindow::SaveOnClose() {
+void MainWindow::SaveAllSettings() {
     // A maximised or minimised window keeps the rectangle of the last save in the normal state.
     WindowGeometry geometry;
     const QRect frame = frameGeometry();

@@ -26,6 +26,8 @@ class MainWindow : public QMainWindow {
 
     const std::string& IniPath() const { return iniPath_; }
     const std::string& ProgramFolder() const { return programFolder_; }
+    // Writes the settings file now, with the window's rectangle; a failure is shown.
+    void SaveAllSettings();
 
     // The window-level handles, owned through Qt parenthood for the whole run. hClient is the
     // client area the layout works in: it starts at the window's top-left corner.
@@ -43,7 +45,6 @@ class MainWindow : public QMainWindow {
 
   private:
     void PlaceWindow(int left, int top, int width, int height);
-    void SaveOnClose();
 
     std::string iniPath_;
     std::string programFolder_;

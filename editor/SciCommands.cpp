@@ -1,9 +1,8 @@
 #include "editor/SciCommands.h"
 
+#include "editor/Beep.h"
 #include "format/Format.h"
 #include "settings/FormatSettings.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -60,7 +59,7 @@ void SciFormat(SciHandle hSci) {
 void SciLeftJustify(SciHandle hSci) {
     const WorkText work = ReadWorkText(hSci);
     if (work.text.empty()) {
-        QApplication::beep();
+        Beep();
         return;
     }
     WriteBack(hSci, work, LeftJustifyText(work.text, work.eol));

@@ -17,6 +17,15 @@ struct SciTextRange {
     char* lpstrText;
 };
 
+// The component's TextToFind record: the range searched, the text, the match written back.
+struct SciTextToFind {
+    long cpMin;
+    long cpMax;
+    const char* lpstrText;
+    long cpMinText;
+    long cpMaxText;
+};
+
 // Replaces [start, end) by text in one undo step, the text passed with its length so that NUL
 // bytes go through. Returns the position just after the new text.
 sptr_t ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text) {
@@ -179,6 +188,14 @@ sptr_t SCI_LineFromPosition(SciHandle hSci, sptr_t pos) {
 }
 sptr_t SCI_PositionFromLine(SciHandle hSci, sptr_t line) {
     return SCI_Send(hSci, Sci::SCI_POSITIONFROMLINE, static_cast<uptr_t>(line));
+}
+std::optional<SciRange> SCI_FindText(SciHandle hSci, int flags, sptr_t start, sptr_t end,
+                                     const std::string& text) {
+    SciTextToFind find{static_cast<long>(start), static_cast<long>(end), text.c_str(), 0, 0};
+    if (hSci == nullptr ||
+        SCI_Send(hSci, Sci::SCI_FINDTEXT, static_cast<uptr_t>(flags), PtrArg(&find)) < 0)
+        return std::nullopt;
+    return SciRange{find.cpMinText, find.cpMaxText};
 }
 sptr_t SCI_GetLineEndPosition(SciHandle hSci, sptr_t line) {
     return SCI_Send(hSci, Sci::SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,16 @@ sptr_t SCI_GetSelectionEnd(SciHandle hSci);
 void SCI_SetSel(SciHandle hSci, sptr_t anchor, sptr_t caret);
 sptr_t SCI_LineFromPosition(SciHandle hSci, sptr_t pos);
 sptr_t SCI_PositionFromLine(SciHandle hSci, sptr_t line);
+// The first match of text (cut at a NUL byte) in the range from start towards end; a range with
+// start after end searches backwards for the match closest before start. flags are SCFIND_
+// values. Returns the match as [start, end), or nothing.
+struct SciRange {
+    sptr_t start = 0;
+    sptr_t end = 0;
+    bool operator==(const SciRange&) const = default;
+};
+std::optional<SciRange> SCI_FindText(SciHandle hSci, int flags, sptr_t start, sptr_t end,
+                                     const std::string& text);
 // Position just before the line's line-end characters.
 sptr_t SCI_GetLineEndPosition(SciHandle hSci, sptr_t line);
 

@@ -135,6 +135,10 @@ bool HoldsNul(const std::string& bytes) {
 
 } // namespace
 
+std::string CutSettingText(std::string_view text) {
+    return CutToUtf16Units(text, kMaxTextUnits);
+}
+
 std::string SettingsFilePath(std::string_view executablePath) {
     const std::filesystem::path program(executablePath);
     std::filesystem::path ini = program.parent_path() / program.stem();

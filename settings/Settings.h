@@ -74,6 +74,9 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
 // it. Returns an error text naming the path and the reason on failure.
 std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record);
 
+// A text value cut to the 259 UTF-16 units a text setting holds, without splitting a character.
+std::string CutSettingText(std::string_view text);
+
 // Number text of the file: " 200" when not negative, "-7" when negative.
 std::string FormatIniNumber(int value);
 // Reads a number as the file's values are read: leading blanks skipped, stops at the first

@@ -23,8 +23,6 @@ TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
         {IDC_SelectFont, "SelectMainFont"},
         {IDC_IDE, "OpenInIDE"},
         {IDC_Run, "CompileAndExecute"},
-        {IDC_Find, "DisplaySearch"},
-        {IDC_FindShortcut, "DisplaySearch"},
         {IDC_GoToLine, "GoToLine"},
         {IDC_SelectIDE, "SelectIDE"},
         {IDC_SelectCompiler, "SelectCompiler"},

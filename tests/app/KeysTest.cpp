@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "search/FindDialog.h"
 #include "settings/Settings.h"
 
 #include <QClipboard>
@@ -48,10 +49,11 @@ TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
     MainWindow& w = OpenShown();
     FocusEditor(w);
     UrlCatcher catcher("file");
-    QTest::keyClick(w.hSci, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(w.hSci, Qt::Key_G, Qt::ControlModifier);
     QTest::keyClick(w.hSci, Qt::Key_F1);
-    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "DisplaySearch", "GoToLine"}));
+    QTest::keyClick(w.hSci, Qt::Key_F, Qt::ControlModifier); // last: the dialog takes the focus
+    EXPECT_NE(OpenFindDialog(), nullptr) << "Ctrl+F opens the Find dialog";
+    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "GoToLine"}));
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_TRUE(catcher.opened[0].path().endsWith("files/help.html"));
 }

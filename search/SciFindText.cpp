@@ -1,0 +1,34 @@
+#include "search/SciFindText.h"
+
+#include "editor/Beep.h"
+#include "settings/Settings.h"
+
+#include <QString>
+#include <Qsci/qsciscintillabase.h>
+
+int FindMatchCase = 0;
+int FindForward = 0;
+
+std::string TermToEditor(const std::string& term) {
+    return QString::fromStdString(term).toLatin1().toStdString();
+}
+
+std::string TermFromEditor(const std::string& bytes) {
+    const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return CutSettingText(text.toStdString());
+}
+
+bool SciFindText(SciHandle hSci) {
+    const int flags = FindMatchCase == 1 ? QsciScintillaBase::SCFIND_MATCHCASE : 0;
+    const auto match = FindForward == 1
+                           ? SCI_FindText(hSci, flags, SCI_GetCurrentPos(hSci), SCI_GetLength(hSci),
+                                          TermToEditor(AppSettings.SearchTermD))
+                           : SCI_FindText(hSci, flags, SCI_GetAnchor(hSci), 0,
+                                          TermToEditor(AppSettings.SearchTermD));
+    if (!match) {
+        Beep();
+        return false;
+    }
+    SCI_SetSel(hSci, match->start, match->end);
+    return true;
+}

@@ -1,0 +1,20 @@
+// One search of the editor for the search term, and the run's search options.
+#pragma once
+
+#include "editor/SciOps.h"
+
+// The "Case Sensitive" box: 1 checked. Not a setting: it starts at 0 with every run.
+extern int FindMatchCase;
+// Direction of the last search: 1 forward (Find Next), 0 backward (Find Prev). Starts at 0.
+extern int FindForward;
+
+// Searches for AppSettings.SearchTermD: forward from the caret to the end, or backward from the
+// anchor to the start. A match becomes the selection, anchor at its start and caret at its end,
+// so the next search in either direction steps past it. No match beeps once, keeps the selection
+// and does not wrap around. Returns whether a match was selected.
+bool SciFindText(SciHandle hSci);
+
+// The editor's bytes of a setting's text (one byte per character, '?' for what has none) and
+// back, cut to what a text setting holds.
+std::string TermToEditor(const std::string& term);
+std::string TermFromEditor(const std::string& bytes);
