@@ -4,12 +4,15 @@
 #include "settings/Settings.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,11 +23,10 @@ QString Shown(const std::string& term) {
 }
 
 // A push button that never takes Enter for itself: Enter goes to the dialog.
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, int y) {
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setGeometry(250, y, 80, 25);
     return button;
 }
 
@@ -38,27 +40,37 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
     setWindowTitle(QStringLiteral("Find"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/xsearch.svg")));
     setFont(QFont(QStringLiteral("Tahoma"), 10));
-    setFixedSize(340, 100);
-
+    // Laid out as on Windows with Tahoma 10 (340 x 100); where the font in use is wider, the
+    // columns widen with it, so that no caption is cut.
     auto* findLabel = new QLabel(QStringLiteral("Find This:"), this);
-    findLabel->setGeometry(5, 10, 80, 20);
     auto* replaceLabel = new QLabel(QStringLiteral("Replace With:"), this);
-    replaceLabel->setGeometry(5, 40, 80, 20);
-
     // Created in tab order: the two boxes, the three buttons, the case box.
     findText_ = new QLineEdit(Shown(AppSettings.SearchTermD), this);
     findText_->setObjectName("FindText");
-    findText_->setGeometry(90, 10, 150, 20);
     replaceText_ = new QLineEdit(Shown(AppSettings.ReplaceTermD), this);
     replaceText_->setObjectName("ReplaceText");
-    replaceText_->setGeometry(90, 40, 150, 20);
-    QPushButton* findNext = Button(this, "FindNext", QStringLiteral("Find Next"), 10);
-    QPushButton* findPrev = Button(this, "FindPrev", QStringLiteral("Find Prev"), 40);
-    QPushButton* replace = Button(this, "ReplaceButton", QStringLiteral("Replace"), 70);
+    QPushButton* findNext = Button(this, "FindNext", QStringLiteral("Find Next"));
+    QPushButton* findPrev = Button(this, "FindPrev", QStringLiteral("Find Prev"));
+    QPushButton* replace = Button(this, "ReplaceButton", QStringLiteral("Replace"));
     caseSensitive_ = new QCheckBox(QStringLiteral("Case Sensitive"), this);
     caseSensitive_->setObjectName("CaseSensitive");
-    caseSensitive_->setGeometry(10, 70, 100, 20);
     caseSensitive_->setChecked(FindMatchCase == 1);
+
+    const int labelWidth =
+        std::max({80, findLabel->sizeHint().width(), replaceLabel->sizeHint().width()});
+    const int buttonWidth = std::max({80, findNext->sizeHint().width(),
+                                      findPrev->sizeHint().width(), replace->sizeHint().width()});
+    const int boxLeft = 5 + labelWidth + 5;
+    const int buttonLeft = boxLeft + 150 + 10;
+    findLabel->setGeometry(5, 10, labelWidth, 20);
+    replaceLabel->setGeometry(5, 40, labelWidth, 20);
+    findText_->setGeometry(boxLeft, 10, 150, 20);
+    replaceText_->setGeometry(boxLeft, 40, 150, 20);
+    findNext->setGeometry(buttonLeft, 10, buttonWidth, 25);
+    findPrev->setGeometry(buttonLeft, 40, buttonWidth, 25);
+    replace->setGeometry(buttonLeft, 70, buttonWidth, 25);
+    caseSensitive_->setGeometry(10, 70, std::max(100, caseSensitive_->sizeHint().width()), 20);
+    setFixedSize(buttonLeft + buttonWidth + 10, 100);
 
     // The search term follows every keystroke; the replacement only a Replace.
     connect(findText_, &QLineEdit::textChanged, this, [](const QString& text) {

@@ -207,14 +207,37 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
     EXPECT_EQ(d.windowTitle(), "Find");
     EXPECT_FALSE(d.isModal());
     EXPECT_TRUE(window_->isEnabled()) << "the main window stays usable";
-    EXPECT_EQ(d.size(), QSize(340, 100));
     EXPECT_EQ(d.pos(), window_->mapToGlobal(QPoint(100, 100)));
     QStringList labels;
     for (const QLabel* label : d.findChildren<QLabel*>()) labels << label->text();
     EXPECT_EQ(labels, (QStringList{"Find This:", "Replace With:"}));
-    EXPECT_EQ(Control<QLineEdit>(d, "FindText")->geometry(), QRect(90, 10, 150, 20));
-    EXPECT_EQ(Control<QPushButton>(d, "ReplaceButton")->geometry(), QRect(250, 70, 80, 25));
     EXPECT_EQ(Control<QCheckBox>(d, "CaseSensitive")->text(), "Case Sensitive");
+    EXPECT_EQ(Control<QPushButton>(d, "FindNext")->text(), "Find Next");
+
+    // The Windows layout, widened only where this font's captions need it: rows at 10, 40 and
+    // 70, labels | boxes 150 wide | buttons, and no caption cut.
+    const QRect find = Control<QLineEdit>(d, "FindText")->geometry();
+    const QRect replaceBox = Control<QLineEdit>(d, "ReplaceText")->geometry();
+    const QRect next = Control<QPushButton>(d, "FindNext")->geometry();
+    const QRect replace = Control<QPushButton>(d, "ReplaceButton")->geometry();
+    EXPECT_EQ(find.size(), QSize(150, 20));
+    EXPECT_EQ(replaceBox.topLeft(), find.topLeft() + QPoint(0, 30));
+    EXPECT_EQ(next.topLeft(), QPoint(find.right() + 11, 10));
+    EXPECT_EQ(replace.topLeft(), next.topLeft() + QPoint(0, 60));
+    EXPECT_EQ(d.size(), QSize(next.right() + 11, 100));
+    for (QWidget* c : d.findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(c) || !c->isVisible()) continue;
+        EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
+    }
+    int widest = 0;
+    for (const QLabel* label : d.findChildren<QLabel*>())
+        widest = std::max(widest, label->sizeHint().width());
+    for (const QPushButton* button : d.findChildren<QPushButton*>())
+        widest = std::max(widest, button->sizeHint().width());
+    if (widest <= 80) {
+        EXPECT_EQ(d.size(), QSize(340, 100)) << "exactly the Windows size where the font allows";
+        EXPECT_EQ(find.topLeft(), QPoint(90, 10));
+    }
 
     QStringList order;
     QWidget* w = Control<QLineEdit>(d, "FindText");
