@@ -18,9 +18,6 @@ void CreateSubFolder() {
 void DisplaySearch(MainWindow&) {
     Note("DisplaySearch");
 }
-void GoToLine(MainWindow&) {
-    Note("GoToLine");
-}
 
 void SelectMainFont(MainWindow&) {
     Note("SelectMainFont");

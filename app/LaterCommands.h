@@ -14,9 +14,8 @@ std::vector<std::string>& LaterCommandLog();
 // Start-up: the work folder beside the program, for the tools.
 void CreateSubFolder();
 
-// Search and navigation.
+// Find and Replace.
 void DisplaySearch(MainWindow& w);
-void GoToLine(MainWindow& w);
 
 // Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when
 // the user cancels.

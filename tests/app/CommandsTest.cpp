@@ -25,7 +25,6 @@ TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
         {IDC_Run, "CompileAndExecute"},
         {IDC_Find, "DisplaySearch"},
         {IDC_FindShortcut, "DisplaySearch"},
-        {IDC_GoToLine, "GoToLine"},
         {IDC_SelectIDE, "SelectIDE"},
         {IDC_SelectCompiler, "SelectCompiler"},
         {IDC_SelectPowerBASICIncludeFolder, "SelectPBFolder"},
