@@ -13,6 +13,7 @@
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
 #include "search/FindDialog.h"
+#include "search/GoToLine.h"
 #include "settings/Settings.h"
 
 #include <QClipboard>
@@ -125,7 +126,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
     case IDC_Reload: return Reload(w);
-    case IDC_GoToLine: return GoToLine(w);
+    case IDC_GoToLine: return GoToLine(&w, w.hSci);
     case IDC_FindShortcut: return Find(w);
     case IDC_SelectIDE: return SelectIDE(w);
     case IDC_SelectCompiler: return SelectCompiler(w);

@@ -15,10 +15,6 @@ void CreateSubFolder() {
     Note("CreateSubFolder");
 }
 
-void GoToLine(MainWindow&) {
-    Note("GoToLine");
-}
-
 void SelectMainFont(MainWindow&) {
     Note("SelectMainFont");
 }

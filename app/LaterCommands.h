@@ -1,6 +1,6 @@
-// Commands whose work arrives with later features: search, font and colour dialogs, and the
-// PowerBASIC tools. Each is dispatched already and does nothing yet
-// beyond noting its call in LaterCommandLog.
+// Commands whose work arrives with later features: font and colour dialogs, and the PowerBASIC
+// tools. Each is dispatched already and does nothing yet beyond noting its call in
+// LaterCommandLog.
 #pragma once
 
 #include <string>
@@ -13,9 +13,6 @@ std::vector<std::string>& LaterCommandLog();
 
 // Start-up: the work folder beside the program, for the tools.
 void CreateSubFolder();
-
-// Navigation.
-void GoToLine(MainWindow& w);
 
 // Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when
 // the user cancels.

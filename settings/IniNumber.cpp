@@ -23,7 +23,7 @@ size_t SkipDigits(std::string_view text, size_t i) {
 
 } // namespace
 
-int ReadIniNumber(std::string_view text) {
+double ReadIniValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() &&
            (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
@@ -67,10 +67,18 @@ int ReadIniNumber(std::string_view text) {
         value = negativeExponent ? 0.0 : HUGE_VAL;
     else if (ec != std::errc())
         return 0;
+    return negative ? -value : value;
+}
 
+int RoundIniNumber(double value) {
+    if (std::isnan(value)) return 0;
     // The default rounding mode sends halves to the even neighbour.
-    const double rounded = std::nearbyint(negative ? -value : value);
+    const double rounded = std::nearbyint(value);
     if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(rounded);
+}
+
+int ReadIniNumber(std::string_view text) {
+    return RoundIniNumber(ReadIniValue(text));
 }

@@ -82,3 +82,8 @@ std::string FormatIniNumber(int value);
 // Reads a number as the file's values are read: leading blanks skipped, stops at the first
 // character that cannot continue it, no number reads 0, rounded half to even, 32-bit.
 int ReadIniNumber(std::string_view text);
+// ReadIniNumber in two steps: the number as read, sign and fraction kept (no number reads 0, too
+// large reads as infinity), for tests the rounding must not decide; then the rounding, half to
+// even and clamped to 32 bits (not a number gives 0).
+double ReadIniValue(std::string_view text);
+int RoundIniNumber(double value);

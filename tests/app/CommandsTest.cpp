@@ -23,7 +23,6 @@ TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
         {IDC_SelectFont, "SelectMainFont"},
         {IDC_IDE, "OpenInIDE"},
         {IDC_Run, "CompileAndExecute"},
-        {IDC_GoToLine, "GoToLine"},
         {IDC_SelectIDE, "SelectIDE"},
         {IDC_SelectCompiler, "SelectCompiler"},
         {IDC_SelectPowerBASICIncludeFolder, "SelectPBFolder"},

@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "search/FindDialog.h"
+#include "search/GoToLine.h"
 #include "settings/Settings.h"
 
 #include <QClipboard>
@@ -49,11 +50,19 @@ TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
     MainWindow& w = OpenShown();
     FocusEditor(w);
     UrlCatcher catcher("file");
-    QTest::keyClick(w.hSci, Qt::Key_G, Qt::ControlModifier);
+    const bool boxSeen = DriveNextModal<GoToLineBox>(
+        [&] { QTest::keyClick(w.hSci, Qt::Key_G, Qt::ControlModifier); },
+        [](GoToLineBox& box) { box.reject(); });
+    EXPECT_TRUE(boxSeen) << "Ctrl+G opens the Go To Line box";
+    // Nothing hands the activation back to the window after the box on the offscreen platform.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    FocusEditor(w);
     QTest::keyClick(w.hSci, Qt::Key_F1);
     QTest::keyClick(w.hSci, Qt::Key_F, Qt::ControlModifier); // last: the dialog takes the focus
     EXPECT_NE(OpenFindDialog(), nullptr) << "Ctrl+F opens the Find dialog";
-    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "GoToLine"}));
+    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder"}));
+    EXPECT_EQ(Text(), "") << "no key is typed into the text";
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_TRUE(catcher.opened[0].path().endsWith("files/help.html"));
 }

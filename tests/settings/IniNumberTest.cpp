@@ -1,7 +1,9 @@
 #include "settings/Settings.h"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,37 @@ TEST(ReadIniNumber, ReadsTheLeadingNumber) {
     };
     for (const ReadCase& c : cases)
         EXPECT_EQ(ReadIniNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(ReadIniValue, KeepsTheFractionAndTheSign) {
+    const std::pair<const char*, double> cases[] = {
+        {"0.6", 0.6},        {"2.5", 2.5},
+        {" -3.25x", -3.25},  {"12abc", 12.0},
+        {"abc", 0.0},        {"", 0.0},
+        {"1e3", 1e3},        {"0.999", 0.999},
+        {"-0.5", -0.5},      {"99999999999", 99999999999.0},
+        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+    };
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(ReadIniValue(text), expected) << '"' << text << '"';
+}
+
+TEST(RoundIniNumber, HalvesGoToTheEvenNeighbourWithin32Bits) {
+    const std::pair<double, int> cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.6, 1},
+        {2.51, 3},
+        {3e9, INT_MAX},
+        {-3e9, INT_MIN},
+        {HUGE_VAL, INT_MAX},
+        {-HUGE_VAL, INT_MIN},
+        {NAN, 0},
+    };
+    for (auto [value, expected] : cases) EXPECT_EQ(RoundIniNumber(value), expected) << value;
 }
 
 TEST(FormatIniNumber, LeadsWithABlankUnlessNegative) {

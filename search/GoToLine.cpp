@@ -1,0 +1,81 @@
+#include "search/GoToLine.h"
+
+#include "editor/Beep.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+GoToLineBox::GoToLineBox(const QString& initial, QWidget* parent)
+    : QDialog(parent), lineField_(new QLineEdit(initial, this)) {
+    setWindowTitle(QStringLiteral("Go To Line"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    lineField_->setFixedWidth(100);
+    ok->setFixedWidth(60);
+    cancel->setFixedWidth(60);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lineField_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(ok, 0, 1);
+    grid->addWidget(cancel, 1, 1);
+    grid->setColumnStretch(0, 1);
+    setFixedSize(200, sizeHint().height());
+
+    // The field comes first in the tab order, so it takes the focus when the box opens.
+    lineField_->selectAll();
+    lineField_->setFocus();
+}
+
+QString GoToLineBox::LineText() const {
+    return lineField_->text();
+}
+
+namespace {
+
+// At the main window's outer top-left corner + (40, 150); centred on the screen when that corner
+// would have a negative coordinate.
+void PlaceBox(GoToLineBox& box, const QWidget* mainWindow) {
+    if (mainWindow) {
+        const QPoint corner = mainWindow->frameGeometry().topLeft() + QPoint(40, 150);
+        if (corner.x() >= 0 && corner.y() >= 0) {
+            box.move(corner);
+            return;
+        }
+    }
+    const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return; // no screen at all: wherever Qt puts it
+    QRect frame = box.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    box.move(frame.topLeft());
+}
+
+} // namespace
+
+void GoToLine(QWidget* mainWindow, SciHandle hSci) {
+    GoToLineBox box(QString::fromStdString(FormatIniNumber(AppSettings.LastGoTo)), mainWindow);
+    PlaceBox(box, mainWindow);
+    // Modal to the whole program: while this waits, the main window can neither be closed (taking
+    // the editor with it) nor open a second box.
+    if (box.exec() != QDialog::Accepted) return;
+    // Text crosses to the byte side as Latin-1; anything beyond it is no digit either way.
+    const QByteArray answer = box.LineText().toLatin1();
+    if (answer.isEmpty()) return;
+
+    // The test comes before the rounding: 0.6 is refused, though it would round to 1.
+    const double number =
+        ReadIniValue(std::string_view(answer.constData(), static_cast<size_t>(answer.size())));
+    if (number < 1) {
+        Beep();
+        return;
+    }
+    AppSettings.LastGoTo = RoundIniNumber(number);
+    SCI_GotoLine(hSci, AppSettings.LastGoTo - 1);
+    SCI_SetFirstVisibleLine(hSci, AppSettings.LastGoTo - 1);
+}

@@ -1,0 +1,232 @@
+// Go To Line through the real box: what it offers, where it opens, where the caret lands and
+// what the command remembers.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "editor/Beep.h"
+#include "search/GoToLine.h"
+#include "settings/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Fifty lines, "line 1" to "line 50", without a final line break.
+std::string FiftyLines() {
+    std::string text;
+    for (int n = 1; n <= 50; ++n) text += (n > 1 ? "\r\n" : "") + ("line " + std::to_string(n));
+    return text;
+}
+
+enum class Close { Ok, Enter, Escape, Cancel, CloseBox };
+
+// What the box showed when it opened.
+struct GoToSeen {
+    bool shown = false;
+    QString title;
+    QString offered;
+    QString selected;
+    bool fieldHasFocus = false;
+    QRect frame;             // outer rectangle on the screen
+    QRect field, ok, cancel; // inside the box
+    bool promptVisible = false;
+};
+
+// Puts the window's outer top-left corner at corner. The offscreen platform shifts a negative
+// position by its frame width, so the shift is measured and taken back once.
+void PlaceCorner(QWidget& w, QPoint corner) {
+    w.move(corner);
+    QCoreApplication::processEvents();
+    const QPoint shift = w.frameGeometry().topLeft() - corner;
+    if (shift.isNull()) return;
+    w.move(corner - shift);
+    QCoreApplication::processEvents();
+}
+
+QPushButton* Button(GoToLineBox& box, const QString& text) {
+    for (QPushButton* b : box.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+class GoToLineTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        beepsBefore_ = BeepCount();
+    }
+    // Beeps since the test started or since the last ResetBeeps.
+    int Beeps() const { return BeepCount() - beepsBefore_; }
+    void ResetBeeps() { beepsBefore_ = BeepCount(); }
+    int beepsBefore_ = 0;
+
+    // Ctrl+G's command: types `typed` over the offered text (Backspace for "", nothing when
+    // absent), then closes the box as told.
+    GoToSeen Go(MainWindow& w, std::optional<std::string> typed, Close how) {
+        GoToSeen seen;
+        seen.shown = DriveNextModal<GoToLineBox>(
+            [&] { Dispatch(w, IDC_GoToLine); },
+            [&](GoToLineBox& box) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+                auto* field = box.findChild<QLineEdit*>();
+                QPushButton* ok = Button(box, "OK");
+                QPushButton* cancel = Button(box, "Cancel");
+                if (!field || !ok || !cancel) {
+                    ADD_FAILURE() << "the box lacks its line field, OK or Cancel";
+                    box.reject();
+                    return;
+                }
+                seen.title = box.windowTitle();
+                seen.offered = field->text();
+                seen.selected = field->selectedText();
+                seen.fieldHasFocus = field->hasFocus();
+                seen.frame = box.frameGeometry();
+                seen.field = field->geometry();
+                seen.ok = ok->geometry();
+                seen.cancel = cancel->geometry();
+                for (QLabel* label : box.findChildren<QLabel*>())
+                    seen.promptVisible = seen.promptVisible || label->isVisible();
+                if (typed && typed->empty())
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                else if (typed)
+                    QTest::keyClicks(field, QString::fromStdString(*typed));
+                switch (how) {
+                case Close::Ok: ok->click(); break;
+                case Close::Enter: QTest::keyClick(field, Qt::Key_Return); break;
+                case Close::Escape: QTest::keyClick(field, Qt::Key_Escape); break;
+                case Close::Cancel: cancel->click(); break;
+                case Close::CloseBox: box.close(); break;
+                }
+            });
+        return seen;
+    }
+};
+
+} // namespace
+
+TEST_F(GoToLineTest, FirstUseOffersOneInACompactBox) {
+    MainWindow& w = OpenShown();
+    const GoToSeen seen = Go(w, std::nullopt, Close::Cancel);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Go To Line");
+    EXPECT_EQ(seen.offered, " 1");
+    EXPECT_EQ(seen.selected, " 1") << "typing replaces the offered number";
+    EXPECT_TRUE(seen.fieldHasFocus);
+    EXPECT_FALSE(seen.promptVisible);
+    EXPECT_NEAR(seen.frame.width(), 200, 20);
+    EXPECT_LT(seen.field.right(), seen.ok.left()) << "the field at the left, the buttons right";
+    EXPECT_LT(seen.field.top(), seen.ok.bottom()) << "the field at the top";
+    EXPECT_LT(seen.ok.bottom(), seen.cancel.top()) << "OK above Cancel";
+    EXPECT_EQ(seen.ok.left(), seen.cancel.left());
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(GoToLineTest, AnswersMoveTheCaretOrChangeNothing) {
+    WriteSample(FiftyLines());
+    MainWindow& w = OpenShown();
+    ASSERT_EQ(SCI_GetLineCount(w.hSci), 50);
+    constexpr int kLastGoTo = 5;
+    constexpr int kSame = -1; // the caret, the selection and the view stay as they were
+    struct Case {
+        std::optional<std::string> typed;
+        Close how;
+        int line; // editor line of the caret afterwards, or kSame
+        int lastGoTo;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"10", Close::Ok, 9, 10, 0},
+        {"500", Close::Ok, 49, 500, 0},
+        {"0", Close::Ok, kSame, kLastGoTo, 1},
+        {"-3", Close::Ok, kSame, kLastGoTo, 1},
+        {"abc", Close::Ok, kSame, kLastGoTo, 1},
+        {"   ", Close::Ok, kSame, kLastGoTo, 1},
+        {"12abc", Close::Ok, 11, 12, 0},
+        {" 7", Close::Enter, 6, 7, 0},
+        {"2.5", Close::Ok, 1, 2, 0},
+        {"3.5", Close::Ok, 3, 4, 0},
+        {"0.6", Close::Ok, kSame, kLastGoTo, 1},
+        {"1", Close::Ok, 0, 1, 0},
+        {std::nullopt, Close::Enter, kLastGoTo - 1, kLastGoTo, 0},
+        {"", Close::Ok, kSame, kLastGoTo, 0},
+        {"20", Close::Cancel, kSame, kLastGoTo, 0},
+        {"20", Close::Escape, kSame, kLastGoTo, 0},
+        {"20", Close::CloseBox, kSame, kLastGoTo, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string label = "typed \"" + c.typed.value_or("(nothing)") + "\", close " +
+                                  std::to_string(static_cast<int>(c.how));
+        AppSettings.LastGoTo = kLastGoTo;
+        const sptr_t anchor = SCI_PositionFromLine(w.hSci, 30);
+        SCI_SetSel(w.hSci, anchor, anchor + 3);
+        SCI_SetFirstVisibleLine(w.hSci, 20);
+        ASSERT_EQ(SCI_GetFirstVisibleLine(w.hSci), 20) << "the view is too tall for the test";
+        ResetBeeps();
+
+        ASSERT_TRUE(Go(w, c.typed, c.how).shown) << label;
+
+        EXPECT_EQ(AppSettings.LastGoTo, c.lastGoTo) << label;
+        EXPECT_EQ(Beeps(), c.beeps) << label;
+        if (c.line == kSame) {
+            EXPECT_EQ(SCI_GetAnchor(w.hSci), anchor) << label;
+            EXPECT_EQ(SCI_GetCurrentPos(w.hSci), anchor + 3) << label;
+            EXPECT_EQ(SCI_GetFirstVisibleLine(w.hSci), 20) << label;
+        } else {
+            const sptr_t start = SCI_PositionFromLine(w.hSci, c.line);
+            EXPECT_EQ(SCI_GetCurrentPos(w.hSci), start) << label;
+            EXPECT_EQ(SCI_GetAnchor(w.hSci), start) << label << ": nothing selected";
+            if (c.line < 20) {
+                EXPECT_EQ(SCI_GetFirstVisibleLine(w.hSci), c.line) << label;
+            }
+        }
+        EXPECT_EQ(Text(), FiftyLines()) << label;
+    }
+}
+
+TEST_F(GoToLineTest, TheNextBoxOffersTheLastLineAndTheFileKeepsIt) {
+    WriteSample(FiftyLines());
+    MainWindow& w = OpenShown();
+    ASSERT_TRUE(Go(w, "10", Close::Ok).shown);
+    SCI_GotoLine(w.hSci, 40);
+    const GoToSeen next = Go(w, std::nullopt, Close::Enter);
+    EXPECT_EQ(next.offered, " 10");
+    EXPECT_EQ(next.selected, " 10");
+    EXPECT_EQ(SCI_GetCurrentPos(w.hSci), SCI_PositionFromLine(w.hSci, 9));
+    EXPECT_EQ(SCI_GetFirstVisibleLine(w.hSci), 9);
+    w.close();
+    EXPECT_EQ(Saved().first.LastGoTo, 10);
+}
+
+TEST_F(GoToLineTest, OpensBelowTheWindowCornerOrCentredWhenThatIsOffTheScreen) {
+    struct Case {
+        int left, top;
+        bool centred;
+    };
+    const Case cases[] = {
+        {200, 200, false},  {-40, 0, false},   {-41, 0, true},
+        {100, -150, false}, {100, -151, true}, {-500, -500, true},
+    };
+    for (const Case& c : cases) {
+        MainWindow& w = OpenShown();
+        const QPoint corner(c.left, c.top);
+        PlaceCorner(w, corner);
+        ASSERT_EQ(w.frameGeometry().topLeft(), corner);
+        const GoToSeen seen = Go(w, std::nullopt, Close::Cancel);
+        ASSERT_TRUE(seen.shown);
+        if (c.centred) {
+            // Within the frame's width: the frame is not known before the box is shown.
+            const QPoint off = seen.frame.center() - w.screen()->availableGeometry().center();
+            EXPECT_LE(std::abs(off.x()), 8) << c.left << "," << c.top;
+            EXPECT_LE(std::abs(off.y()), 8) << c.left << "," << c.top;
+        } else {
+            EXPECT_EQ(seen.frame.topLeft(), corner + QPoint(40, 150)) << c.left << "," << c.top;
+        }
+        window_.reset();
+    }
+}
