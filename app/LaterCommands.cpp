@@ -22,14 +22,6 @@ void GoToLine(MainWindow&) {
     Note("GoToLine");
 }
 
-void SelectMainFont(MainWindow&) {
-    Note("SelectMainFont");
-}
-int SelectColor(MainWindow&, int initial) {
-    Note("SelectColor");
-    return initial;
-}
-
 void OpenInIDE(MainWindow&) {
     Note("OpenInIDE");
 }

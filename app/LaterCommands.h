@@ -1,6 +1,5 @@
-// Commands whose work arrives with later features: search, font and colour dialogs, and the
-// PowerBASIC tools. Each is dispatched already and does nothing yet
-// beyond noting its call in LaterCommandLog.
+// Commands whose work arrives with later features: search and the PowerBASIC tools. Each is
+// dispatched already and does nothing yet beyond noting its call in LaterCommandLog.
 #pragma once
 
 #include <string>
@@ -17,11 +16,6 @@ void CreateSubFolder();
 // Search and navigation.
 void DisplaySearch(MainWindow& w);
 void GoToLine(MainWindow& w);
-
-// Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when
-// the user cancels.
-void SelectMainFont(MainWindow& w);
-int SelectColor(MainWindow& w, int initial);
 
 // The PowerBASIC tools and their paths.
 void OpenInIDE(MainWindow& w);
