@@ -8,6 +8,7 @@
 #include "app/Menus.h"
 #include "app/SettingsReport.h"
 #include "app/Toolbar.h"
+#include "editor/SciAppearance.h"
 #include "editor/SciBlockComment.h"
 #include "editor/SciCommands.h"
 #include "editor/SciOps.h"
@@ -63,8 +64,10 @@ void ResetFormatDefaults(MainWindow& w) {
     SetMenus(w);
 }
 
+// The chosen colour, or the old one when the dialog is cancelled, is stored and shown at once in
+// its own style only.
 void ChooseColour(MainWindow& w, int& setting, int style) {
-    setting = SelectColor(w, setting);
+    setting = SelectColor(&w, setting);
     SCI_StyleSetFore(w.hSci, style, setting);
 }
 
@@ -109,7 +112,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_UnQuote: return SCI_BlockUncomment(w.hSci);
     case IDC_Indent: return SCI_Tab(w.hSci);
     case IDC_Outdent: return SCI_BackTab(w.hSci);
-    case IDC_Font: return SelectMainFont(w);
+    case IDC_Font: return SelectMainFont(&w, w.hSci);
     case IDC_Clear: return SCI_ClearAll(w.hSci);
     case IDC_CopyAll: return CopyAll(w);
     case IDC_Paste: return SCI_Paste(w.hSci);
@@ -120,7 +123,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Help: return OpenHelp(w);
     case IDC_ShowTextInToolbar: return ToggleToolbarText(w);
     case IDC_MinimalToolbarButtons: return ToggleMiniBar(w);
-    case IDC_SelectFont: return SelectMainFont(w);
+    case IDC_SelectFont: return SelectMainFont(&w, w.hSci);
     case IDC_StandardizeComments: return ToggleSetting(w, s.StdComment);
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);

@@ -15,14 +15,6 @@ void CreateSubFolder() {
     Note("CreateSubFolder");
 }
 
-void SelectMainFont(MainWindow&) {
-    Note("SelectMainFont");
-}
-int SelectColor(MainWindow&, int initial) {
-    Note("SelectColor");
-    return initial;
-}
-
 void OpenInIDE(MainWindow&) {
     Note("OpenInIDE");
 }

@@ -1,6 +1,5 @@
-// Commands whose work arrives with later features: font and colour dialogs, and the PowerBASIC
-// tools. Each is dispatched already and does nothing yet beyond noting its call in
-// LaterCommandLog.
+// Commands whose work arrives with later features: the PowerBASIC tools. Each is dispatched
+// already and does nothing yet beyond noting its call in LaterCommandLog.
 #pragma once
 
 #include <string>
@@ -13,11 +12,6 @@ std::vector<std::string>& LaterCommandLog();
 
 // Start-up: the work folder beside the program, for the tools.
 void CreateSubFolder();
-
-// Font and colour dialogs. SelectColor returns the chosen colour (0x00BBGGRR), or initial when
-// the user cancels.
-void SelectMainFont(MainWindow& w);
-int SelectColor(MainWindow& w, int initial);
 
 // The PowerBASIC tools and their paths.
 void OpenInIDE(MainWindow& w);

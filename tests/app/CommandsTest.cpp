@@ -6,6 +6,7 @@
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
+#include <QColorDialog>
 #include <QLabel>
 
 #include <functional>
@@ -19,8 +20,6 @@ using Strings = std::vector<std::string>;
 TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
     MainWindow& w = OpenShown();
     const std::vector<std::pair<int, const char*>> table = {
-        {IDC_Font, "SelectMainFont"},
-        {IDC_SelectFont, "SelectMainFont"},
         {IDC_IDE, "OpenInIDE"},
         {IDC_Run, "CompileAndExecute"},
         {IDC_SelectIDE, "SelectIDE"},
@@ -111,9 +110,10 @@ TEST_F(WindowTest, ColourCommandsAskForTheColourAndRecolourTheirStyle) {
     int colour = 0x102030;
     for (auto [id, field, style] : table) {
         AppSettings.*field = ++colour; // what the chooser starts from, and keeps on cancel
-        LaterCommandLog().clear();
-        Dispatch(w, id);
-        EXPECT_EQ(LaterCommandLog(), Strings{"SelectColor"}) << id;
+        const bool opened = DriveNextModal<QColorDialog>(
+            [&] { Dispatch(w, id); }, [](QColorDialog& d) { static_cast<QDialog&>(d).reject(); });
+        EXPECT_TRUE(opened) << id;
+        EXPECT_EQ(AppSettings.*field, colour) << id;
         EXPECT_EQ(SCI_StyleGetFore(w.hSci, style), colour) << id;
     }
     EXPECT_NE(SCI_StyleGetFore(w.hSci, 0), colour) << "other styles keep their colour";

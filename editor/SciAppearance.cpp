@@ -1,0 +1,131 @@
+#include "editor/SciAppearance.h"
+
+#include "editor/SciSetup.h"
+#include "settings/Settings.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kBold = 1;
+constexpr int kItalic = 2;
+constexpr int kUnderline = 4;
+constexpr int kStrikeOut = 8;
+
+// A face name is kept to the 259 UTF-16 units the settings file reads back.
+constexpr qsizetype kMaxFaceUnits = 259;
+
+void PlaceBeside(QWidget& dialog, QWidget* owner) {
+    if (owner != nullptr)
+        dialog.move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
+}
+
+// Halves go to the even neighbour: 10.5 gives 10, 11.5 gives 12.
+int RoundHalfToEven(double value) {
+    const double down = std::floor(value);
+    const double rest = value - down;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0))
+        return static_cast<int>(down) + 1;
+    return static_cast<int>(down);
+}
+
+// The settings' font as the font system resolves it, so that the dialog starts at the face and
+// style the editor shows. A face that is not installed starts at the editor's stand-in, not at
+// the dialog's own (OK would change the font). The style goes by its real name: the dialog looks
+// for "Normal" or "Bold Italic" by name and otherwise takes its first style, so a face whose
+// regular style is "Book" would open, and be returned, as "Oblique".
+QFont FontOfSettings() {
+    QFont font(QString::fromStdString(AppSettings.FontName));
+    if (AppSettings.FontSize > 0) font.setPointSize(AppSettings.FontSize);
+    font.setBold((AppSettings.FontAttr & kBold) != 0);
+    font.setItalic((AppSettings.FontAttr & kItalic) != 0);
+    font.setUnderline((AppSettings.FontAttr & kUnderline) != 0);
+    font.setStrikeOut((AppSettings.FontAttr & kStrikeOut) != 0);
+    const QFontInfo shown(font);
+    font.setFamily(shown.family());
+    if (QFontDatabase::styles(shown.family()).contains(shown.styleName()))
+        font.setStyleName(shown.styleName());
+    return font;
+}
+
+// Leaves the face, style and size lists: no effects (underline, strike-out), no sample and no
+// writing-system choice. The effects keep the values they were given, so the underline and
+// strike-out bits come back as they went in.
+void TrimFontDialog(QFontDialog& dialog) {
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        const bool effects = group->findChild<QCheckBox*>() != nullptr;
+        const bool sample = group->findChild<QLineEdit*>() != nullptr;
+        if (effects || sample) group->hide();
+    }
+    for (QComboBox* writingSystem : dialog.findChildren<QComboBox*>()) writingSystem->hide();
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (qobject_cast<QComboBox*>(label->buddy()) != nullptr) label->hide();
+}
+
+void StoreFont(const QFont& font) {
+    QString face = font.family();
+    if (face.size() > kMaxFaceUnits)
+        face.truncate(face.at(kMaxFaceUnits - 1).isHighSurrogate() ? kMaxFaceUnits - 1
+                                                                   : kMaxFaceUnits);
+    AppSettings.FontName = face.toStdString();
+    AppSettings.FontSize = RoundHalfToEven(font.pointSizeF());
+    int attr = 0;
+    if (font.weight() >= QFont::Bold) attr |= kBold;
+    if (font.italic()) attr |= kItalic;
+    if (font.underline()) attr |= kUnderline;
+    if (font.strikeOut()) attr |= kStrikeOut;
+    AppSettings.FontAttr = attr;
+}
+
+QColor ToQColor(int colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int FromQColor(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+} // namespace
+
+void SelectMainFont(QWidget* owner, SciHandle hSci) {
+    QFontDialog dialog(owner);
+    dialog.setOption(QFontDialog::DontUseNativeDialog); // only Qt's own dialog can be trimmed
+    dialog.setCurrentFont(FontOfSettings());
+    TrimFontDialog(dialog);
+    PlaceBeside(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    StoreFont(dialog.selectedFont());
+    SetSciFont(hSci);
+}
+
+int SelectColor(QWidget* owner, int colour) {
+    // Qt keeps one set of custom colours for every colour dialog; it is the settings' set while
+    // this one is open.
+    auto& custom = AppSettings.CustomColorC;
+    const int count = static_cast<int>(custom.size());
+    for (int i = 0; i < count; ++i) QColorDialog::setCustomColor(i, ToQColor(custom[i]));
+
+    QColorDialog dialog(ToQColor(colour), owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    PlaceBeside(dialog, owner);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+
+    // Custom colours defined in the dialog stay, even when it is cancelled; an entry the user did
+    // not touch keeps its value as the settings file gave it.
+    for (int i = 0; i < count; ++i) {
+        const QColor now = QColorDialog::customColor(i);
+        if (now != ToQColor(custom[i])) custom[i] = FromQColor(now);
+    }
+    return chosen ? FromQColor(dialog.selectedColor()) : colour;
+}
