@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <cmath>
-
 namespace {
 
 constexpr int kBold = 1;
@@ -29,15 +27,6 @@ constexpr qsizetype kMaxFaceUnits = 259;
 void PlaceBeside(QWidget& dialog, QWidget* owner) {
     if (owner != nullptr)
         dialog.move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
-}
-
-// Halves go to the even neighbour: 10.5 gives 10, 11.5 gives 12.
-int RoundHalfToEven(double value) {
-    const double down = std::floor(value);
-    const double rest = value - down;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0))
-        return static_cast<int>(down) + 1;
-    return static_cast<int>(down);
 }
 
 // The settings' font as the font system resolves it, so that the dialog starts at the face and
@@ -79,7 +68,7 @@ void StoreFont(const QFont& font) {
         face.truncate(face.at(kMaxFaceUnits - 1).isHighSurrogate() ? kMaxFaceUnits - 1
                                                                    : kMaxFaceUnits);
     AppSettings.FontName = face.toStdString();
-    AppSettings.FontSize = RoundHalfToEven(font.pointSizeF());
+    AppSettings.FontSize = RoundIniNumber(font.pointSizeF()); // 10.5 gives 10, 11.5 gives 12
     int attr = 0;
     if (font.weight() >= QFont::Bold) attr |= kBold;
     if (font.italic()) attr |= kItalic;
