@@ -168,7 +168,8 @@ bool EndTextCloses(Extra extra, std::string_view e) {
 // prefix is tested with one comparison. Keywords hold no NUL byte, so the padding never matches.
 std::uint64_t Head8(std::string_view t) {
     std::uint64_t head = 0;
-    std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    // A rule without a prefix has an empty view whose data() is null, which memcpy may not get.
+    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
     return head;
 }
 

@@ -39,10 +39,10 @@ struct ByteTables {
             cls[c] = Ordinary;
             lower[c] = LowerAscii(static_cast<char>(c));
         }
-        cls[' '] = cls['\t'] = Blank;
-        cls['"'] = Quote;
-        cls['\''] = Apostrophe;
-        cls['('] = cls['='] = cls[':'] = Spaced;
+        for (const unsigned char c : {' ', '\t'}) cls[c] = Blank;
+        cls[static_cast<unsigned char>('"')] = Quote;
+        cls[static_cast<unsigned char>('\'')] = Apostrophe;
+        for (const unsigned char c : {'(', '=', ':'}) cls[c] = Spaced;
     }
 };
 
