@@ -112,6 +112,16 @@ std::string CutToUtf16Units(std::string_view text, size_t maxUnits) {
     return std::string(text.substr(0, i));
 }
 
+// A text as the record takes it from the file: cut to 259 UTF-16 units. The file holds no value
+// that ends with blanks (they are dropped on reading), so neither does a cut one; otherwise its
+// next save would not read back as it was.
+std::string CutValue(std::string_view value) {
+    std::string cut = CutToUtf16Units(value, kMaxTextUnits);
+    if (cut.size() < value.size())
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.pop_back();
+    return cut;
+}
+
 // A line break would end the value in the file and turn the rest into a line of its own.
 std::string_view FirstLine(std::string_view text) {
     return text.substr(0, text.find_first_of("\r\n"));
@@ -146,12 +156,10 @@ std::string SettingsFilePath(std::string_view executablePath) {
     return ini.string();
 }
 
-void LoadSettings(const std::string& iniPath, std::string_view programFolder,
-                  SettingsRecord& record, WindowGeometry& geometry) {
-    // A missing or unreadable file reads as an empty one: every key takes its default.
+void ParseSettings(std::string_view text, std::string_view programFolder, SettingsRecord& record,
+                   WindowGeometry& geometry) {
     IniDocument ini;
-    std::string bytes;
-    if (!ReadWholeFile(iniPath, bytes)) ini.Parse(bytes);
+    ini.Parse(text);
 
     const WindowGeometry defaults;
     for (const GeometryKey& k : kGeometryKeys)
@@ -162,29 +170,25 @@ void LoadSettings(const std::string& iniPath, std::string_view programFolder,
         static_cast<char>(std::filesystem::path::preferred_separator) + "sample.bas";
     for (const TextKey& k : kTextKeys) {
         const char* value = ini.Get(k.key);
-        record.*k.field = CutToUtf16Units(value        ? value
-                                          : k.fallback ? k.fallback
-                                                       : defaultFileName,
-                                          kMaxTextUnits);
+        record.*k.field = CutValue(value ? value : k.fallback ? k.fallback : defaultFileName);
     }
     for (const NumberKey& k : kNumberKeys) record.*k.field = ReadNumber(ini, k.key, k.fallback);
     for (int i = 0; i < 16; ++i)
         record.CustomColorC[i] = ReadNumber(ini, CustomColorKey(i).c_str(), 0);
 }
 
-std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,
-                                        const WindowGeometry* geometry) {
-    // Start from the file as it is now, so that nothing else in it is lost; a file that exists
-    // but cannot be read is left alone rather than replaced by the program's keys only.
-    IniDocument ini;
+void LoadSettings(const std::string& iniPath, std::string_view programFolder,
+                  SettingsRecord& record, WindowGeometry& geometry) {
+    // A missing or unreadable file reads as an empty one: every key takes its default.
     std::string bytes;
-    if (const auto error = ReadWholeFile(iniPath, bytes)) {
-        if (error->code != ENOENT) return error->Message();
-    } else {
-        if (HoldsNul(bytes)) return iniPath + ": not a text file (holds NUL bytes); left unchanged";
-        ini.Parse(bytes);
-    }
+    if (ReadWholeFile(iniPath, bytes)) bytes.clear();
+    ParseSettings(bytes, programFolder, record, geometry);
+}
 
+std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
+                             const WindowGeometry* geometry) {
+    IniDocument ini;
+    ini.Parse(text);
     if (geometry)
         for (const GeometryKey& k : kGeometryKeys)
             ini.Set(k.key, FormatIniNumber(geometry->*k.field));
@@ -195,9 +199,23 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
     for (const NumberKey& k : kNumberKeys) ini.Set(k.key, FormatIniNumber(record.*k.field));
     for (int i = 0; i < 16; ++i)
         ini.Set(CustomColorKey(i).c_str(), FormatIniNumber(record.CustomColorC[i]));
+    return ini.Text();
+}
+
+std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,
+                                        const WindowGeometry* geometry) {
+    // Start from the file as it is now, so that nothing else in it is lost; a file that exists
+    // but cannot be read is left alone rather than replaced by the program's keys only.
+    std::string bytes;
+    if (const auto error = ReadWholeFile(iniPath, bytes)) {
+        if (error->code != ENOENT) return error->Message();
+    } else if (HoldsNul(bytes)) {
+        return iniPath + ": not a text file (holds NUL bytes); left unchanged";
+    }
+    const std::string text = SettingsFileText(bytes, record, geometry);
 
     // A settings file made read-only by its user stays as it is.
-    if (const auto error = WriteFileAtomically(iniPath, ini.Text(), {.refuseReadOnly = true}))
+    if (const auto error = WriteFileAtomically(iniPath, text, {.refuseReadOnly = true}))
         return error->Message();
     return std::nullopt;
 }

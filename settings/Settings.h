@@ -63,6 +63,15 @@ std::string SettingsFilePath(std::string_view executablePath);
 void LoadSettings(const std::string& iniPath, std::string_view programFolder,
                   SettingsRecord& record, WindowGeometry& geometry);
 
+// The load from the file's text: what LoadSettings does once it has the bytes.
+void ParseSettings(std::string_view text, std::string_view programFolder, SettingsRecord& record,
+                   WindowGeometry& geometry);
+
+// The text a save writes: text (the file as it stands, or empty) with every key of record set
+// (the four window keys only when geometry is given) and everything else kept.
+std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
+                             const WindowGeometry* geometry);
+
 // "save": writes every key (the four window keys only when geometry is given) atomically, keeping
 // whatever else the file holds. Returns an error text naming the path and the reason on failure.
 std::optional<std::string> SaveSettings(const std::string& iniPath, const SettingsRecord& record,

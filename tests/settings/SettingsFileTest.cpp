@@ -167,6 +167,18 @@ TEST(SettingsFile, TextIsCutTo259Utf16UnitsOnLoad) {
     EXPECT_EQ(l.record.FileExt, manyEmoji.substr(0, 129 * emoji.size()));
 }
 
+// The file drops a value's blanks at both ends, so a text cut where blanks stand loses them on
+// load; otherwise its next save would read back shorter than the record held it.
+TEST(SettingsFile, ACutTextEndingInBlanksLosesThemSoItsSaveReadsBack) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, "[All]\nFontName=" + std::string(257, 'f') + " \t tail\n");
+    Loaded l = Load(ini);
+    EXPECT_EQ(l.record.FontName, std::string(257, 'f'));
+    ASSERT_EQ(SaveSettings(ini, l.record, &l.geometry), std::nullopt);
+    EXPECT_EQ(Load(ini).record, l.record);
+}
+
 TEST(SettingsFile, KeysAndSectionCompareWithoutCase) {
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
