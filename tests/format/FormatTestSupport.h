@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "format/Format.h"
+#include "tests/format/FormatProperties.h"
 
 // Lines joined with a line ending (CR LF unless told).
 inline std::string Join(std::initializer_list<std::string_view> lines,
@@ -44,12 +45,7 @@ inline void VerifyFormat(std::string_view expected, std::string_view code,
 }
 
 // White space removed: what formatting must leave unchanged.
-inline std::string NonBlank(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out.push_back(c);
-    return out;
-}
+using properties::NonBlank;
 
 // The bytes of a file, as they stand.
 inline std::string ReadBytes(const std::filesystem::path& path) {

@@ -144,7 +144,11 @@ std::vector<std::string> Documents() {
         docs.push_back(ReadBytes(entry.path()));
     if (fs::exists(ZORVANE_SAMPLE)) docs.push_back(ReadBytes(ZORVANE_SAMPLE));
     std::mt19937 rng(20261222);
-    for (int i = 0; i < 400; ++i) docs.push_back(GenerateDocument(rng));
+    for (int i = 0; i < 400; ++i) {
+        docs.push_back(GenerateDocument(rng));
+        EXPECT_FALSE(properties::HasBlankInsideContinuedStatement(docs.back(),
+                                                                  DocumentLineEnding(docs.back())));
+    }
     return docs;
 }
 
@@ -184,6 +188,24 @@ TEST(Properties, FormattingChangesOnlyWhiteSpace) {
                 << "document " << d << ", options " << s;
 }
 
+// Beyond white space: every line keeps its letters, strings and comments (but for the spacing
+// after the apostrophe), indentation is spaces in steps of the indent size, and the blank lines
+// follow the settings.
+TEST(Properties, FormattingKeepsEachLinesTextAndTheBlankLineRules) {
+    const auto docs = Documents();
+    const auto sets = OptionSets();
+    for (std::size_t d = 0; d < docs.size(); ++d) {
+        const auto eol = DocumentLineEnding(docs[d]);
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            for (const FormatMode mode : {FormatMode::Document, FormatMode::Selection}) {
+                const std::string out = FormatText(docs[d], sets[s], mode, eol);
+                ASSERT_EQ(properties::CheckFormatResult(docs[d], out, sets[s], mode, eol), "")
+                    << "document " << d << ", options " << s << ":\n"
+                    << docs[d];
+            }
+    }
+}
+
 TEST(Properties, SelectionModeIsStableToo) {
     std::mt19937 rng(7);
     for (int i = 0; i < 100; ++i) {
@@ -201,6 +223,9 @@ TEST(Properties, UnstableBlankInsideContinuation) {
     FormatOptions o;
     o.maxB = 0;
     const auto code = Join({"IF a _", "", "b THEN c = 1", "d"});
+    // The fuzz targets leave out exactly this kind of text from their stability check.
+    EXPECT_TRUE(properties::HasBlankInsideContinuedStatement(code, "\r\n"));
+    EXPECT_TRUE(properties::DropsEveryBlankLine(o));
     const std::string once = FormatDocument(code, o);
     EXPECT_EQ(Join({"IF a _", "      b THEN c = 1", "   d"}), once);
     EXPECT_EQ(Join({"IF a _", "   b THEN c = 1", "d"}), FormatDocument(once, o));
