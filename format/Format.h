@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,18 @@ struct LineSpan {
 // A text of k line breaks gives k + 1 spans; a text ending in a break has an empty last span.
 std::vector<LineSpan> SplitLineSpans(std::string_view text);
 
+// The largest result a Format pass builds: eight times its text plus 64 MiB. The indentation
+// grows with the nesting depth on every line, so blocks nested tens of thousands deep (100,000
+// nested IF blocks would come to 30 GB), or an indent size or a blank-line count out of all
+// proportion, would otherwise ask for more memory than the machine has.
+std::size_t MaxFormattedSize(std::size_t textSize);
+inline constexpr const char* kFormattedTextTooLarge =
+    "the formatted text would be too large (more than eight times the text plus 64 MiB)";
+
 // The Format pass over text. eol is the line ending of the whole document the text belongs to
 // (DocumentLineEnding of the document, also in selection mode); output lines are joined with it.
+// A result larger than MaxFormattedSize is not built: std::length_error with
+// kFormattedTextTooLarge is thrown instead, before the memory is taken.
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol);
 

@@ -7,6 +7,10 @@
 #include "format/IndentRules.h"
 #include "format/TestText.h"
 
+std::size_t MaxFormattedSize(std::size_t textSize) {
+    return 8 * textSize + (std::size_t{64} << 20);
+}
+
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol) {
     const bool lfOnly = IsLfOnly(eol);
@@ -22,6 +26,8 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     result.reserve(2 * text.size() + 16);
     LineJoiner out(result, eol, mode == FormatMode::Document);
     const int* pad = options.StdComment ? &options.CommentPad : nullptr;
+    const std::size_t padSize = pad ? static_cast<std::size_t>(std::max(*pad, 0)) : 0;
+    const std::size_t maxSize = MaxFormattedSize(text.size());
 
     std::size_t pos = 0;
     for (;;) {
@@ -45,7 +51,15 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             // Finish step: continuation mark, blank lines in front, the line itself.
             state.continued = IsContinued(state.testText.View());
             const bool procBlanks = state.procStart && options.ManageBlankLines;
-            out.AddEmpty(procBlanks ? procB : std::min(state.blankRun, maxB));
+            const int blanks = procBlanks ? procB : std::min(state.blankRun, maxB);
+            // What this line adds (at most: a comment may lose blanks), checked before any of it
+            // is written. Blank lines at the start of a document are not written at all.
+            const std::size_t breaks =
+                out.SkipsEmpty() ? 0 : static_cast<std::size_t>(blanks) + (out.Any() ? 1 : 0);
+            const std::size_t adds = breaks * eol.size() + indent + line.size() +
+                                     (commentStart == std::string_view::npos ? 0 : padSize);
+            if (adds > maxSize - result.size()) throw std::length_error(kFormattedTextTooLarge);
+            out.AddEmpty(blanks);
             if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();
                 out.Text().append(indent, ' ');

@@ -103,4 +103,18 @@ TEST(CliInPlace, StandardInputIsAUsageError) {
     }
 }
 
+// 100,000 nested IF blocks would be indented to 30 GB: refused, and the file stays.
+TEST(CliInPlace, AResultTooLargeLeavesTheFileAsItWas) {
+    TempDir dir;
+    std::string nested;
+    for (int i = 0; i < 100'000; ++i) nested += "IF a THEN\r\n";
+    for (int i = 0; i < 100'000; ++i) nested += "END IF\r\n";
+    const auto file = dir.Write("deep.bas", nested);
+    const ToolRun run = RunTool({"-i", "deep.bas"}, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "zorvane-format: deep.bas: the formatted text would be too large (more than "
+                       "eight times the text plus 64 MiB)\n");
+    EXPECT_TRUE(ReadBytes(file) == nested);
+}
+
 } // namespace

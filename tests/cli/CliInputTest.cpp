@@ -76,6 +76,52 @@ TEST(CliStandardInput, HugeInputsDoNotBreakIt) {
     EXPECT_EQ(longLine.out, line);
 }
 
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out.append(piece);
+    return out;
+}
+
+std::string HighBytes() {
+    std::string out;
+    for (int b = 128; b < 256; ++b) out += static_cast<char>(b);
+    return out;
+}
+
+// Source text no one writes by hand: a result, or a clear message and nothing written.
+TEST(CliStandardInput, BadSourceTextGivesItsResultOrAClearMessage) {
+    const std::string tooLarge =
+        "zorvane-format: <stdin>: the formatted text would be too large (more than eight times "
+        "the text plus 64 MiB)\n";
+    struct Case {
+        const char* name;
+        std::string input;
+        int exitCode;
+        std::string out, err;
+    };
+    const std::string hundredMb = "x = \"" + std::string(100u << 20, 'a') + "\"\n";
+    const Case cases[] = {
+        {"a 100 MB single line", hundredMb, 0, hundredMb, ""},
+        {"bytes 128-255", "IF x THEN\n" + HighBytes() + "\nEND IF\n", 0,
+         "IF x THEN\n   " + HighBytes() + "\nEND IF\n", ""},
+        {"100,000 nested IF blocks", Repeat("IF a THEN\n", 100'000) + Repeat("END IF\n", 100'000),
+         2, "", tooLarge},
+        {"100,000 unbalanced END IF lines", Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", 0,
+         Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", ""},
+        {"a statement continued over 10,000 lines",
+         "x = a + _\n" + Repeat("b + _\n", 9'998) + "c\nEND SUB\n", 0,
+         "x = a + _\n" + Repeat("   b + _\n", 9'998) + "   c\nEND SUB\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool({}, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out == c.out) << "not the expected output";
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST(CliFiles, PrintsEachFileInArgumentOrder) {
     TempDir dir;
     const auto a = dir.Write("a.bas", kSub);
