@@ -5,6 +5,7 @@ pkgs=(build-essential cmake pkg-config clang-format
       qt6-base-dev qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
       libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
+      clang libclang-rt-14-dev
       xvfb xauth imagemagick xdg-utils time fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

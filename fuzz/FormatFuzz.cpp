@@ -1,0 +1,22 @@
+// The Format pass, whole document and selection, with options drawn from the input: it changes
+// only white space, keeps each line's letters, strings and comments, and formatting the result
+// again changes nothing.
+#include "fuzz/FuzzCheck.h"
+#include "tests/format/FormatProperties.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const FormatRun run = DrawFormatRun(text);
+    std::string once;
+    try {
+        once = FormatText(text, run.options, run.mode, run.eol);
+    } catch (const std::length_error&) {
+        return 0; // refused as too large: the caller reports it and the text stays
+    }
+    Require(properties::CheckFormatResult(text, once, run.options, run.mode, run.eol), "Format");
+    Require(properties::CheckFormatIsStable(text, once, run.options, run.mode, run.eol),
+            "Format twice");
+    return 0;
+}
