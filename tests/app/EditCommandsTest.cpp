@@ -60,6 +60,25 @@ TEST_F(WindowTest, FormatKeepsLfLineEnds) {
     EXPECT_EQ(Text().find('\r'), std::string::npos) << "no CR LF put into an LF document";
 }
 
+// 100,000 nested IF blocks would be indented to 30 GB, enough to bring the machine down with
+// the document unsaved: the command says so and the document stays as it was.
+TEST_F(WindowTest, FormatTooLargeToBuildIsReportedAndChangesNothing) {
+    std::string doc;
+    for (int i = 0; i < 100'000; ++i) doc += "IF a THEN\r\n";
+    for (int i = 0; i < 100'000; ++i) doc += "END IF\r\n";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    SCI_SetSel(w.hSci, 0, 0);
+    SCI_ReplaceSel(w.hSci, "' edited\r\n");
+    const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Format); });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text.toStdString(),
+              std::string("The command could not be completed:\n\n") + kFormattedTextTooLarge);
+    EXPECT_TRUE(Text() == "' edited\r\n" + doc);
+    Dispatch(w, IDC_Undo);
+    EXPECT_TRUE(Text() == doc) << "the edit before is still the one to undo";
+}
+
 TEST_F(WindowTest, PlainWholeDocumentWithBlankRemovalAndUndo) {
     const std::string doc = "   a\r\n\r\n  \r\n  b";
     WriteSample(doc);
