@@ -36,10 +36,11 @@ void Report(MainWindow& w, const char* what, const FileError& error) {
 
 } // namespace
 
-std::optional<FileError> LoadFile(MainWindow& w, const std::string& path) {
+std::optional<FileError> LoadFile(MainWindow& w, const std::string& path, MissingFile missing) {
     if (auto error = PathTooLong(path)) return error;
     std::string bytes;
-    if (auto error = ReadWholeFile(path, bytes, {.createMissing = true})) return error;
+    if (auto error = ReadWholeFile(path, bytes, {.createMissing = missing == MissingFile::Create}))
+        return error;
     SCI_LoadText(w.hSci, bytes);
     AppSettings.FileName = path;
     w.setWindowTitle(WindowTitle(path));
@@ -68,7 +69,7 @@ void DropFiles(MainWindow& w, const QStringList& paths) {
     if (paths.isEmpty()) return;
     const QString& first = paths.front();
     if (!QFileInfo(first).isFile() || !DropAccepted(first, AppSettings.FileExt)) return;
-    if (const auto error = LoadFile(w, QFile::encodeName(first).toStdString()))
+    if (const auto error = LoadFile(w, QFile::encodeName(first).toStdString(), MissingFile::Fail))
         ReportOpenError(w, *error);
 }
 

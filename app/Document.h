@@ -13,9 +13,15 @@
 
 class MainWindow;
 
-// Reads path into the editor (a missing file in an existing folder is created empty). On
-// success FileName becomes path, the undo history is emptied and the title names the file.
-std::optional<FileError> LoadFile(MainWindow& w, const std::string& path);
+// What a load does with a missing file. The document named in the settings (start-up, Reload)
+// is created empty in its folder; a file just chosen in the Open dialog or dropped existed a
+// moment ago, so its absence is an error and the editor keeps what it holds.
+enum class MissingFile { Create, Fail };
+
+// Reads path into the editor. On success FileName becomes path, the undo history is emptied and
+// the title names the file.
+std::optional<FileError> LoadFile(MainWindow& w, const std::string& path,
+                                  MissingFile missing = MissingFile::Create);
 // Writes every byte of the editor to path, atomically. On success FileName becomes path and the
 // undo history is emptied; the title stays.
 std::optional<FileError> SaveFile(MainWindow& w, const std::string& path);

@@ -49,7 +49,7 @@ void SelectAndOpen(MainWindow& w) {
                             : QFile::decodeName(QByteArray::fromStdString(w.ProgramFolder())));
     dialog.selectFile(current.fileName());
     if (const auto path = Run(dialog)) {
-        if (const auto error = LoadFile(w, *path)) ReportOpenError(w, *error);
+        if (const auto error = LoadFile(w, *path, MissingFile::Fail)) ReportOpenError(w, *error);
     }
 }
 

@@ -139,6 +139,28 @@ TEST_F(DocumentTest, OpenDialogLoadsTheChosenFile) {
     EXPECT_FALSE(SCI_CanUndo(w.hSci));
 }
 
+// The chosen file is deleted after the dialog has checked it and before the load: a message, and
+// the editor keeps its text; no empty file is made in its place.
+TEST_F(DocumentTest, AFileThatVanishesAfterTheOpenDialogIsReportedAndNothingIsLost) {
+    WriteFile("gone.bas", "gone\r\n");
+    MainWindow& w = OpenEdited();
+    const QString gone = QString::fromStdString(Path("gone.bas"));
+    const BoxSeen box = CloseNextMessageBox([&] {
+        DriveNextModal<QFileDialog>([&] { Dispatch(w, IDC_Open); },
+                                    [&](QFileDialog& d) {
+                                        QObject::connect(&d, &QDialog::finished,
+                                                         [&] { QFile::remove(gone); });
+                                        d.selectFile("gone.bas");
+                                        static_cast<QDialog&>(d).accept();
+                                    });
+    });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text.toStdString(),
+              "Cannot open the document:\n\n" + Path("gone.bas") + ": " + std::strerror(ENOENT));
+    ExpectNothingLost(w);
+    EXPECT_FALSE(QFile::exists(gone));
+}
+
 TEST_F(DocumentTest, OpenDialogStartsInTheProgramFolderWhenTheFileIsGone) {
     WriteIni("FileName=" + Path("gone/old.bas") + "\n");
     CloseNextMessageBox([&] { ShowWhileBoxesClose(); }); // the start-up message about it
