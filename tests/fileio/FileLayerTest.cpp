@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -158,6 +161,66 @@ TEST_F(FileLayer, AMissingFileCanBeCreatedEmptyButNotAMissingFolder) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, ENOENT);
     EXPECT_FALSE(fs::exists(File("nowhere")));
+}
+
+// A child process saves a large file and is killed part-way, at a later point each round: as soon
+// as its temporary file appears, a quarter and half way through the bytes, once all are written
+// (syncing or renaming), and in the last round not at all. What is on disk is the old file or the
+// new one, whole.
+TEST_F(FileLayer, AProgramKilledDuringASaveLeavesTheOldFileOrTheNewOne) {
+    const std::string path = File("big.bas");
+    const std::string oldText(1 << 20, 'o');
+    std::string newText(64 << 20, 'n');
+    for (std::size_t i = 0; i < newText.size(); i += 4096) newText[i] = '\n';
+    const std::optional<std::size_t> killAt[] = {0, newText.size() / 4, newText.size() / 2,
+                                                 newText.size(), std::nullopt};
+    // The size of the save's temporary file, when there is one.
+    const auto tempSize = [&]() -> std::optional<std::uintmax_t> {
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::error_code ec;
+            const auto size = fs::file_size(e.path(), ec);
+            if (e.path().filename().string().starts_with(".big.bas.zorvane-") && !ec) return size;
+        }
+        return std::nullopt;
+    };
+    int killedWhileWriting = 0;
+    for (const auto& point : killAt) {
+        SCOPED_TRACE(point ? std::to_string(*point) : "not killed");
+        for (const auto& name : Names())
+            if (name != "big.bas") fs::remove(dir_ / name); // what an earlier kill left behind
+        Put(path, oldText);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(WriteFileAtomically(path, newText) ? 1 : 0);
+
+        int status = 0;
+        bool finished = false;
+        while (point && !finished) {
+            finished = waitpid(child, &status, WNOHANG) == child;
+            const auto size = tempSize();
+            if (!finished && size && *size >= *point) {
+                ASSERT_EQ(kill(child, SIGKILL), 0);
+                killedWhileWriting += *size < newText.size();
+                break;
+            }
+        }
+        if (!finished) {
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_EQ(killed, point.has_value() && !finished);
+        const std::string now = Get(path);
+        EXPECT_TRUE(now == oldText || now == newText)
+            << "a file of " << now.size() << " bytes, neither the old one nor the new one";
+        if (!killed) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(now == newText);
+        }
+    }
+    EXPECT_GT(killedWhileWriting, 0) << "no round stopped the save while it was writing";
+    // The next save after a kill works as always.
+    ASSERT_EQ(WriteFileAtomically(path, "after"), std::nullopt);
+    EXPECT_EQ(Get(path), "after");
 }
 
 TEST_F(FileLayer, AFullDiskLeavesTheOldFileWhole) {
