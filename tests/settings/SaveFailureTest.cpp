@@ -2,6 +2,7 @@
 #include "settings/Settings.h"
 
 #include "TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <csignal>
 #include <cstring>
@@ -78,14 +79,19 @@ TEST(SaveFailure, APathThatIsAFolderIsAnError) {
     EXPECT_TRUE(fs::is_directory(ini));
 }
 
-// Root writes through permission bits, so these cases only mean something for other users.
+// Root writes through permission bits, so under root these saves run as an unprivileged user;
+// the folders and files are opened to every user as far as each case needs.
 TEST(SaveFailure, AReadOnlyFolderGivesAnErrorAndKeepsTheOldFile) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
     WriteText(ini, kOldText);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const auto error = SaveSettings(ini, SomeRecord(), nullptr);
+    fs::permissions(ini, static_cast<fs::perms>(0644));
+    fs::permissions(dir.Path(), static_cast<fs::perms>(0555));
+    std::optional<std::string> error;
+    {
+        Unprivileged user;
+        error = SaveSettings(ini, SomeRecord(), nullptr);
+    }
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_EQ(error, ini + ": " + std::strerror(EACCES));
     EXPECT_EQ(ReadText(ini), kOldText);
@@ -93,23 +99,33 @@ TEST(SaveFailure, AReadOnlyFolderGivesAnErrorAndKeepsTheOldFile) {
 }
 
 TEST(SaveFailure, AReadOnlyFileGivesAnErrorAndIsKept) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
     WriteText(ini, kOldText);
-    fs::permissions(ini, fs::perms::owner_read);
-    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(EACCES));
+    fs::permissions(ini, static_cast<fs::perms>(0444));
+    fs::permissions(dir.Path(), static_cast<fs::perms>(0777));
+    std::optional<std::string> error;
+    {
+        Unprivileged user;
+        error = SaveSettings(ini, SomeRecord(), nullptr);
+    }
+    EXPECT_EQ(error, ini + ": " + std::strerror(EACCES));
     EXPECT_EQ(ReadText(ini), kOldText);
     ExpectOnlyFile(dir.Path(), "z.ini");
 }
 
 TEST(SaveFailure, AnUnreadableFileIsNotReplacedByThePrograms) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
     WriteText(ini, kOldText);
     fs::permissions(ini, fs::perms::owner_write);
-    EXPECT_EQ(SaveSettings(ini, SomeRecord(), nullptr), ini + ": " + std::strerror(EACCES));
+    fs::permissions(dir.Path(), static_cast<fs::perms>(0777));
+    std::optional<std::string> error;
+    {
+        Unprivileged user;
+        error = SaveSettings(ini, SomeRecord(), nullptr);
+    }
+    EXPECT_EQ(error, ini + ": " + std::strerror(EACCES));
     fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadText(ini), kOldText);
 }
