@@ -1,5 +1,6 @@
 // Quote and UnQuote of 100,000 selected lines in the real editor: a dozen direct calls and one
-// undo step per line.
+// undo step per line. And of one line of 100 MB, beside the selection of that line before them:
+// selecting it has the component lay the whole line out, which is where the time goes.
 #include "editor/SciBlockComment.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kLines = 100'000;
+constexpr std::size_t kLongLine = 100u << 20;
 
 std::string Lines() {
     std::string text;
@@ -20,11 +22,15 @@ std::string Lines() {
     return text;
 }
 
-void Run(benchmark::State& state, void (*command)(SciHandle), bool quotedFirst) {
+std::string LongLine() {
+    return "   x = \"" + std::string(kLongLine, 'a') + "\"";
+}
+
+void Run(benchmark::State& state, void (*command)(SciHandle), bool quotedFirst,
+         const std::string& text) {
     QWidget window;
     SciHandle sci = CreateSciControl(&window);
     InitializeSci(sci);
-    const std::string text = Lines();
     for (auto _ : state) {
         state.PauseTiming();
         SCI_SetText(sci, text);
@@ -37,17 +43,42 @@ void Run(benchmark::State& state, void (*command)(SciHandle), bool quotedFirst) 
         state.ResumeTiming();
         command(sci);
     }
-    state.counters["lines"] = kLines;
 }
 
 void Quote100kLines(benchmark::State& state) {
-    Run(state, SCI_BlockComment, false);
+    Run(state, SCI_BlockComment, false, Lines());
+    state.counters["lines"] = kLines;
 }
 BENCHMARK(Quote100kLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void UnQuote100kLines(benchmark::State& state) {
-    Run(state, SCI_BlockUncomment, true);
+    Run(state, SCI_BlockUncomment, true, Lines());
+    state.counters["lines"] = kLines;
 }
 BENCHMARK(UnQuote100kLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void SelectA100MbLine(benchmark::State& state) {
+    QWidget window;
+    SciHandle sci = CreateSciControl(&window);
+    InitializeSci(sci);
+    const std::string text = LongLine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SCI_SetText(sci, text);
+        state.ResumeTiming();
+        SCI_SetSel(sci, 0, SCI_GetLength(sci));
+    }
+}
+BENCHMARK(SelectA100MbLine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void QuoteA100MbLine(benchmark::State& state) {
+    Run(state, SCI_BlockComment, false, LongLine());
+}
+BENCHMARK(QuoteA100MbLine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void UnQuoteA100MbLine(benchmark::State& state) {
+    Run(state, SCI_BlockUncomment, true, LongLine());
+}
+BENCHMARK(UnQuoteA100MbLine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace

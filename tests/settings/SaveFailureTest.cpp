@@ -2,12 +2,11 @@
 #include "settings/Settings.h"
 
 #include "TempFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
-#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -45,15 +44,11 @@ TEST(SaveFailure, AFullDiskLeavesTheOldFileWhole) {
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
     WriteText(ini, kOldText);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto error = SaveSettings(ini, SomeRecord(), nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<std::string> error;
+    {
+        const FileSizeLimit full(64);
+        error = SaveSettings(ini, SomeRecord(), nullptr);
+    }
 
     EXPECT_EQ(error, ini + ": " + std::strerror(EFBIG));
     EXPECT_EQ(ReadText(ini), kOldText);

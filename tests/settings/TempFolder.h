@@ -48,7 +48,3 @@ inline std::string ReadText(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-inline bool RunningAsRoot() {
-    return ::geteuid() == 0;
-}
