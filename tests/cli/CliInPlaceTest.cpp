@@ -1,5 +1,6 @@
 // -i: changed files are replaced whole, unchanged files are not touched.
 #include "RunTool.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,17 @@ TEST(CliInPlace, ErrorsDoNotStopTheOtherFiles) {
     EXPECT_EQ(ReadBytes(file), kSubFormatted);
 }
 
+// Root writes through permission bits: under root the tool runs as "nobody".
 TEST(CliInPlace, AFolderThatCannotBeWrittenKeepsTheFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
     TempDir dir;
     const auto file = dir.Write("ro/a.bas", kSub);
     ASSERT_EQ(chmod((dir.path() / "ro").c_str(), 0555), 0);
-    const ToolRun run = RunTool({"-i", "ro/a.bas"}, {}, dir.path());
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ToolRun run;
+    {
+        Unprivileged user;
+        run = RunTool({"-i", "ro/a.bas"}, {}, dir.path());
+    }
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "zorvane-format: ro/a.bas: cannot create a temporary file: Permission denied\n");

@@ -1,5 +1,6 @@
 // Standard input, files and folders: what is read, in which order, and what comes out.
 #include "RunTool.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -162,12 +163,17 @@ TEST(CliFiles, BadPathsAreReportedAndTheOthersStillRun) {
                        "zorvane-format: pipe.bas: not a regular file\n");
 }
 
+// Root reads through permission bits: under root the tool runs as "nobody".
 TEST(CliFiles, UnreadableFileIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
     TempDir dir;
     const auto file = dir.Write("secret.bas", kSub);
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
-    const ToolRun run = RunTool({"secret.bas"}, {}, dir.path());
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ToolRun run;
+    {
+        Unprivileged user;
+        run = RunTool({"secret.bas"}, {}, dir.path());
+    }
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "zorvane-format: secret.bas: Permission denied\n");
 }
