@@ -38,6 +38,11 @@ ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
         dup2(out[1], 1);
         dup2(err[1], 2);
         if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
+        // A test that runs as another user changes only the effective ids; the tool becomes that
+        // user whole, as if that user had started it (and so the sanitizers may inspect it).
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }
