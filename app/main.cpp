@@ -1,22 +1,19 @@
 // Program entry: the main window, run until it is closed. No command-line arguments are read.
 #include "app/MainWindow.h"
-#include "settings/Settings.h"
+#include "app/ProgramPaths.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Names the user's settings and data folders of an installed copy (~/.config/zorvane).
+    QCoreApplication::setApplicationName(QStringLiteral("zorvane"));
     SetProgramFont();
 
-    const std::string exePath =
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    const std::string folder =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-    MainWindow window(SettingsFilePath(exePath), folder);
+    MainWindow window(FindProgramPaths(QCoreApplication::applicationFilePath()));
     window.show();
     window.activateWindow();
 

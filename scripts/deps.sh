@@ -5,7 +5,8 @@ pkgs=(build-essential cmake pkg-config clang-format
       qt6-base-dev qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
       libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth imagemagick xdg-utils time fonts-dejavu-core)
+      xvfb xauth imagemagick xdg-utils time
+      help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
