@@ -4,12 +4,12 @@
 #include "app/Document.h"
 #include "app/DropTarget.h"
 #include "app/Guard.h"
-#include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
+#include "tools/ToolPaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +56,7 @@ MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* 
     statusBar()->setSizeGripEnabled(true);
 
     // The start-up sequence; later steps rely on earlier ones.
-    CreateSubFolder();
+    CreateSubFolder(programFolder_);
     BuildAccelerators(*this);
     WindowGeometry geometry;
     LoadSettings(iniPath_, programFolder_, AppSettings, geometry);

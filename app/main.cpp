@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     const std::string folder =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    // The program works from its own folder, as the compile command leaves it after every run.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     MainWindow window(SettingsFilePath(exePath), folder);
     window.show();
     window.activateWindow();
