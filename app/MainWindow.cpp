@@ -4,12 +4,12 @@
 #include "app/Document.h"
 #include "app/DropTarget.h"
 #include "app/Guard.h"
-#include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
+#include "tools/ToolPaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,7 +59,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     statusBar()->setSizeGripEnabled(true);
 
     // The start-up sequence; later steps rely on earlier ones.
-    CreateSubFolder();
+    CreateSubFolder(paths_.workBase);
     BuildAccelerators(*this);
     WindowGeometry geometry;
     LoadSettings(paths_.iniPath, paths_.programFolder, AppSettings, geometry);

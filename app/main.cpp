@@ -3,6 +3,8 @@
 #include "app/ProgramPaths.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdlib>
@@ -13,7 +15,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("zorvane"));
     SetProgramFont();
 
-    MainWindow window(FindProgramPaths(QCoreApplication::applicationFilePath()));
+    const ProgramPaths paths = FindProgramPaths(QCoreApplication::applicationFilePath());
+    // The tools work from here (the program's folder, or the user's data folder of an installed
+    // copy), as the compile command leaves it after every run.
+    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(paths.workBase)));
+    MainWindow window(paths);
     window.show();
     window.activateWindow();
 

@@ -12,6 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in bin/zorvane bin/zorvane-format \
          share/zorvane/files/keywords.txt share/zorvane/files/sample.bas share/zorvane/files/help.html \
+         share/zorvane/files/pb-wine.sh \
          share/applications/org.zorvane.Zorvane.desktop \
          share/icons/hicolor/scalable/apps/zorvane.svg \
          share/metainfo/org.zorvane.Zorvane.metainfo.xml \
@@ -35,7 +36,8 @@ HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" 
 ini="$home/.config/zorvane/zorvane.ini"
 [ -f "$ini" ] || fail "no settings file in the user's settings folder"
 grep -q "^FileName=$sample" "$ini" || fail "the default document is not the installed sample"
-[ -d "$home/.local/share/zorvane" ] || fail "no data folder"
+[ -d "$home/.local/share/zorvane/tempfiles" ] || fail "no work folder in the user's data folder"
+[ -x "$prefix/share/zorvane/files/pb-wine.sh" ] || fail "the Wine wrapper is not executable"
 [ "$(ls "$prefix/bin")" = "$(printf 'zorvane\nzorvane-format')" ] \
   || fail "something was written beside the installed program: $(ls "$prefix/bin")"
 
