@@ -23,6 +23,7 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/zorvane usr/bin/zorvane-format usr/share/zorvane/files/sample.bas \
          usr/share/zorvane/files/keywords.txt usr/share/zorvane/files/help.html \
+         usr/share/zorvane/files/pb-wine.sh \
          usr/share/applications/org.zorvane.Zorvane.desktop \
          usr/share/icons/hicolor/scalable/apps/zorvane.svg \
          usr/share/metainfo/org.zorvane.Zorvane.metainfo.xml \
