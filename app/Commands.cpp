@@ -2,7 +2,6 @@
 
 #include "app/Document.h"
 #include "app/Guard.h"
-#include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
@@ -16,6 +15,9 @@
 #include "search/FindDialog.h"
 #include "search/GoToLine.h"
 #include "settings/Settings.h"
+#include "tools/CompileAndExecute.h"
+#include "tools/OpenInIDE.h"
+#include "tools/ToolPaths.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -116,8 +118,8 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Clear: return SCI_ClearAll(w.hSci);
     case IDC_CopyAll: return CopyAll(w);
     case IDC_Paste: return SCI_Paste(w.hSci);
-    case IDC_IDE: return OpenInIDE(w);
-    case IDC_Run: return CompileAndExecute(w);
+    case IDC_IDE: return OpenInIDE(&w, w.hSci, w.WorkBase());
+    case IDC_Run: return CompileAndExecute(&w, w.hSci, w.WorkBase());
     case IDC_Find: return Find(w);
     case IDC_Settings: return ShowReport();
     case IDC_Help: return OpenHelp(w);
@@ -131,10 +133,10 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Reload: return Reload(w);
     case IDC_GoToLine: return GoToLine(&w, w.hSci);
     case IDC_FindShortcut: return Find(w);
-    case IDC_SelectIDE: return SelectIDE(w);
-    case IDC_SelectCompiler: return SelectCompiler(w);
-    case IDC_SelectPowerBASICIncludeFolder: return SelectPBFolder(w);
-    case IDC_SelectVelmontIncludeFolder: return SelectVelmontFolder(w);
+    case IDC_SelectIDE: return SelectIDE(&w);
+    case IDC_SelectCompiler: return SelectCompiler(&w);
+    case IDC_SelectPowerBASICIncludeFolder: return SelectPBFolder(&w);
+    case IDC_SelectVelmontIncludeFolder: return SelectVelmontFolder(&w);
     case IDC_UseVelmontIncludes: return ToggleSetting(w, s.UseVelmont);
     case IDC_ColorKeyWord: return ChooseColour(w, s.ColorKeyWord, SCE_B_KEYWORD);
     case IDC_ColorComment: return ChooseColour(w, s.ColorComment, SCE_B_COMMENT);
@@ -148,6 +150,9 @@ void RunCommand(MainWindow& w, int id) {
 } // namespace
 
 void Dispatch(MainWindow& w, int id) {
+    // A compile waits for its compiler with the windows still repainting; nothing else runs
+    // before it ends.
+    if (CompileRunning()) return;
     Guarded(w, [&] { RunCommand(w, id); });
 }
 

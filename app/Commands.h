@@ -86,7 +86,8 @@ inline constexpr int IDC_ColorString = 1067;
 inline constexpr int IDC_ColorNumber = 1068;
 inline constexpr int IDC_ColorOperator = 1069;
 
-// Runs the one action of the identifier; identifiers without an action are ignored.
+// Runs the one action of the identifier; identifiers without an action are ignored, and so is
+// every identifier while a compile is under way.
 void Dispatch(MainWindow& w, int id);
 
 // The tool-tip of a toolbar command (1003 to 1021), read at the moment of the request; none for

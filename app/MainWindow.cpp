@@ -4,12 +4,12 @@
 #include "app/Document.h"
 #include "app/DropTarget.h"
 #include "app/Guard.h"
-#include "app/LaterCommands.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
+#include "tools/ToolPaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,7 +39,10 @@ QString WindowTitle(const std::string& fileName) {
 }
 
 MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), iniPath_(std::move(iniPath)), programFolder_(std::move(programFolder)) {
+    : MainWindow(ProgramPaths{false, programFolder, std::move(iniPath), programFolder}, parent) {}
+
+MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
+    : QMainWindow(parent), paths_(std::move(paths)) {
     InitResources();
     setWindowTitle(QStringLiteral("Zorvane  v3.3"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
@@ -56,16 +59,16 @@ MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* 
     statusBar()->setSizeGripEnabled(true);
 
     // The start-up sequence; later steps rely on earlier ones.
-    CreateSubFolder();
+    CreateSubFolder(paths_.workBase);
     BuildAccelerators(*this);
     WindowGeometry geometry;
-    LoadSettings(iniPath_, programFolder_, AppSettings, geometry);
+    LoadSettings(paths_.iniPath, paths_.programFolder, AppSettings, geometry);
     PlaceWindow(geometry.Left, geometry.Top, geometry.Width, geometry.Height);
     hSci = CreateSciControl(hClient);
     PutAcceleratorsFirst(hSci);
     CreateToolbar(*this);
     setWindowTitle(WindowTitle(AppSettings.FileName));
-    LoadKeywords(programFolder_ + "files/keywords.txt");
+    LoadKeywords(paths_.programFolder + "files/keywords.txt");
     CreateContextMenus(*this);
     InitializeSci(hSci);
     SetSciFont(hSci);
@@ -131,7 +134,7 @@ void MainWindow::SaveAllSettings() {
     geometry.Height = frame.height();
     const bool normal = !isMaximized() && !isMinimized();
     if (std::optional<std::string> error =
-            SaveSettings(iniPath_, AppSettings, normal ? &geometry : nullptr)) {
+            SaveSettings(paths_.iniPath, AppSettings, normal ? &geometry : nullptr)) {
         QMessageBox::warning(this, QStringLiteral("Zorvane"), QString::fromStdString(*error));
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Menus.h"
+#include "app/ProgramPaths.h"
 #include "editor/SciOps.h"
 #include "fileio/FileError.h"
 
@@ -19,13 +20,18 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Runs the whole start-up sequence. iniPath is the settings file; programFolder (with its
-    // trailing separator) is where files/ lives and what the default document path starts with.
+    // Runs the whole start-up sequence with the program's folders.
+    explicit MainWindow(ProgramPaths paths, QWidget* parent = nullptr);
+    // A portable program: iniPath is the settings file; programFolder (with its trailing
+    // separator) is where files/ lives, what the default document path starts with and where the
+    // work folder is made.
     MainWindow(std::string iniPath, std::string programFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const std::string& IniPath() const { return iniPath_; }
-    const std::string& ProgramFolder() const { return programFolder_; }
+    const std::string& IniPath() const { return paths_.iniPath; }
+    const std::string& ProgramFolder() const { return paths_.programFolder; }
+    // Holds the work folder "tempfiles"; with its trailing separator.
+    const std::string& WorkBase() const { return paths_.workBase; }
     // Writes the settings file now, with the window's rectangle; a failure is shown.
     void SaveAllSettings();
 
@@ -46,8 +52,7 @@ class MainWindow : public QMainWindow {
   private:
     void PlaceWindow(int left, int top, int width, int height);
 
-    std::string iniPath_;
-    std::string programFolder_;
+    ProgramPaths paths_;
     int wantedOuterWidth_ = 0;
     int wantedOuterHeight_ = 0;
     bool frameFitted_ = false;

@@ -1,8 +1,9 @@
 // Program entry: the main window, run until it is closed. No command-line arguments are read.
 #include "app/MainWindow.h"
-#include "settings/Settings.h"
+#include "app/ProgramPaths.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -10,13 +11,15 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Names the user's settings and data folders of an installed copy (~/.config/zorvane).
+    QCoreApplication::setApplicationName(QStringLiteral("zorvane"));
     SetProgramFont();
 
-    const std::string exePath =
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    const std::string folder =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-    MainWindow window(SettingsFilePath(exePath), folder);
+    const ProgramPaths paths = FindProgramPaths(QCoreApplication::applicationFilePath());
+    // The tools work from here (the program's folder, or the user's data folder of an installed
+    // copy), as the compile command leaves it after every run.
+    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(paths.workBase)));
+    MainWindow window(paths);
     window.show();
     window.activateWindow();
 

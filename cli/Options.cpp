@@ -22,7 +22,9 @@ Final line break: when the input ends with a line break and the formatted text i
 empty, the formatted text ends with one line break too (the window's Format command
 drops it; a command-line formatter must not).
 
-Options given on the command line override those read with --settings.
+Options given on the command line override those read with --settings. The Zorvane window
+keeps its settings in zorvane.ini beside the program, or, when installed, in
+~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
 Numeric options take 0 to 100.
 
 Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change;
@@ -99,6 +101,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "zorvane-format"};
     app.set_version_flag("--version", "zorvane-format " ZORVANE_VERSION);
     app.footer(kFooter);
+    // Room for the widest option and its default, so that no description starts right after it.
+    app.get_formatter()->column_width(32);
 
     app.add_option("PATH", options.paths, "Files or directories to format; - is standard input")
         ->type_name("");

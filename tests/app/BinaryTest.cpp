@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -51,6 +52,9 @@ TEST(ProgramBinary, StartsAndWritesSettingsBesideItselfOnClose) {
     EXPECT_TRUE(text.contains("Width= 1030")) << text.toStdString();
     EXPECT_TRUE(QFile::exists(folder.dir.filePath("files/keywords.txt")))
         << "the keyword file is looked for beside the program";
+    EXPECT_TRUE(QFileInfo(folder.dir.filePath("tempfiles")).isDir())
+        << "the work folder is made beside the program";
+    folder.Run("200"); // a second start finds the work folder there
 }
 
 TEST(ProgramBinary, ADocumentThatIsAFolderDoesNotStopTheStart) {

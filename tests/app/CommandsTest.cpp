@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/Guard.h"
+#include "editor/Beep.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
@@ -13,25 +14,35 @@
 #include <new>
 #include <stdexcept>
 
-namespace {
-using Strings = std::vector<std::string>;
-} // namespace
-
-TEST_F(WindowTest, CommandsOfLaterFeaturesReachTheirHandlers) {
+TEST_F(WindowTest, ToolCommandsReachTheirHandlers) {
     MainWindow& w = OpenShown();
-    const std::vector<std::pair<int, const char*>> table = {
-        {IDC_IDE, "OpenInIDE"},
-        {IDC_Run, "CompileAndExecute"},
-        {IDC_SelectIDE, "SelectIDE"},
-        {IDC_SelectCompiler, "SelectCompiler"},
-        {IDC_SelectPowerBASICIncludeFolder, "SelectPBFolder"},
-        {IDC_SelectVelmontIncludeFolder, "SelectVelmontFolder"},
+    // The four path choices open their dialogs; cancelled, they change nothing.
+    const std::vector<std::pair<int, QString>> dialogs = {
+        {IDC_SelectIDE, "Select IDE"},
+        {IDC_SelectCompiler, "Select Compiler"},
+        {IDC_SelectPowerBASICIncludeFolder, "Select Path to Include Files"},
+        {IDC_SelectVelmontIncludeFolder, "Select Path to Include Files"},
     };
-    for (auto [id, handler] : table) {
-        LaterCommandLog().clear();
-        Dispatch(w, id);
-        EXPECT_EQ(LaterCommandLog(), Strings{handler}) << id;
+    const SettingsRecord before = AppSettings;
+    for (const auto& [id, title] : dialogs) {
+        QString seen;
+        EXPECT_TRUE(DriveNextModal<QFileDialog>([&, id = id] { Dispatch(w, id); },
+                                                [&](QFileDialog& dialog) {
+                                                    seen = dialog.windowTitle();
+                                                    dialog.reject();
+                                                }))
+            << id;
+        EXPECT_EQ(seen, title) << id;
     }
+    EXPECT_EQ(AppSettings, before);
+
+    // With the default paths no tool is there: IDE beeps, Run says so; nothing is written.
+    const int beeps = BeepCount();
+    Dispatch(w, IDC_IDE);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Run); });
+    EXPECT_EQ(box.text, "PowerBASIC compiler not found!");
+    EXPECT_TRUE(WorkFolderEmpty());
 }
 
 TEST_F(WindowTest, TogglesFlipTheirSettingAndRefresh) {
@@ -147,7 +158,7 @@ TEST_F(WindowTest, IdentifiersWithoutActionChangeNothing) {
     }
     EXPECT_EQ(Text(), "a\r\n");
     EXPECT_EQ(w.hStatusText->text(), status);
-    EXPECT_EQ(LaterCommandLog(), Strings{"CreateSubFolder"});
+    EXPECT_TRUE(WorkFolderEmpty()) << "no tool command ran";
 }
 
 TEST_F(WindowTest, AnExceptionInACommandIsReportedAndTheProgramRunsOn) {

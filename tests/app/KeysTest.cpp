@@ -12,7 +12,6 @@
 #include <Qsci/qsciscintillabase.h>
 
 namespace {
-using Strings = std::vector<std::string>;
 
 void FocusEditor(MainWindow& w) {
     w.hSci->setFocus();
@@ -61,7 +60,7 @@ TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
     QTest::keyClick(w.hSci, Qt::Key_F1);
     QTest::keyClick(w.hSci, Qt::Key_F, Qt::ControlModifier); // last: the dialog takes the focus
     EXPECT_NE(OpenFindDialog(), nullptr) << "Ctrl+F opens the Find dialog";
-    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder"}));
+    EXPECT_TRUE(WorkFolderEmpty()) << "no tool command ran";
     EXPECT_EQ(Text(), "") << "no key is typed into the text";
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_TRUE(catcher.opened[0].path().endsWith("files/help.html"));

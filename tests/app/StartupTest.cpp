@@ -20,7 +20,7 @@ TEST_F(WindowTest, StartupLeavesCaretAtStartAndTitleWithPath) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Zorvane  v3.3     " + folder_ + "files/sample.bas");
     EXPECT_EQ(Text(), "sub Main\r\n  print 1\r\nend sub\r\n");
     EXPECT_FALSE(SCI_CanUndo(w.hSci)) << "loading the document is not an undoable change";
-    EXPECT_EQ(LaterCommandLog(), std::vector<std::string>{"CreateSubFolder"});
+    EXPECT_TRUE(WorkFolderEmpty()) << "the work folder is made beside the program";
 }
 
 TEST_F(WindowTest, EditorFillsClientAreaBelowToolbarHeight) {

@@ -138,8 +138,9 @@ TEST_F(WindowTest, DropDownButtonsShowTheirMenusAndRunTheirCommand) {
         [&] { Button(w.hToolbar, IDC_Open)->defaultAction()->trigger(); },
         [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_TRUE(opened) << "Open shows the file dialog";
-    Button(w.hToolbar, IDC_Run)->defaultAction()->trigger();
-    EXPECT_EQ(LaterCommandLog(), (Strings{"CreateSubFolder", "CompileAndExecute"}));
+    const BoxSeen box =
+        CloseNextMessageBox([&] { Button(w.hToolbar, IDC_Run)->defaultAction()->trigger(); });
+    EXPECT_EQ(box.text, "PowerBASIC compiler not found!") << "Run compiles";
 }
 
 TEST_F(WindowTest, RebuildChosenFromTheOpenSettingsMenu) {

@@ -1,7 +1,6 @@
 // A main window built in-process over a temporary program folder and settings file.
 #pragma once
 
-#include "app/LaterCommands.h"
 #include "app/MainWindow.h"
 #include "editor/SciOps.h"
 #include "settings/Settings.h"
@@ -37,7 +36,6 @@ class WindowTest : public ::testing::Test {
         folder_ = dir_.path().toStdString() + "/";
         ini_ = folder_ + "zorvane.ini";
         QDir().mkpath(dir_.filePath("files"));
-        LaterCommandLog().clear();
     }
 
     void WriteFile(const std::string& relative, const std::string& bytes) {
@@ -65,6 +63,12 @@ class WindowTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         QCoreApplication::processEvents();
         return *window_;
+    }
+
+    // Whether the work folder beside the program holds nothing: no tool command wrote into it.
+    bool WorkFolderEmpty() const {
+        const QDir work(QString::fromStdString(folder_ + "tempfiles"));
+        return work.exists() && work.isEmpty();
     }
 
     std::string Text() const { return SCI_GetText(window_->hSci); }

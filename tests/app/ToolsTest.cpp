@@ -1,0 +1,660 @@
+// The PowerBASIC tools: path choices, Open in IDE, Compile and Execute, against fake tools that
+// record what they were given.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "editor/Beep.h"
+#include "settings/Settings.h"
+#include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
+#include "tools/CompileProgress.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <Qsci/qsciscintillabase.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+// What a message box showed, answered with one of its buttons.
+struct Answered {
+    bool shown = false;
+    QString title;
+    QString text;
+    QString informative;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+Answered AnswerNextMessageBox(const std::function<void()>& action,
+                              QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    Answered seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen.shown) return;
+        seen = {true, box->windowTitle(), box->text(), box->informativeText(), box->icon()};
+        if (QAbstractButton* button = box->button(answer)) {
+            button->click();
+        } else {
+            ADD_FAILURE() << "the box has no such button: " << box->text().toStdString();
+            box->done(answer);
+        }
+    });
+    poll.start();
+    QTimer::singleShot(10000, &poll, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    action();
+    return seen;
+}
+
+class ToolsTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        startFolder_ = QDir::currentPath();
+        path_ = qgetenv("PATH");
+        tools_ = folder_ + "fake tools/";
+        ASSERT_TRUE(QDir().mkpath(Q(tools_)));
+        WriteScript("pbwin.exe", kCompiler);
+        WriteScript("pbedit.exe", "printf 'ide|%s|%s|%s\\n' \"$(pwd -P)\" \"$#\" \"$*\" >> "
+                                  "\"$tools/events\"\n");
+        // The tools resolve relative names against the current folder; the commands must not
+        // rely on it being the program's.
+        QDir::setCurrent(Q(folder_ + "files"));
+    }
+    void TearDown() override {
+        QDir::setCurrent(startFolder_);
+        qputenv("PATH", path_);
+        WindowTest::TearDown();
+    }
+
+    static QString Q(const std::string& path) { return QString::fromStdString(path); }
+    static std::string Canonical(const std::string& path) {
+        return QFileInfo(Q(path)).canonicalFilePath().toStdString();
+    }
+
+    // A shell script in the fake tools folder, which knows that folder as $tools.
+    std::string WriteScript(const std::string& name, const std::string& body, mode_t mode = 0755) {
+        const std::string path = tools_ + name;
+        WriteFile("fake tools/" + name, "#!/bin/sh\ntools='" + tools_ + "'\n" + body);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        return path;
+    }
+    // What the compiler puts beside the source: a log, and a built program with its mode.
+    void CompilerWritesLog(const std::string& log) { WriteFile("fake tools/log", log); }
+    void CompilerBuilds(const std::string& bytes, mode_t mode) {
+        WriteFile("fake tools/built", bytes);
+        ASSERT_EQ(chmod((tools_ + "built").c_str(), mode), 0);
+    }
+    void CompilerBuildsProgram() { CompilerBuilds(Program(), 0755); }
+
+    MainWindow& OpenWithTools() {
+        WriteIni("PathCompiler=" + tools_ + "pbwin.exe\nPathIDE=" + tools_ + "pbedit.exe\n");
+        return OpenShown();
+    }
+
+    std::string Tool(const std::string& name) const { return ReadFile("fake tools/" + name); }
+    std::vector<std::string> CompilerArguments() const {
+        std::vector<std::string> lines;
+        const QString text = Q(Tool("compiler.args"));
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+    // The lines the detached programs wrote, once one starting with prefix is there.
+    std::string EventsOnce(const std::string& prefix) const {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return ("\n" + Tool("events")).find("\n" + prefix) != std::string::npos; },
+            10000))
+            << "nothing started with " << prefix << "; events: " << Tool("events");
+        return Tool("events");
+    }
+    // The built program did not start: the IDE, started after the command, is the only program
+    // that wrote.
+    void ExpectNothingElseStarted(MainWindow& w) {
+        AppSettings.PathIDE = tools_ + "pbedit.exe";
+        Dispatch(w, IDC_IDE);
+        const std::string events = EventsOnce("ide|");
+        EXPECT_EQ(events.find("exe|"), std::string::npos) << events;
+        EXPECT_EQ(events.find("wine|"), std::string::npos) << events;
+        QFile::remove(Q(tools_ + "events"));
+    }
+    void ExpectInProgramFolder() const {
+        EXPECT_EQ(QDir::currentPath().toStdString(), Canonical(folder_));
+    }
+    std::string WorkFolder() const { return Canonical(folder_ + "tempfiles"); }
+
+    // Records its arguments (one a line), its folder and the source it finds there; waits while
+    // the file "hold" is there; then writes the log and the program the test put ready.
+    static constexpr const char* kCompiler =
+        "pwd -P > \"$tools/compiler.cwd\"\n"
+        ": > \"$tools/compiler.args\"\n"
+        "for arg do printf '%s\\n' \"$arg\" >> \"$tools/compiler.args\"; done\n"
+        "/bin/cp zorvane_temp.bas \"$tools/compiled.bas\"\n"
+        "n=0\n"
+        "while [ -e \"$tools/hold\" ] && [ $n -lt 600 ]; do /bin/sleep 0.05; n=$((n + 1)); done\n"
+        "/bin/sleep 0.05\n"
+        "if [ -e \"$tools/log\" ]; then /bin/cp \"$tools/log\" zorvane_temp.log; fi\n"
+        "if [ -e \"$tools/built\" ]; then /bin/cp -p \"$tools/built\" zorvane_temp.exe; fi\n";
+    // A built program of this system: notes in the events file where it runs.
+    std::string Program() const {
+        return "#!/bin/sh\nprintf 'exe|%s\\n' \"$(pwd -P)\" >> '" + tools_ + "events'\n";
+    }
+
+    QString startFolder_;
+    QByteArray path_;
+    std::string tools_;
+};
+
+// ---- The work folder ---------------------------------------------------------------------------
+
+TEST_F(ToolsTest, StartUpKeepsAWorkFolderThatIsThereAndItsFiles) {
+    QDir().mkpath(Q(folder_ + "tempfiles"));
+    WriteFile("tempfiles/zorvane_temp.exe", "old");
+    Open();
+    EXPECT_EQ(ReadFile("tempfiles/zorvane_temp.exe"), "old");
+    window_.reset();
+    QDir(Q(folder_ + "tempfiles")).removeRecursively();
+    WriteFile("tempfiles", "a file in the way");
+    Open(); // starts all the same; the commands report the folder when they need it
+    EXPECT_EQ(ReadFile("tempfiles"), "a file in the way");
+}
+
+// ---- Missing tools -----------------------------------------------------------------------------
+
+TEST_F(ToolsTest, MissingToolsStartNothingAndWriteNothing) {
+    MainWindow& w = OpenShown();
+    QDir().mkpath(Q(folder_ + "a folder.exe"));
+    const std::string paths[] = {"c:\\pbwin10\\bin\\pbwin.exe", folder_ + "a folder.exe",
+                                 folder_ + "missing.exe", ""};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        AppSettings.PathCompiler = path;
+        AppSettings.PathIDE = path;
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+        EXPECT_EQ(box.text, "PowerBASIC compiler not found!");
+        EXPECT_EQ(box.title, "Compile & Execute");
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+
+        const int beeps = BeepCount();
+        const Answered none = AnswerNextMessageBox([&] { Dispatch(w, IDC_IDE); });
+        EXPECT_FALSE(none.shown) << none.text.toStdString();
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_TRUE(WorkFolderEmpty());
+    }
+}
+
+// ---- Open in IDE -------------------------------------------------------------------------------
+
+TEST_F(ToolsTest, OpenInIDEHandsTheTextAndOneRelativeArgument) {
+    MainWindow& w = OpenWithTools();
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\r\n"},
+        {"a\r\nb\r\nc", "a\r\nb\r\nc\r\n"},
+        {"x\0y\xff\r\n"s, "x\0y\xff\r\n\r\n"s},
+    };
+    for (const auto& [text, file] : cases) {
+        SCOPED_TRACE(text);
+        SCI_SetText(w.hSci, text);
+        const int beeps = BeepCount();
+        Dispatch(w, IDC_IDE);
+        EXPECT_EQ(ReadFile("tempfiles/zorvane_temp.bas"), file);
+        EXPECT_EQ(EventsOnce("ide|"),
+                  "ide|" + Canonical(folder_) + "|1|tempfiles/zorvane_temp.bas\n");
+        EXPECT_EQ(BeepCount(), beeps);
+        QFile::remove(Q(tools_ + "events"));
+    }
+}
+
+// ---- Compile: arguments and source -------------------------------------------------------------
+
+TEST_F(ToolsTest, TheCompilerGetsItsArgumentsAndTheSourceInTheWorkFolder) {
+    MainWindow& w = OpenWithTools();
+    QDir().mkpath(Q(folder_ + "pb inc"));
+    QDir().mkpath(Q(folder_ + "vm inc"));
+    AppSettings.PathIncludePB = folder_ + "pb inc";
+    AppSettings.PathIncludeVM = "c:\\pbwin10\\velmont\\";
+    const std::string source = "\"" + folder_ + "tempfiles/zorvane_temp.bas\"/L";
+    struct Case {
+        std::string text;
+        std::string file;
+        bool flipVelmont;
+        std::string include;
+    };
+    const Case cases[] = {
+        {"", "\r\n", false, "/I\"c:\\pbwin10\\velmont\\\""},
+        {"PRINT 1", "PRINT 1\r\n", true, "/I\"" + folder_ + "pb inc\""},
+        {"a\r\n\0\x80\r\n"s, "a\r\n\0\x80\r\n\r\n"s, true, "/I\"c:\\pbwin10\\velmont\\\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.include);
+        if (c.flipVelmont) Dispatch(w, IDC_UseVelmontIncludes);
+        SCI_SetText(w.hSci, c.text);
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+        EXPECT_EQ(CompilerArguments(), (std::vector<std::string>{c.include, source, "/Q"}));
+        EXPECT_EQ(Tool("compiler.cwd"), WorkFolder() + "\n");
+        EXPECT_EQ(Tool("compiled.bas"), c.file) << "the source as the compiler found it";
+        EXPECT_EQ(box.text, "Cannot locate EXE file!") << "the compiler built nothing";
+        ExpectInProgramFolder();
+    }
+}
+
+// ---- Compile: failures -------------------------------------------------------------------------
+
+TEST_F(ToolsTest, AWorkFolderThatCannotTakeTheSourceShowsTheNumberedError) {
+    MainWindow& w = OpenWithTools();
+    const QString work = Q(folder_ + "tempfiles");
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0); // for the part run as "nobody"
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* message;
+        bool unprivileged = false;
+        rlim_t sizeLimit = 0;
+    };
+    const Case cases[] = {
+        {"missing", [&] { QDir(work).removeRecursively(); }, "Error  76 Path not found"},
+        {"a file",
+         [&] {
+             QDir(work).removeRecursively();
+             WriteFile("tempfiles", "x");
+         },
+         "Error  76 Path not found"},
+        {"read-only", [&] { chmod(work.toLocal8Bit().constData(), 0555); },
+         "Error  70 Permission denied", true},
+        {"full disk", [&] { SCI_SetText(w.hSci, std::string(8192, 'x')); }, "Error  61 Disk full",
+         false, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(work);
+        QDir().mkpath(work);
+        chmod(work.toLocal8Bit().constData(), 0777);
+        c.prepare();
+        for (const auto& [command, caption] :
+             {std::pair{IDC_Run, "Compile and Execute"}, std::pair{IDC_IDE, "Open in IDE"}}) {
+            const Answered box = AnswerNextMessageBox([&, command = command, &c = c] {
+                std::optional<Unprivileged> user;
+                if (c.unprivileged) user.emplace();
+                std::optional<FileSizeLimit> full;
+                if (c.sizeLimit != 0) full.emplace(c.sizeLimit);
+                Dispatch(w, command);
+            });
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.title, caption);
+            EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+            ExpectInProgramFolder();
+        }
+        EXPECT_FALSE(QFile::exists(Q(tools_ + "compiler.args"))) << "the compiler ran";
+        EXPECT_FALSE(QFile::exists(Q(tools_ + "events"))) << "the IDE ran";
+    }
+}
+
+TEST_F(ToolsTest, ACompilerThatDoesNotStartShowsTheNumberedError) {
+    MainWindow& w = OpenWithTools();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        mode_t mode;
+        const char* message;
+        const char* explanation;
+    };
+    const Case cases[] = {
+        {"not executable", "#!/bin/sh\n", 0644, "Error  70 Permission denied", ""},
+        {"no interpreter line", "echo hi\n", 0755, "Error  5 Illegal function call", ""},
+        {"a Windows program", "MZ\x90\0"s, 0644, "Error  70 Permission denied", "pb-wine.sh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("fake tools/tool.exe", c.bytes);
+        ASSERT_EQ(chmod((tools_ + "tool.exe").c_str(), c.mode), 0);
+        AppSettings.PathCompiler = tools_ + "tool.exe";
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_TRUE(box.informative.contains(c.explanation)) << box.informative.toStdString();
+        ExpectInProgramFolder();
+    }
+}
+
+// ---- Compile: the log --------------------------------------------------------------------------
+
+TEST_F(ToolsTest, AnErrorInTheLogStopsTheRunAndOffersTheLog) {
+    MainWindow& w = OpenWithTools();
+    CompilerBuildsProgram();
+    UrlCatcher viewer("file");
+    const std::pair<const char*, QMessageBox::StandardButton> cases[] = {
+        {"PowerBASIC Compiler\r\nError 426 in line 3: Variable expected\r\n", QMessageBox::Cancel},
+        {"COMPILE ERROR 519\r\n", QMessageBox::Ok},
+        {"x = 1 error 5", QMessageBox::Cancel},
+    };
+    for (const auto& [log, answer] : cases) {
+        SCOPED_TRACE(log);
+        CompilerWritesLog(log);
+        viewer.opened.clear();
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); }, answer);
+        EXPECT_EQ(box.text, "Error during compilation. Open compile log?");
+        EXPECT_EQ(box.title, "Compile and Execute");
+        EXPECT_EQ(box.icon, QMessageBox::Information);
+        if (answer == QMessageBox::Ok) {
+            EXPECT_EQ(viewer.opened,
+                      QList<QUrl>{QUrl::fromLocalFile(Q(folder_ + "tempfiles/zorvane_temp.log"))});
+        } else {
+            EXPECT_TRUE(viewer.opened.isEmpty());
+        }
+        ExpectInProgramFolder();
+        ExpectNothingElseStarted(w);
+    }
+}
+
+TEST_F(ToolsTest, WithoutTheErrorWordTheBuiltProgramRuns) {
+    MainWindow& w = OpenWithTools();
+    struct Case {
+        const char* name;
+        std::optional<std::string> log;
+        bool compilerBuilds;
+        bool builtBefore;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"plural", "0 errors, 0 warnings\r\n", true, false, true},
+        {"colon", "error: none\r\n", true, false, true},
+        {"at the end", "no error", true, false, true},
+        {"tab", "error\t5", true, false, true},
+        {"no log", std::nullopt, true, false, true},
+        {"no log, an earlier program", std::nullopt, false, true, true},
+        {"no log, no program", std::nullopt, false, false, false},
+        {"clean log, no program", "done\r\n", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Q(tools_ + "log"));
+        QFile::remove(Q(tools_ + "built"));
+        QFile::remove(Q(folder_ + "tempfiles/zorvane_temp.exe"));
+        // An old log that would stop the run, unless it goes before the compile.
+        WriteFile("tempfiles/zorvane_temp.log", "error 1 of an earlier compile");
+        if (c.log) CompilerWritesLog(*c.log);
+        if (c.builtBefore) {
+            WriteFile("tempfiles/zorvane_temp.exe", Program());
+            ASSERT_EQ(chmod((folder_ + "tempfiles/zorvane_temp.exe").c_str(), 0755), 0);
+        }
+        if (c.compilerBuilds) CompilerBuildsProgram();
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+        ExpectInProgramFolder();
+        if (c.runs) {
+            EXPECT_FALSE(box.shown) << box.text.toStdString();
+            EXPECT_EQ(EventsOnce("exe|"), "exe|" + WorkFolder() + "\n");
+            QFile::remove(Q(tools_ + "events"));
+        } else {
+            EXPECT_EQ(box.text, "Cannot locate EXE file!");
+            EXPECT_EQ(box.title, "Compile and Execute");
+            EXPECT_EQ(box.icon, QMessageBox::Information);
+        }
+    }
+}
+
+TEST_F(ToolsTest, TheCannotLocateBoxIgnoresItsHelpButton) {
+    MainWindow& w = OpenWithTools();
+    bool stayed = false;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen) return;
+        seen = true;
+        box->button(QMessageBox::Help)->click();
+        QCoreApplication::processEvents();
+        stayed = box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    Dispatch(w, IDC_Run);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(stayed) << "Help closed the box";
+}
+
+// ---- Compile: how the built program starts -----------------------------------------------------
+
+TEST_F(ToolsTest, TheBuiltProgramRunsItselfOrThroughWine) {
+    MainWindow& w = OpenWithTools();
+    const std::string winePath = tools_ + "wine path";
+    const std::string nothingPath = tools_ + "empty path";
+    QDir().mkpath(Q(winePath));
+    QDir().mkpath(Q(nothingPath));
+    WriteScript("wine path/wine",
+                "printf 'wine|%s|%s\\n' \"$(pwd -P)\" \"$*\" >> \"$tools/events\"\n");
+    const std::string windows = "MZ\x90\0\x03\0\0\0"s;
+    const std::string exe = folder_ + "tempfiles/zorvane_temp.exe";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        mode_t mode;
+        std::string path;
+        std::string event; // what started, or the error box
+        const char* explanation = "";
+    };
+    const Case cases[] = {
+        {"a program of this system", Program(), 0755, winePath, "exe|" + WorkFolder()},
+        {"a Windows program", windows, 0644, winePath, "wine|" + WorkFolder() + "|" + exe},
+        {"a Windows program without wine", windows, 0644, nothingPath, "Error  53 File not found",
+         "Wine"},
+        {"neither", "data", 0644, winePath, "Error  70 Permission denied", "Windows program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompilerBuilds(c.bytes, c.mode);
+        qputenv("PATH", QByteArray::fromStdString(c.path));
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+        qputenv("PATH", path_);
+        ExpectInProgramFolder();
+        if (c.event.starts_with("Error")) {
+            EXPECT_EQ(box.text.toStdString(), c.event);
+            EXPECT_TRUE(box.informative.contains(c.explanation)) << box.informative.toStdString();
+        } else {
+            EXPECT_FALSE(box.shown) << box.text.toStdString();
+            EXPECT_EQ(EventsOnce(c.event.substr(0, 4)), c.event + "\n");
+            QFile::remove(Q(tools_ + "events"));
+        }
+    }
+}
+
+// ---- Compile: a slow compiler ------------------------------------------------------------------
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(ToolsTest, TheWindowRepaintsAndRunsNoCommandWhileTheCompilerRuns) {
+    MainWindow& w = OpenWithTools();
+    SCI_SetText(w.hSci, "PRINT 1");
+    WriteFile("fake tools/hold", "");
+    PaintCounter counter;
+    w.hSci->viewport()->installEventFilter(&counter);
+    bool sawProgress = false;
+    QString compiling;
+    QString elapsed;
+    bool stayedOpen = false;
+    bool keptText = false;
+    int paintsWhileCompiling = 0;
+    QString afterBox;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* progress = qobject_cast<CompileProgress*>(modal); progress && !sawProgress) {
+            sawProgress = true;
+            compiling = progress->findChild<QLabel*>("Compiling")->text();
+            elapsed = progress->findChild<QLabel*>("Elapsed")->text();
+            progress->close(); // neither the close box nor Esc ends the wait
+            QTest::keyClick(progress, Qt::Key_Escape);
+            stayedOpen = progress->isVisible();
+            Dispatch(w, IDC_Clear);
+            keptText = Text() == "PRINT 1";
+            const int before = counter.paints;
+            w.hSci->viewport()->update();
+            QTest::qWait(50);
+            paintsWhileCompiling = counter.paints - before;
+            QFile::remove(Q(tools_ + "hold"));
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            afterBox = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start();
+    Dispatch(w, IDC_Run);
+    poll.stop();
+    w.hSci->viewport()->removeEventFilter(&counter);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(compiling, QString::fromUtf8("Compiling\u2026"));
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d$").match(elapsed).hasMatch())
+        << elapsed.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(keptText) << "a command ran during the compile";
+    EXPECT_GT(paintsWhileCompiling, 0) << "the window did not repaint";
+    EXPECT_EQ(afterBox, "Cannot locate EXE file!") << "the compile went on after the wait";
+    EXPECT_EQ(Tool("compiled.bas"), "PRINT 1\r\n");
+    ExpectInProgramFolder();
+    Dispatch(w, IDC_Clear);
+    EXPECT_EQ(Text(), "") << "commands run again after the compile";
+}
+
+// ---- Path choices ------------------------------------------------------------------------------
+
+TEST_F(ToolsTest, ProgramChoicesStartFromTheCurrentPathAndStoreTheChosenOne) {
+    MainWindow& w = OpenShown();
+    AppSettings.PathIDE = tools_ + "missing.exe";
+    AppSettings.PathCompiler = tools_ + "pbwin.exe";
+    struct Case {
+        int command;
+        std::string SettingsRecord::*field;
+        QString title;
+        QString filter;
+        QString startName;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {IDC_SelectIDE, &SettingsRecord::PathIDE, "Select IDE", "IDE", "", "pbedit.exe"},
+        {IDC_SelectCompiler, &SettingsRecord::PathCompiler, "Select Compiler", "Compiler",
+         "pbwin.exe", "pbwin.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        for (bool accept : {false, true}) {
+            const std::string before = AppSettings.*c.field;
+            QString title, name, filter;
+            QPoint position;
+            EXPECT_TRUE(DriveNextModal<QFileDialog>(
+                [&] { Dispatch(w, c.command); },
+                [&](QFileDialog& dialog) {
+                    title = dialog.windowTitle();
+                    filter = dialog.nameFilters().join('|');
+                    position = dialog.pos();
+                    name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+                    // Typed as a user would; selectFile() leaves the name empty while the
+                    // dialog's folder is still being read.
+                    dialog.findChild<QLineEdit*>("fileNameEdit")->setText(Q(tools_ + c.chosen));
+                    accept ? static_cast<QDialog&>(dialog).accept() : dialog.reject();
+                }));
+            EXPECT_EQ(title, c.title);
+            EXPECT_EQ(filter, c.filter + " (*.[eE][xX][eE])");
+            EXPECT_EQ(position, w.frameGeometry().topLeft() + QPoint(100, 100));
+            if (!accept) {
+                EXPECT_EQ(name, c.startName);
+                EXPECT_EQ(AppSettings.*c.field, before) << "Cancel changes nothing";
+            } else {
+                EXPECT_EQ(AppSettings.*c.field, tools_ + c.chosen);
+            }
+        }
+    }
+    // The chosen tools are the ones the commands start.
+    Dispatch(w, IDC_IDE);
+    EXPECT_EQ(EventsOnce("ide|"), "ide|" + Canonical(folder_) + "|1|tempfiles/zorvane_temp.bas\n");
+    AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+    EXPECT_EQ(CompilerArguments().size(), 3u);
+}
+
+TEST_F(ToolsTest, AChosenFolderIsStoredWithoutATrailingSlash) {
+    MainWindow& w = OpenShown();
+    const std::string include = folder_ + "my includes";
+    QDir().mkpath(Q(include));
+    struct Case {
+        int command;
+        std::string SettingsRecord::*field;
+    };
+    const Case cases[] = {
+        {IDC_SelectPowerBASICIncludeFolder, &SettingsRecord::PathIncludePB},
+        {IDC_SelectVelmontIncludeFolder, &SettingsRecord::PathIncludeVM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string before = AppSettings.*c.field;
+        bool newFolderShown = true;
+        QString title;
+        DriveNextModal<QFileDialog>([&] { Dispatch(w, c.command); },
+                                    [&](QFileDialog& dialog) {
+                                        title = dialog.windowTitle();
+                                        auto* button =
+                                            dialog.findChild<QToolButton*>("newFolderButton");
+                                        newFolderShown = button && button->isVisible();
+                                        dialog.reject();
+                                    });
+        EXPECT_EQ(title, "Select Path to Include Files");
+        EXPECT_FALSE(newFolderShown);
+        EXPECT_EQ(AppSettings.*c.field, before) << "Cancel changes nothing";
+
+        DriveNextModal<QFileDialog>([&] { Dispatch(w, c.command); },
+                                    [&](QFileDialog& dialog) {
+                                        dialog.setDirectory(Q(include + "/"));
+                                        static_cast<QDialog&>(dialog).accept();
+                                    });
+        EXPECT_EQ(AppSettings.*c.field, include);
+
+        // The stored folder is where the dialog opens next.
+        QString opened;
+        DriveNextModal<QFileDialog>([&] { Dispatch(w, c.command); },
+                                    [&](QFileDialog& dialog) {
+                                        opened = dialog.directory().absolutePath();
+                                        dialog.reject();
+                                    });
+        EXPECT_EQ(opened, Q(include));
+    }
+}
+
+} // namespace
+
+// ---- An installed copy -------------------------------------------------------------------------
+
+TEST_F(ToolsTest, AnInstalledCopyWorksInTheUsersDataFolder) {
+    // The program's folder (files/) is not the user's; the work folder and the tools' current
+    // folder are in the data folder.
+    const std::string data = folder_ + "user data/";
+    ASSERT_TRUE(QDir().mkpath(Q(data)));
+    WriteIni("PathCompiler=" + tools_ + "pbwin.exe\nPathIDE=" + tools_ + "pbedit.exe\n");
+    window_ = std::make_unique<MainWindow>(ProgramPaths{true, folder_, ini_, data});
+    MainWindow& w = Show();
+    EXPECT_TRUE(QFileInfo(Q(data + "tempfiles")).isDir());
+    EXPECT_FALSE(QFileInfo(Q(folder_ + "tempfiles")).exists()) << "nothing beside the program";
+
+    SCI_SetText(w.hSci, "PRINT 1");
+    Dispatch(w, IDC_IDE);
+    EXPECT_EQ(EventsOnce("ide|"), "ide|" + Canonical(data) + "|1|tempfiles/zorvane_temp.bas\n");
+    const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
+    EXPECT_EQ(box.text, "Cannot locate EXE file!");
+    EXPECT_EQ(Tool("compiler.cwd"), Canonical(data + "tempfiles") + "\n");
+    EXPECT_EQ(Tool("compiled.bas"), "PRINT 1\r\n");
+    EXPECT_EQ(QDir::currentPath().toStdString(), Canonical(data));
+}
