@@ -78,6 +78,16 @@ const std::pair<const char*, std::string> kRoundTrips[] = {
      }()},
     {"NUL bytes", "PRINT \"a\"\0\0 tail\r\n\0end"s},
     {"empty", ""},
+    {"a binary file",
+     [] {
+         std::string s(64 * 1024, '\0');
+         std::uint32_t state = 12345;
+         for (char& c : s) {
+             state = state * 1664525u + 1013904223u;
+             c = static_cast<char>(state >> 24);
+         }
+         return s;
+     }()},
 };
 
 TEST_F(DocumentTest, OpenedAndSavedFilesKeepEveryByte) {
