@@ -12,16 +12,14 @@
 
 namespace {
 
-// The settings file keeps at most 259 characters of FileName; a longer path would come back cut
-// at the next start and name another file.
-constexpr qsizetype kMaxPath = 259;
-
 QString ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// The settings file keeps at most 259 characters of FileName; a longer path would come back cut
+// at the next start and name another file.
 std::optional<FileError> PathTooLong(const std::string& path) {
-    if (ShownPath(path).size() <= kMaxPath) return std::nullopt;
+    if (FitsSettingText(path)) return std::nullopt;
     return FileError{path, ENAMETOOLONG, "the path is longer than 259 characters", {}};
 }
 

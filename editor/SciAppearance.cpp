@@ -21,9 +21,6 @@ constexpr int kItalic = 2;
 constexpr int kUnderline = 4;
 constexpr int kStrikeOut = 8;
 
-// A face name is kept to the 259 UTF-16 units the settings file reads back.
-constexpr qsizetype kMaxFaceUnits = 259;
-
 void PlaceBeside(QWidget& dialog, QWidget* owner) {
     if (owner != nullptr)
         dialog.move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
@@ -63,11 +60,8 @@ void TrimFontDialog(QFontDialog& dialog) {
 }
 
 void StoreFont(const QFont& font) {
-    QString face = font.family();
-    if (face.size() > kMaxFaceUnits)
-        face.truncate(face.at(kMaxFaceUnits - 1).isHighSurrogate() ? kMaxFaceUnits - 1
-                                                                   : kMaxFaceUnits);
-    AppSettings.FontName = face.toStdString();
+    // A face name is kept to what the settings file reads back.
+    AppSettings.FontName = CutSettingText(font.family().toStdString());
     AppSettings.FontSize = RoundIniNumber(font.pointSizeF()); // 10.5 gives 10, 11.5 gives 12
     int attr = 0;
     if (font.weight() >= QFont::Bold) attr |= kBold;

@@ -149,6 +149,10 @@ std::string CutSettingText(std::string_view text) {
     return CutToUtf16Units(text, kMaxTextUnits);
 }
 
+bool FitsSettingText(std::string_view text) {
+    return CutSettingText(text).size() == text.size();
+}
+
 std::string SettingsFilePath(std::string_view executablePath) {
     const std::filesystem::path program(executablePath);
     std::filesystem::path ini = program.parent_path() / program.stem();

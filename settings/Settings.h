@@ -85,6 +85,8 @@ std::optional<std::string> LoadFormatSettings(const std::string& iniPath, Settin
 
 // A text value cut to the 259 UTF-16 units a text setting holds, without splitting a character.
 std::string CutSettingText(std::string_view text);
+// Whether text comes back whole from a text setting: CutSettingText would keep all of it.
+bool FitsSettingText(std::string_view text);
 
 // Number text of the file: " 200" when not negative, "-7" when negative.
 std::string FormatIniNumber(int value);

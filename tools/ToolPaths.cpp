@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <string_view>
+#include <utility>
 
 std::string WorkFolder(const std::string& programFolder) {
     return programFolder + "tempfiles";
@@ -47,19 +48,20 @@ std::optional<FileError> WriteSource(SciHandle hSci, const std::string& programF
 
 namespace {
 
-// A text setting keeps at most 259 characters; a longer path would come back cut at the next
-// start and name something else, so it is refused.
-constexpr qsizetype kMaxPath = 259;
-
-bool Storable(QWidget* owner, const QString& path) {
-    if (path.size() <= kMaxPath) return true;
+// Stores a chosen path in its setting. A text setting keeps at most 259 characters; a longer
+// path would come back cut at the next start and name something else, so it is refused.
+void Store(QWidget* owner, const QString& path, std::string& field) {
+    std::string bytes = QFile::encodeName(path).toStdString();
+    if (FitsSettingText(bytes)) {
+        field = std::move(bytes);
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zorvane"),
                     QStringLiteral("Cannot use the path:\n\n") + path +
                         QStringLiteral(": the path is longer than 259 characters"),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    return false;
 }
 
 // Owned by the main window, 100 pixels right of and below its top-left corner.
@@ -96,8 +98,7 @@ void SelectProgram(QWidget* owner, const QString& title, const QString& descript
         dialog.setDirectory(current.absoluteFilePath());
     }
     const QString path = Chosen(dialog);
-    if (path.isEmpty() || !Storable(owner, path)) return;
-    field = QFile::encodeName(path).toStdString();
+    if (!path.isEmpty()) Store(owner, path, field);
 }
 
 void SelectFolder(QWidget* owner, std::string& field) {
@@ -114,8 +115,7 @@ void SelectFolder(QWidget* owner, std::string& field) {
     QString path = Chosen(dialog);
     // Kept without a trailing separator, except for the root itself.
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-    if (path.isEmpty() || !Storable(owner, path)) return;
-    field = QFile::encodeName(path).toStdString();
+    if (!path.isEmpty()) Store(owner, path, field);
 }
 
 } // namespace

@@ -658,3 +658,23 @@ TEST_F(ToolsTest, AnInstalledCopyWorksInTheUsersDataFolder) {
     EXPECT_EQ(Tool("compiled.bas"), "PRINT 1\r\n");
     EXPECT_EQ(QDir::currentPath().toStdString(), Canonical(data));
 }
+
+TEST_F(ToolsTest, AChosenFolderTooLongForTheSettingsIsRefused) {
+    MainWindow& w = OpenShown();
+    // Each name below the file system's limit, the whole path above the settings' 259.
+    const std::string deep = folder_ + std::string(200, 'a') + "/" + std::string(100, 'b');
+    ASSERT_TRUE(QDir().mkpath(Q(deep)));
+    const std::string before = AppSettings.PathIncludePB;
+    Answered box;
+    DriveNextModal<QFileDialog>(
+        [&] {
+            box = AnswerNextMessageBox([&] { Dispatch(w, IDC_SelectPowerBASICIncludeFolder); });
+        },
+        [&](QFileDialog& dialog) {
+            dialog.setDirectory(Q(deep));
+            static_cast<QDialog&>(dialog).accept();
+        });
+    EXPECT_EQ(box.text.toStdString(),
+              "Cannot use the path:\n\n" + deep + ": the path is longer than 259 characters");
+    EXPECT_EQ(AppSettings.PathIncludePB, before);
+}
