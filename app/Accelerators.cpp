@@ -15,12 +15,14 @@ struct Accelerator {
     int command;
 };
 
-const std::array<Accelerator, 5> AcceleratorTable = {{
+const std::array<Accelerator, 7> AcceleratorTable = {{
     {QKeyCombination(Qt::Key_F1), IDC_Help},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_F), IDC_FindShortcut},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_G), IDC_GoToLine},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_L), IDC_Reload},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_R), IDC_ResetFormatDefaults},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_S), IDC_Save},
+    {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S), IDC_SaveAs},
 }};
 
 bool IsAccelerator(const QKeyEvent& key) {
@@ -32,7 +34,7 @@ bool IsAccelerator(const QKeyEvent& key) {
 }
 
 // A widget that accepts the shortcut-override request for a key keeps that key from the
-// window's shortcuts; refusing it for the five keys lets the window's table act first.
+// window's shortcuts; refusing it for the table's keys lets the window's table act first.
 class AcceleratorsFirst : public QObject {
   public:
     using QObject::QObject;

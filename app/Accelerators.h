@@ -1,10 +1,10 @@
-// The window's five keys: F1, Ctrl+F, Ctrl+G, Ctrl+L and Ctrl+R.
+// The window's keys: F1, Ctrl+F, Ctrl+G, Ctrl+L, Ctrl+R, Ctrl+S and Ctrl+Shift+S.
 #pragma once
 
 class MainWindow;
 class QWidget;
 
-// Replaces the window's key table by the five entries; they act anywhere in the window, the
+// Replaces the window's key table by its entries; they act anywhere in the window, the
 // editor included.
 void BuildAccelerators(MainWindow& w);
 

@@ -104,8 +104,9 @@ void RunCommand(MainWindow& w, int id) {
         return ChooseValue(w, s.CommentPad, id - IDC_CommentPad0);
     }
     switch (id) {
-    case IDC_Open: return SelectAndOpen(w);
-    case IDC_SaveAs: return SaveAsFile(w);
+    case IDC_Open: return SelectAndOpen(*w.document);
+    case IDC_SaveAs: SaveAsFile(*w.document); return;
+    case IDC_Save: Save(*w.document); return;
     case IDC_Format: return SciFormat(w.hSci);
     case IDC_Plain: return SciPlain(w.hSci);
     case IDC_Undo: return SCI_Undo(w.hSci);
@@ -130,7 +131,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
-    case IDC_Reload: return Reload(w);
+    case IDC_Reload: return Reload(*w.document);
     case IDC_GoToLine: return GoToLine(&w, w.hSci);
     case IDC_FindShortcut: return Find(w);
     case IDC_SelectIDE: return SelectIDE(&w);

@@ -86,6 +86,9 @@ inline constexpr int IDC_ColorString = 1067;
 inline constexpr int IDC_ColorNumber = 1068;
 inline constexpr int IDC_ColorOperator = 1069;
 
+// Documents, beyond the toolbar's Open and SaveAs.
+inline constexpr int IDC_Save = 1070;
+
 // Runs the one action of the identifier; identifiers without an action are ignored, and so is
 // every identifier while a compile is under way.
 void Dispatch(MainWindow& w, int id);

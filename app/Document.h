@@ -1,42 +1,88 @@
 // The current document: the file AppSettings.FileName names, moved into and out of the editor as
-// raw bytes. A failure is reported with the path and the system's reason and changes nothing:
-// the editor text, its undo history, FileName and the title stay as they were.
+// raw bytes, and whether the editor's text still is what that file held when it was last loaded
+// or saved. The window only shows the title the document gives it.
+//
+// A failure is reported with the path and the system's reason and changes nothing: the editor
+// text, its undo history, FileName and the title stay as they were.
 #pragma once
 
+#include "editor/SciOps.h"
 #include "fileio/FileError.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <string>
 
-class MainWindow;
+class QWidget;
+
+class Document : public QObject {
+    Q_OBJECT
+
+  public:
+    // owner is the window the dialogs and messages belong to (and the document's parent);
+    // programFolder, with its trailing separator, is where the Open dialog starts when the
+    // current file is gone.
+    Document(QWidget* owner, SciHandle hSci, std::string programFolder);
+
+    QWidget* Owner() const { return owner_; }
+    SciHandle Editor() const { return hSci_; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    // The path of the document (AppSettings.FileName, which the next start reopens).
+    const std::string& FileName() const;
+    void SetFileName(const std::string& path);
+
+    // Whether the text differs from the file as last loaded or saved.
+    bool Modified() const;
+    // "Zorvane  v3.3     " followed by "*" while the text is modified, then the path.
+    QString Title() const;
+
+  signals:
+    void TitleChanged(const QString& title);
+
+  private:
+    void Changed() { emit TitleChanged(Title()); }
+
+    QWidget* owner_;
+    SciHandle hSci_;
+    std::string programFolder_;
+};
+
+QString WindowTitle(const std::string& fileName, bool modified = false);
 
 // What a load does with a missing file. The document named in the settings (start-up, Reload)
 // is created empty in its folder; a file just chosen in the Open dialog or dropped existed a
 // moment ago, so its absence is an error and the editor keeps what it holds.
 enum class MissingFile { Create, Fail };
 
-// Reads path into the editor. On success FileName becomes path, the undo history is emptied and
-// the title names the file.
-std::optional<FileError> LoadFile(MainWindow& w, const std::string& path,
+// Reads path into the editor. On success FileName becomes path, the undo history starts afresh,
+// the text is unmodified and Enter inserts the document's own line end.
+std::optional<FileError> LoadFile(Document& doc, const std::string& path,
                                   MissingFile missing = MissingFile::Create);
 // Writes every byte of the editor to path, atomically. On success FileName becomes path and the
-// undo history is emptied; the title stays.
-std::optional<FileError> SaveFile(MainWindow& w, const std::string& path);
+// text is unmodified; the undo history is kept, so an Undo goes back past the save.
+std::optional<FileError> SaveFile(Document& doc, const std::string& path);
 
-// Reload (Ctrl+L, the Open button's menu): FileName again, whatever the editor holds.
-void Reload(MainWindow& w);
-// The Open and SaveAs buttons: a file dialog, then LoadFile or SaveFile.
-void SelectAndOpen(MainWindow& w);
-void SaveAsFile(MainWindow& w);
+// Before modified text is replaced or the window closes: "Save it?" with Save, Discard and
+// Cancel. True when the caller may go on: the text was unmodified, saved, or discarded.
+bool SaveChangesFirst(Document& doc);
+
+// Reload (Ctrl+L, the Open button's menu): FileName again, after the question.
+void Reload(Document& doc);
+// Open: a file dialog, the question, then LoadFile.
+void SelectAndOpen(Document& doc);
+// Save (Ctrl+S): the text to FileName, or Save As when there is none. True when it was saved.
+bool Save(Document& doc);
+// Save As (Ctrl+Shift+S): a file dialog, then SaveFile. True when it was saved.
+bool SaveAsFile(Document& doc);
 
 // Files dropped on the window: only the first is looked at; it is loaded when it is an existing
 // file whose name's last four characters, lower-cased, occur in AppSettings.FileExt.
-void DropFiles(MainWindow& w, const QStringList& paths);
+void DropFiles(Document& doc, const QStringList& paths);
 bool DropAccepted(const QString& path, const std::string& fileExt);
 
 // "Cannot open the document:" / "Cannot save the document:" and the error, in a message box.
-void ReportOpenError(MainWindow& w, const FileError& error);
-void ReportSaveError(MainWindow& w, const FileError& error);
+void ReportOpenError(QWidget* owner, const FileError& error);
+void ReportSaveError(QWidget* owner, const FileError& error);

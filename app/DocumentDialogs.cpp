@@ -1,13 +1,13 @@
 // The Open and Save As dialogs of the documents.
 #include "app/Document.h"
 
-#include "app/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 
@@ -16,12 +16,12 @@ namespace {
 const QString kPatterns = QStringLiteral(" (*.[bB][aA][sS] *.[iI][nN][cC])");
 
 // A file dialog owned by the main window, 100 pixels right of and below its top-left corner.
-void Prepare(QFileDialog& dialog, MainWindow& w, const QString& title, const QString& filter) {
+void Prepare(QFileDialog& dialog, QWidget* owner, const QString& title, const QString& filter) {
     dialog.setWindowTitle(title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(filter + kPatterns);
-    dialog.move(w.frameGeometry().topLeft() + QPoint(100, 100));
+    dialog.move(owner->frameGeometry().topLeft() + QPoint(100, 100));
 }
 
 // The chosen path, or nothing when the dialog was cancelled.
@@ -32,41 +32,44 @@ std::optional<std::string> Run(QFileDialog& dialog) {
     return QFile::encodeName(files.front()).toStdString();
 }
 
-QString Current() {
-    return QFile::decodeName(QByteArray::fromStdString(AppSettings.FileName));
+QString Decoded(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 } // namespace
 
-void SelectAndOpen(MainWindow& w) {
-    QFileDialog dialog(&w);
-    Prepare(dialog, w, QStringLiteral("Open"), QStringLiteral("Source Code (*.bas,*.inc)"));
+void SelectAndOpen(Document& doc) {
+    QFileDialog dialog(doc.Owner());
+    Prepare(dialog, doc.Owner(), QStringLiteral("Open"),
+            QStringLiteral("Source Code (*.bas,*.inc)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QFileInfo current(Current());
-    dialog.setDirectory(current.isFile()
-                            ? current.absolutePath()
-                            : QFile::decodeName(QByteArray::fromStdString(w.ProgramFolder())));
+    const QFileInfo current(Decoded(doc.FileName()));
+    dialog.setDirectory(current.isFile() ? current.absolutePath() : Decoded(doc.ProgramFolder()));
     dialog.selectFile(current.fileName());
-    if (const auto path = Run(dialog)) {
-        if (const auto error = LoadFile(w, *path, MissingFile::Fail)) ReportOpenError(w, *error);
-    }
+    const auto path = Run(dialog);
+    // Asked once the user has chosen a file, so a cancelled dialog asks nothing.
+    if (!path || !SaveChangesFirst(doc)) return;
+    if (const auto error = LoadFile(doc, *path, MissingFile::Fail))
+        ReportOpenError(doc.Owner(), *error);
 }
 
-void SaveAsFile(MainWindow& w) {
-    QFileDialog dialog(&w);
-    Prepare(dialog, w, QStringLiteral("Save As"),
+bool SaveAsFile(Document& doc) {
+    QFileDialog dialog(doc.Owner());
+    Prepare(dialog, doc.Owner(), QStringLiteral("Save As"),
             QStringLiteral("Source Code Files (*.bas,*.inc)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bas"));
-    const QFileInfo current(Current());
+    const QFileInfo current(Decoded(doc.FileName()));
     const QString folder = current.absolutePath();
-    dialog.setDirectory(QFileInfo(folder).isDir()
-                            ? folder
-                            : QFile::decodeName(QByteArray::fromStdString(w.ProgramFolder())));
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : Decoded(doc.ProgramFolder()));
     dialog.selectFile(current.fileName());
-    if (const auto path = Run(dialog)) {
-        if (const auto error = SaveFile(w, *path)) ReportSaveError(w, *error);
+    const auto path = Run(dialog);
+    if (!path) return false;
+    if (const auto error = SaveFile(doc, *path)) {
+        ReportSaveError(doc.Owner(), *error);
+        return false;
     }
+    return true;
 }

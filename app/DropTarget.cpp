@@ -37,7 +37,7 @@ class FileDrops : public QObject {
             const QStringList paths = LocalFiles(drop->mimeData());
             if (paths.isEmpty()) return false;
             drop->acceptProposedAction();
-            Guarded(w_, [&] { DropFiles(w_, paths); });
+            Guarded(w_, [&] { DropFiles(*w_.document, paths); });
             return true;
         }
         default: return false;

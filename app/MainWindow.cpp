@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -31,11 +30,6 @@ static void InitResources() {
 
 void SetProgramFont() {
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));
-}
-
-QString WindowTitle(const std::string& fileName) {
-    return QStringLiteral("Zorvane  v3.3     ") +
-           QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
 MainWindow::MainWindow(std::string iniPath, std::string programFolder, QWidget* parent)
@@ -66,8 +60,10 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     PlaceWindow(geometry.Left, geometry.Top, geometry.Width, geometry.Height);
     hSci = CreateSciControl(hClient);
     PutAcceleratorsFirst(hSci);
+    document = new Document(this, hSci, paths_.programFolder);
+    connect(document, &Document::TitleChanged, this, &QWidget::setWindowTitle);
     CreateToolbar(*this);
-    setWindowTitle(WindowTitle(AppSettings.FileName));
+    setWindowTitle(document->Title());
     LoadKeywords(paths_.programFolder + "files/keywords.txt");
     CreateContextMenus(*this);
     InitializeSci(hSci);
@@ -76,7 +72,8 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     // A document that cannot be read leaves the editor empty; the user hears why once the
     // window is up.
     Guarded(*this, [this] {
-        if (auto error = LoadFile(*this, AppSettings.FileName)) startupError_ = std::move(error);
+        if (auto error = LoadFile(*document, AppSettings.FileName))
+            startupError_ = std::move(error);
     });
     SetMenus(*this);
     ResizeWindow(*this);
@@ -96,30 +93,49 @@ void MainWindow::PlaceWindow(int left, int top, int width, int height) {
     resize(std::max(width, 0), std::max(height, 0));
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitFrame();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ResizeWindow(*this);
+    FitFrame();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (frameFitted_) return;
-    frameFitted_ = true;
     if (startupError_) {
         QTimer::singleShot(0, this, [this] {
             const FileError error = *startupError_;
             startupError_.reset();
-            ReportOpenError(*this, error);
+            ReportOpenError(this, error);
         });
     }
+    FitFrame();
+}
+
+void MainWindow::FitFrame() {
+    // The stored size is the outer one, frame included, and the settings save the outer one
+    // again. A window manager frames the window only some time after it is shown, so the size
+    // is corrected the first time the frame is known; until then the window has no frame and
+    // its outer size is the stored one. Without a frame at all nothing needs correcting.
+    if (frameFitted_ || !isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
     const QSize frame = frameGeometry().size() - size();
-    if (frame != QSize(0, 0) && !isMaximized() && !isMinimized()) {
-        resize(std::max(wantedOuterWidth_ - frame.width(), 0),
-               std::max(wantedOuterHeight_ - frame.height(), 0));
-    }
+    if (frame == QSize(0, 0)) return;
+    frameFitted_ = true;
+    resize(std::max(wantedOuterWidth_ - frame.width(), 0),
+           std::max(wantedOuterHeight_ - frame.height(), 0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    Guarded(*this, [&] { close = SaveChangesFirst(*document); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     SaveAllSettings();
     event->accept();
 }

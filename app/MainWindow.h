@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Document;
 class QLabel;
 class QShortcut;
 class QToolBar;
@@ -41,26 +42,26 @@ class MainWindow : public QMainWindow {
     SciHandle hSci = nullptr;
     QToolBar* hToolbar = nullptr; // replaced at every rebuild
     QLabel* hStatusText = nullptr;
+    Document* document = nullptr; // the file in the editor; its title is the window's
     ContextMenus menus;
     std::vector<QShortcut*> accelerators;
 
   protected:
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void PlaceWindow(int left, int top, int width, int height);
+    void FitFrame();
 
     ProgramPaths paths_;
     int wantedOuterWidth_ = 0;
     int wantedOuterHeight_ = 0;
-    bool frameFitted_ = false;
+    bool frameFitted_ = false; // the stored outer size has been matched by the real frame
     std::optional<FileError> startupError_; // reported once the window is shown
 };
 
 // The program's default font for every window: Tahoma, 10 points.
 void SetProgramFont();
-
-// "Zorvane  v3.3     " followed by the document path.
-QString WindowTitle(const std::string& fileName);

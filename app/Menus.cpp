@@ -49,6 +49,9 @@ void CreateContextMenus(MainWindow& w) {
 
     m.hMenuOpen = new QMenu(&w);
     AddItem(w, m.hMenuOpen, "Reload", IDC_Reload);
+    m.hMenuOpen->addSeparator();
+    AddItem(w, m.hMenuOpen, "Save", IDC_Save);
+    AddItem(w, m.hMenuOpen, "Save As...", IDC_SaveAs);
 
     m.hMenuRun = new QMenu(&w);
     AddItem(w, m.hMenuRun, "Select IDE", IDC_SelectIDE);

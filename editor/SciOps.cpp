@@ -86,6 +86,7 @@ void SCI_LoadText(SciHandle hSci, std::string_view text) {
     SCI_Send(hSci, Sci::SCI_SETUNDOCOLLECTION, 1);
     SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
     SCI_EmptyUndoBuffer(hSci);
+    SCI_SetSavePoint(hSci);
     SCI_SetSel(hSci, 0, 0);
 }
 
@@ -129,6 +130,18 @@ bool SCI_CanRedo(SciHandle hSci) {
 }
 void SCI_EmptyUndoBuffer(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_EMPTYUNDOBUFFER);
+}
+void SCI_SetSavePoint(SciHandle hSci) {
+    SCI_Send(hSci, Sci::SCI_SETSAVEPOINT);
+}
+bool SCI_GetModify(SciHandle hSci) {
+    return SCI_Send(hSci, Sci::SCI_GETMODIFY) != 0;
+}
+void SCI_SetEOLMode(SciHandle hSci, int mode) {
+    SCI_Send(hSci, Sci::SCI_SETEOLMODE, static_cast<uptr_t>(mode));
+}
+int SCI_GetEOLMode(SciHandle hSci) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_GETEOLMODE));
 }
 
 void SCI_SetFirstVisibleLine(SciHandle hSci, sptr_t line) {

@@ -43,8 +43,8 @@ std::string SCI_GetText(SciHandle hSci);
 std::string_view SCI_GetTextView(SciHandle hSci);
 // Replaces the whole document in one undo step; afterwards caret 0, no selection.
 void SCI_SetText(SciHandle hSci, std::string_view text);
-// Replaces the whole document as a load does: no undo step, the undo history emptied, the
-// caret at 0 with no selection.
+// Replaces the whole document as a load does: no undo step, the undo history emptied, the save
+// point set, the caret at 0 with no selection.
 void SCI_LoadText(SciHandle hSci, std::string_view text);
 // Replaces the selection [selection start, selection end) (inserts at the caret when it is empty)
 // in one undo step; afterwards the caret stands after the new text, nothing selected.
@@ -59,6 +59,16 @@ void SCI_Redo(SciHandle hSci);
 bool SCI_CanUndo(SciHandle hSci);
 bool SCI_CanRedo(SciHandle hSci);
 void SCI_EmptyUndoBuffer(SciHandle hSci);
+// The save point marks the text as it was last loaded or saved; SCI_GetModify tells whether the
+// text has moved away from it (an Undo back onto it makes the text unmodified again).
+void SCI_SetSavePoint(SciHandle hSci);
+bool SCI_GetModify(SciHandle hSci);
+// What Enter, a paste and the editor's own commands insert as a line end (SC_EOL_ values).
+inline constexpr int SC_EOL_CRLF = 0;
+inline constexpr int SC_EOL_CR = 1;
+inline constexpr int SC_EOL_LF = 2;
+void SCI_SetEOLMode(SciHandle hSci, int mode);
+int SCI_GetEOLMode(SciHandle hSci);
 void SCI_SetFirstVisibleLine(SciHandle hSci, sptr_t line);
 sptr_t SCI_GetFirstVisibleLine(SciHandle hSci);
 // Clamps the line, puts the caret at its start with no selection, scrolls it into view.

@@ -1,5 +1,7 @@
 #include "editor/SciSetup.h"
 
+#include "editor/SciKeys.h"
+
 #include "fileio/ReadFile.h"
 #include "settings/Settings.h"
 
@@ -13,6 +15,10 @@ SciHandle CreateSciControl(QWidget* parent) {
     sci->setObjectName("Editor");
     // Provisional size: the window's layout sets the real one on every resize.
     sci->setGeometry(5, AppSettings.TBH, 180, 350);
+    KeepModifiedKeysOutOfText(sci);
+    // A document without a line break takes CR LF, the line end these files are written with;
+    // every load sets the mode from the document.
+    SCI_SetEOLMode(sci, SC_EOL_CRLF);
     if (parent != nullptr) sci->show();
     return sci;
 }

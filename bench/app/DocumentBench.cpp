@@ -47,7 +47,7 @@ void Open50MB(benchmark::State& state) {
     auto window = ShownWindow(doc);
     if (!window) return state.SkipWithError("the window was not shown");
     for (auto _ : state) {
-        if (LoadFile(*window, doc.path)) state.SkipWithError("load failed");
+        if (LoadFile(*window->document, doc.path)) state.SkipWithError("load failed");
         QCoreApplication::processEvents(); // the repaint of the new text
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SCI_GetLength(window->hSci));
@@ -57,10 +57,10 @@ BENCHMARK(Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 void SaveAs50MB(benchmark::State& state) {
     BigDocument doc;
     auto window = ShownWindow(doc);
-    if (!window || LoadFile(*window, doc.path)) return state.SkipWithError("no document");
+    if (!window || LoadFile(*window->document, doc.path)) return state.SkipWithError("no document");
     const std::string copy = doc.folder + "copy.bas";
     for (auto _ : state) {
-        if (SaveFile(*window, copy)) state.SkipWithError("save failed");
+        if (SaveFile(*window->document, copy)) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SCI_GetLength(window->hSci));
 }

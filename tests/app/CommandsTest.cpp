@@ -144,7 +144,9 @@ TEST_F(WindowTest, ReloadReadsTheDocumentAgain) {
     MainWindow& w = OpenShown();
     SCI_SetText(w.hSci, "changed");
     WriteSample("print 2\r\n");
+    AnswerQuestionsWith(QMessageBox::Discard);
     Dispatch(w, IDC_Reload);
+    EXPECT_EQ(questionsAsked_, 1);
     EXPECT_EQ(Text(), "print 2\r\n");
     EXPECT_FALSE(SCI_CanUndo(w.hSci));
 }
@@ -153,7 +155,7 @@ TEST_F(WindowTest, IdentifiersWithoutActionChangeNothing) {
     WriteSample("a\r\n");
     MainWindow& w = OpenShown();
     const QString status = w.hStatusText->text();
-    for (int id : {0, 999, IDC_Editor, IDC_Toolbar, IDC_StatusBar, IDC_Separator, 1070, 65535}) {
+    for (int id : {0, 999, IDC_Editor, IDC_Toolbar, IDC_StatusBar, IDC_Separator, 1071, 65535}) {
         Dispatch(w, id);
     }
     EXPECT_EQ(Text(), "a\r\n");

@@ -20,8 +20,8 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string TitleFor(const std::string& path) {
-    return "Zorvane  v3.3     " + path;
+std::string TitleFor(const std::string& path, bool modified = false) {
+    return "Zorvane  v3.3     " + std::string(modified ? "*" : "") + path;
 }
 
 class DocumentTest : public WindowTest {
@@ -40,7 +40,7 @@ class DocumentTest : public WindowTest {
         EXPECT_EQ(Text(), "' edited\r\nx = 1\r\n");
         EXPECT_TRUE(SCI_CanUndo(w.hSci)) << "the undo history is kept";
         EXPECT_EQ(AppSettings.FileName, folder_ + "a.bas");
-        EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(folder_ + "a.bas"));
+        EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(folder_ + "a.bas", true));
     }
     std::string Path(const std::string& relative) const { return folder_ + relative; }
     // Opens and shows the window while a message box may come up and be closed.
@@ -95,12 +95,12 @@ TEST_F(DocumentTest, OpenedAndSavedFilesKeepEveryByte) {
     for (const auto& [name, bytes] : kRoundTrips) {
         SCOPED_TRACE(name);
         WriteFile("in.bas", bytes);
-        ASSERT_EQ(LoadFile(w, Path("in.bas")), std::nullopt);
+        ASSERT_EQ(LoadFile(*w.document, Path("in.bas")), std::nullopt);
         EXPECT_EQ(Text(), bytes);
         EXPECT_FALSE(SCI_CanUndo(w.hSci)) << "a load cannot be undone";
-        ASSERT_EQ(SaveFile(w, Path("out.bas")), std::nullopt);
+        ASSERT_EQ(SaveFile(*w.document, Path("out.bas")), std::nullopt);
         EXPECT_EQ(ReadFile("out.bas"), bytes);
-        ASSERT_EQ(SaveFile(w, Path("in.bas")), std::nullopt);
+        ASSERT_EQ(SaveFile(*w.document, Path("in.bas")), std::nullopt);
         EXPECT_EQ(ReadFile("in.bas"), bytes) << "saved in place";
     }
 }
@@ -109,16 +109,16 @@ TEST_F(DocumentTest, AShorterTextOverALongerFileLeavesNoTail) {
     MainWindow& w = OpenEdited();
     WriteFile("long.bas", std::string(5000, 'x'));
     SCI_SetText(w.hSci, "short\r\n");
-    ASSERT_EQ(SaveFile(w, Path("long.bas")), std::nullopt);
+    ASSERT_EQ(SaveFile(*w.document, Path("long.bas")), std::nullopt);
     EXPECT_EQ(ReadFile("long.bas"), "short\r\n");
-    EXPECT_FALSE(SCI_CanUndo(w.hSci)) << "a save empties the undo history";
+    EXPECT_TRUE(SCI_CanUndo(w.hSci)) << "a save keeps the undo history";
     EXPECT_EQ(AppSettings.FileName, Path("long.bas"));
-    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("a.bas"))) << "a save keeps the title";
+    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("long.bas")));
 }
 
 TEST_F(DocumentTest, AMissingFileInAnExistingFolderIsCreatedEmpty) {
     MainWindow& w = OpenEdited();
-    ASSERT_EQ(LoadFile(w, Path("new.bas")), std::nullopt);
+    ASSERT_EQ(LoadFile(*w.document, Path("new.bas")), std::nullopt);
     EXPECT_EQ(Text(), "");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("new.bas"))));
     EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("new.bas")));
@@ -127,6 +127,7 @@ TEST_F(DocumentTest, AMissingFileInAnExistingFolderIsCreatedEmpty) {
 TEST_F(DocumentTest, OpenDialogLoadsTheChosenFile) {
     WriteFile("b.bas", "b = 2\r\n");
     MainWindow& w = OpenEdited();
+    AnswerQuestionsWith(QMessageBox::Discard);
     const QPoint corner = w.frameGeometry().topLeft() + QPoint(100, 100);
     const bool seen = DriveNextModal<QFileDialog>(
         [&] { Dispatch(w, IDC_Open); },
@@ -139,7 +140,7 @@ TEST_F(DocumentTest, OpenDialogLoadsTheChosenFile) {
             ASSERT_NE(types, nullptr);
             EXPECT_EQ(types->currentText(), "Source Code (*.bas,*.inc)");
             EXPECT_EQ(d.directory().absolutePath(), dir_.path());
-            d.selectFile("b.bas");
+            TypeFileName(d, "b.bas");
             static_cast<QDialog&>(d).accept(); // QFileDialog::accept, as the button calls it
         });
     ASSERT_TRUE(seen);
@@ -154,13 +155,14 @@ TEST_F(DocumentTest, OpenDialogLoadsTheChosenFile) {
 TEST_F(DocumentTest, AFileThatVanishesAfterTheOpenDialogIsReportedAndNothingIsLost) {
     WriteFile("gone.bas", "gone\r\n");
     MainWindow& w = OpenEdited();
+    AnswerQuestionsWith(QMessageBox::Discard);
     const QString gone = QString::fromStdString(Path("gone.bas"));
     const BoxSeen box = CloseNextMessageBox([&] {
         DriveNextModal<QFileDialog>([&] { Dispatch(w, IDC_Open); },
                                     [&](QFileDialog& d) {
                                         QObject::connect(&d, &QDialog::finished,
                                                          [&] { QFile::remove(gone); });
-                                        d.selectFile("gone.bas");
+                                        TypeFileName(d, "gone.bas");
                                         static_cast<QDialog&>(d).accept();
                                     });
     });
@@ -203,16 +205,16 @@ TEST_F(DocumentTest, SaveAsWritesTheNewFileAndReloadReadsIt) {
             EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
             EXPECT_EQ(d.defaultSuffix(), "bas");
             EXPECT_EQ(d.directory().absolutePath(), dir_.path());
-            d.selectFile("copy");              // no extension
+            TypeFileName(d, "copy");           // no extension
             static_cast<QDialog&>(d).accept(); // QFileDialog::accept, as the button calls it
         });
     ASSERT_TRUE(seen);
     EXPECT_EQ(ReadFile("copy.bas"), "' edited\r\nx = 1\r\n");
     EXPECT_EQ(ReadFile("a.bas"), "x = 1\r\n");
     EXPECT_EQ(AppSettings.FileName, Path("copy.bas"));
-    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("a.bas")))
-        << "the title keeps the name last loaded";
-    EXPECT_FALSE(SCI_CanUndo(w.hSci));
+    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("copy.bas")))
+        << "the title names the file now edited";
+    EXPECT_TRUE(SCI_CanUndo(w.hSci));
 
     WriteFile("copy.bas", "changed outside\r\n");
     Dispatch(w, IDC_Reload);
@@ -222,6 +224,7 @@ TEST_F(DocumentTest, SaveAsWritesTheNewFileAndReloadReadsIt) {
 
 TEST_F(DocumentTest, ReloadFromTheOpenMenuDiscardsTheEdits) {
     MainWindow& w = OpenEdited();
+    AnswerQuestionsWith(QMessageBox::Discard);
     QAction* reload = MenuItem(w, IDC_Reload);
     ASSERT_NE(reload, nullptr);
     EXPECT_EQ(reload->text(), "Reload");
@@ -248,7 +251,7 @@ TEST_F(DocumentTest, AFileThatCannotBeReadIsReportedAndNothingIsLost) {
         std::optional<FileError> error;
         {
             Unprivileged user; // root would read the locked file
-            error = LoadFile(w, path);
+            error = LoadFile(*w.document, path);
         }
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Message(), path + ": " + reason);
@@ -259,6 +262,7 @@ TEST_F(DocumentTest, AFileThatCannotBeReadIsReportedAndNothingIsLost) {
     // Reload of a document that has become a folder: the message names path and reason.
     ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("a.bas"))));
     QDir().mkpath(QString::fromStdString(Path("a.bas")));
+    AnswerQuestionsWith(QMessageBox::Discard);
     const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Reload); });
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text.toStdString(),
@@ -288,7 +292,7 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndNothingIsLost) {
         std::optional<FileError> error;
         {
             Unprivileged user; // permission bits do not stop root
-            error = SaveFile(w, path);
+            error = SaveFile(*w.document, path);
         }
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Message(), path + ": " + reason);
@@ -310,7 +314,7 @@ TEST_F(DocumentTest, AFullDiskDuringSaveAsKeepsTheOldFile) {
             [&] { Dispatch(w, IDC_SaveAs); },
             [](QFileDialog& d) {
                 d.setOption(QFileDialog::DontConfirmOverwrite);
-                d.selectFile("old.bas");
+                TypeFileName(d, "old.bas");
                 static_cast<QDialog&>(d).accept(); // QFileDialog::accept, as the button calls it
             });
     });
@@ -336,7 +340,7 @@ TEST_F(DocumentTest, StartUpWithAnUnreadableDocumentReportsItAndRunsOn) {
     EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("folder.bas")));
 
     WriteFile("b.bas", "b\r\n");
-    DropFiles(w, {QString::fromStdString(Path("b.bas"))});
+    DropFiles(*w.document, {QString::fromStdString(Path("b.bas"))});
     EXPECT_EQ(Text(), "b\r\n") << "the program runs on";
 }
 
@@ -363,7 +367,9 @@ TEST_F(DocumentTest, DropsLoadOnlyAnAcceptedFirstFile) {
     Drop(&w, {Url("gone.bas")});
     Drop(&w, {QUrl("https://example.com/x.bas")});
     ExpectNothingLost(w);
+    EXPECT_EQ(questionsAsked_, 0) << "a refused drop asks nothing";
 
+    AnswerQuestionsWith(QMessageBox::Discard);
     Drop(&w, {Url("two.bas"), Url("one.bas"), Url("three.inc")});
     EXPECT_EQ(Text(), "two\r\n") << "only the first of three";
     EXPECT_EQ(AppSettings.FileName, Path("two.bas"));

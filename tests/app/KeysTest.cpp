@@ -40,6 +40,7 @@ TEST_F(WindowTest, CtrlLInEditorReloadsInsteadOfCuttingTheLine) {
     QTest::keyClicks(w.hSci, "typed ");
     ASSERT_EQ(Text(), "typed line one\r\nline two\r\n");
     QGuiApplication::clipboard()->setText("marker");
+    AnswerQuestionsWith(QMessageBox::Discard);
     QTest::keyClick(w.hSci, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(Text(), "line one\r\nline two\r\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "marker") << "the editor cut a line as well";

@@ -41,7 +41,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(WindowTest, MenuCaptionsAndCommands) {
     const ContextMenus& m = OpenShown().menus;
-    EXPECT_EQ(Entries(m.hMenuOpen), Strings{"Reload=1030"});
+    EXPECT_EQ(Entries(m.hMenuOpen), (Strings{"Reload=1030", "-", "Save=1070", "Save As...=1004"}));
     EXPECT_EQ(Entries(m.hMenuRun),
               (Strings{"Select IDE=1033", "Select Compiler=1034", "-",
                        "Select PowerBASIC Include Folder=1035",

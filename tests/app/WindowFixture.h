@@ -5,11 +5,15 @@
 #include "editor/SciOps.h"
 #include "settings/Settings.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +40,19 @@ class WindowTest : public ::testing::Test {
         folder_ = dir_.path().toStdString() + "/";
         ini_ = folder_ + "zorvane.ini";
         QDir().mkpath(dir_.filePath("files"));
+        // The question about unsaved changes is answered as the test says; one the test did not
+        // expect fails the test and is cancelled, instead of waiting for ever.
+        questionPoll_.setInterval(10);
+        QObject::connect(&questionPoll_, &QTimer::timeout, [this] { AnswerQuestion(); });
+        questionPoll_.start();
     }
+
+    // From now on the question "The text of NAME has changed. Save it?" is answered with button;
+    // QMessageBox::Escape presses the Esc key in it.
+    void AnswerQuestionsWith(QMessageBox::StandardButton button) { answer_ = button; }
+    // How often the question came up, and its last text.
+    int questionsAsked_ = 0;
+    QString lastQuestion_;
 
     void WriteFile(const std::string& relative, const std::string& bytes) {
         QFile file(QString::fromStdString(folder_ + relative));
@@ -86,6 +102,24 @@ class WindowTest : public ::testing::Test {
         return {record, QRect(g.Left, g.Top, g.Width, g.Height)};
     }
 
+    void AnswerQuestion() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->button(QMessageBox::Discard) == nullptr) return;
+        ++questionsAsked_;
+        lastQuestion_ = box->text();
+        if (answer_ == QMessageBox::NoButton) {
+            ADD_FAILURE() << "unexpected question: " << box->text().toStdString();
+            box->button(QMessageBox::Cancel)->click();
+            return;
+        }
+        if (answer_ == QMessageBox::Escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(answer_)->click();
+    }
+
+    QTimer questionPoll_;
+    QMessageBox::StandardButton answer_ = QMessageBox::NoButton;
     QTemporaryDir dir_;
     std::string folder_;
     std::string ini_;
@@ -120,7 +154,9 @@ inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // The question about unsaved changes is the fixture's to answer.
+        if (box != nullptr && box->button(QMessageBox::Discard) == nullptr) {
             seen.shown = true;
             seen.title = box->windowTitle();
             seen.text = box->text();
@@ -135,6 +171,24 @@ inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
     action();
     poll.stop();
     return seen;
+}
+
+// Types name into a file dialog's name box, as a user would. The dialog reads its folder in the
+// background and then selects the preset file in its list, and a file selected in the list wins
+// over the typed name; so the name is typed once the folder is read, over an empty selection.
+inline void TypeFileName(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (edit == nullptr || model == nullptr) return dialog.selectFile(name);
+    const QString folder = dialog.directory().absolutePath();
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
+                     [&](const QString& path) { loaded = loaded || path == folder; });
+    (void)QTest::qWaitFor([&] { return loaded || model->rowCount(model->index(folder)) > 0; },
+                          2000);
+    QCoreApplication::processEvents();
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) view->clearSelection();
+    edit->setText(name);
 }
 
 // Runs action, which opens a modal dialog of type Dialog, and hands that dialog to drive once

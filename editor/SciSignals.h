@@ -1,0 +1,12 @@
+// What the editor tells the program of its own accord.
+#pragma once
+
+#include "editor/SciOps.h"
+
+#include <functional>
+
+class QObject;
+
+// Calls changed whenever the text reaches or leaves its save point (SCN_SAVEPOINTREACHED,
+// SCN_SAVEPOINTLEFT), for as long as receiver lives.
+void WhenSavePointChanges(SciHandle hSci, QObject* receiver, std::function<void()> changed);
