@@ -127,7 +127,7 @@ TEST_F(FindTest, WithNothingSelectedTheBoxShowsTheLastTerm) {
     EXPECT_EQ(Control<QLineEdit>(d, "ReplaceText")->text(), "delta");
 }
 
-TEST_F(FindTest, ReplaceChangesTheSelectionAndFindsTheNext) {
+TEST_F(FindTest, ReplaceChangesTheMatchAndFindsTheNext) {
     FindDialog& d = OpenFind(kDoc, 0, 0);
     SetTerm(d, "alpha");
     Control<QLineEdit>(d, "ReplaceText")->setText("omega");
@@ -137,26 +137,140 @@ TEST_F(FindTest, ReplaceChangesTheSelectionAndFindsTheNext) {
     EXPECT_EQ(Text(), "omega beta ALPHA gamma alpha");
     EXPECT_EQ(Selection(), std::make_pair(sptr_t{11}, sptr_t{16})) << "the next match";
     EXPECT_EQ(AppSettings.ReplaceTermD, "omega");
-
-    SCI_SetSel(window_->hSci, 6, 10); // any selected text is replaced, match or not
     Click(d, "ReplaceButton");
-    EXPECT_EQ(Text(), "omega omega ALPHA gamma alpha");
+    EXPECT_EQ(Text(), "omega beta omega gamma alpha");
+    EXPECT_EQ(Selection(), std::make_pair(sptr_t{23}, sptr_t{28}));
 }
 
-TEST_F(FindTest, ReplaceNeedsASelectionAndAReplacement) {
-    FindDialog& d = OpenFind(kDoc, 6, 10);
-    SetTerm(d, "alpha");
-    Click(d, "ReplaceButton"); // empty replace box
-    EXPECT_EQ(Text(), kDoc);
-    EXPECT_EQ(Selection(), std::make_pair(sptr_t{6}, sptr_t{10}));
+// After one press of Replace: the text, the selection and the beeps so far.
+struct Pressed {
+    std::string text;
+    sptr_t anchor, caret;
+    int beeps;
+};
 
-    Control<QLineEdit>(d, "ReplaceText")->setText("omega");
-    SCI_SetSel(window_->hSci, 3, 3); // nothing selected
-    const int beeps = BeepCount();
-    Click(d, "ReplaceButton");
-    EXPECT_EQ(Text(), kDoc);
-    EXPECT_EQ(AppSettings.ReplaceTermD, "") << "nothing selected: the box is not even read";
-    EXPECT_EQ(BeepCount(), beeps) << "silently";
+struct ReplaceCase {
+    const char* name;
+    std::string doc;
+    const char* term;
+    const char* replacement;
+    bool matchCase, forward;
+    sptr_t anchor, caret; // before the first press
+    std::vector<Pressed> presses;
+};
+
+TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
+    // "Alpha beta ALPHA gamma alpha": Alpha 0-5, beta 6-10, ALPHA 11-16, gamma 17-22,
+    // alpha 23-28.
+    const ReplaceCase cases[] = {
+        {"another word selected: the next match is selected, then replaced",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         6,
+         10,
+         {{kDoc, 11, 16, 0}, {"Alpha beta XX gamma alpha", 20, 25, 0}}},
+        {"case off: the term in other letter case is a match",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         11,
+         16,
+         {{"Alpha beta XX gamma alpha", 20, 25, 0}}},
+        {"case on: the term in other letter case is not a match",
+         kDoc,
+         "alpha",
+         "XX",
+         true,
+         true,
+         11,
+         16,
+         {{kDoc, 23, 28, 0}, {"Alpha beta ALPHA gamma XX", 25, 25, 1}}},
+        {"an empty replacement deletes the match",
+         kDoc,
+         "alpha",
+         "",
+         false,
+         true,
+         0,
+         5,
+         {{" beta ALPHA gamma alpha", 6, 11, 0}, {" beta  gamma alpha", 13, 18, 0}}},
+        {"backwards: the match before the selection, then the one before that",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         false,
+         17,
+         22,
+         {{kDoc, 11, 16, 0}, {"Alpha beta XX gamma alpha", 0, 5, 0}}},
+        {"a selection holding the term and more is not a match",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         11,
+         22,
+         {{kDoc, 23, 28, 0}}},
+        {"a selection holding part of the term is not a match",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         0,
+         4,
+         {{kDoc, 11, 16, 0}}},
+        {"nothing selected: the next match is selected",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         3,
+         3,
+         {{kDoc, 11, 16, 0}}},
+        {"no match to select: a beep, nothing changes",
+         kDoc,
+         "alpha",
+         "XX",
+         false,
+         true,
+         25,
+         25,
+         {{kDoc, 25, 25, 1}}},
+        {"beyond ASCII only the same bytes match, as in Find Next",
+         "\xC9T\xC9 \xE9t\xE9",
+         "\u00E9t\u00E9",
+         "XX",
+         false,
+         true,
+         0,
+         3,
+         {{"\xC9T\xC9 \xE9t\xE9", 4, 7, 0}, {"\xC9T\xC9 XX", 6, 6, 1}}},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindDialog& d = OpenFind(c.doc, c.anchor, c.caret);
+        SetTerm(d, QString::fromUtf8(c.term));
+        Control<QLineEdit>(d, "ReplaceText")->setText(c.replacement);
+        Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
+        FindForward = c.forward ? 1 : 0;
+        const int beepsBefore = BeepCount();
+        for (const Pressed& after : c.presses) {
+            Click(d, "ReplaceButton");
+            EXPECT_EQ(Text(), after.text);
+            EXPECT_EQ(Selection(), std::make_pair(after.anchor, after.caret));
+            EXPECT_EQ(BeepCount() - beepsBefore, after.beeps);
+        }
+        EXPECT_EQ(AppSettings.ReplaceTermD, c.replacement);
+        d.close();
+    }
 }
 
 TEST_F(FindTest, EscSearchesOnceMoreAndTheCloseBoxDoesNot) {
