@@ -148,111 +148,44 @@ struct Pressed {
     sptr_t anchor, caret;
     int beeps;
 };
+using Presses = std::vector<Pressed>;
 
 struct ReplaceCase {
     const char* name;
-    std::string doc;
-    const char* term;
-    const char* replacement;
-    bool matchCase, forward;
+    bool matchCase;
+    Step direction;       // the last search before the first press
     sptr_t anchor, caret; // before the first press
-    std::vector<Pressed> presses;
+    Presses presses;
+    const char* replacement = "XX";
+    std::string doc = kDoc;
+    const char* term = "alpha";
 };
 
 TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
-    // "Alpha beta ALPHA gamma alpha": Alpha 0-5, beta 6-10, ALPHA 11-16, gamma 17-22,
-    // alpha 23-28.
+    // kDoc: Alpha 0-5, beta 6-10, ALPHA 11-16, gamma 17-22, alpha 23-28.
+    const std::string once = "Alpha beta XX gamma alpha";
     const ReplaceCase cases[] = {
-        {"another word selected: the next match is selected, then replaced",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         6,
-         10,
-         {{kDoc, 11, 16, 0}, {"Alpha beta XX gamma alpha", 20, 25, 0}}},
-        {"case off: the term in other letter case is a match",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         11,
-         16,
-         {{"Alpha beta XX gamma alpha", 20, 25, 0}}},
-        {"case on: the term in other letter case is not a match",
-         kDoc,
-         "alpha",
-         "XX",
-         true,
-         true,
-         11,
-         16,
-         {{kDoc, 23, 28, 0}, {"Alpha beta ALPHA gamma XX", 25, 25, 1}}},
-        {"an empty replacement deletes the match",
-         kDoc,
-         "alpha",
-         "",
-         false,
-         true,
-         0,
-         5,
-         {{" beta ALPHA gamma alpha", 6, 11, 0}, {" beta  gamma alpha", 13, 18, 0}}},
-        {"backwards: the match before the selection, then the one before that",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         false,
-         17,
-         22,
-         {{kDoc, 11, 16, 0}, {"Alpha beta XX gamma alpha", 0, 5, 0}}},
-        {"a selection holding the term and more is not a match",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         11,
-         22,
-         {{kDoc, 23, 28, 0}}},
-        {"a selection holding part of the term is not a match",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         0,
-         4,
-         {{kDoc, 11, 16, 0}}},
-        {"nothing selected: the next match is selected",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         3,
-         3,
-         {{kDoc, 11, 16, 0}}},
-        {"no match to select: a beep, nothing changes",
-         kDoc,
-         "alpha",
-         "XX",
-         false,
-         true,
-         25,
-         25,
-         {{kDoc, 25, 25, 1}}},
-        {"beyond ASCII only the same bytes match, as in Find Next",
-         "\xC9T\xC9 \xE9t\xE9",
-         "\u00E9t\u00E9",
-         "XX",
-         false,
-         true,
-         0,
-         3,
-         {{"\xC9T\xC9 \xE9t\xE9", 4, 7, 0}, {"\xC9T\xC9 XX", 6, 6, 1}}},
+        {"another word selected: the next match is selected, then replaced", false, Step::Next, 6,
+         10, Presses{{kDoc, 11, 16, 0}, {once, 20, 25, 0}}},
+        {"case off: the term in other letter case is a match", false, Step::Next, 11, 16,
+         Presses{{once, 20, 25, 0}}},
+        {"case on: the term in other letter case is not a match", true, Step::Next, 11, 16,
+         Presses{{kDoc, 23, 28, 0}, {"Alpha beta ALPHA gamma XX", 25, 25, 1}}},
+        {"an empty replacement deletes the match", false, Step::Next, 0, 5,
+         Presses{{" beta ALPHA gamma alpha", 6, 11, 0}, {" beta  gamma alpha", 13, 18, 0}}, ""},
+        {"backwards: the match before the selection, then the one before that", false, Step::Prev,
+         17, 22, Presses{{kDoc, 11, 16, 0}, {once, 0, 5, 0}}},
+        {"a selection holding the term and more is not a match", false, Step::Next, 11, 22,
+         Presses{{kDoc, 23, 28, 0}}},
+        {"a selection holding part of the term is not a match", false, Step::Next, 0, 4,
+         Presses{{kDoc, 11, 16, 0}}},
+        {"nothing selected: the next match is selected", false, Step::Next, 3, 3,
+         Presses{{kDoc, 11, 16, 0}}},
+        {"no match to select: a beep, nothing changes", false, Step::Next, 25, 25,
+         Presses{{kDoc, 25, 25, 1}}},
+        {"beyond ASCII only the same bytes match, as in Find Next", false, Step::Next, 0, 3,
+         Presses{{"\xC9T\xC9 \xE9t\xE9", 4, 7, 0}, {"\xC9T\xC9 XX", 6, 6, 1}}, "XX",
+         "\xC9T\xC9 \xE9t\xE9", "\u00E9t\u00E9"},
     };
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +193,7 @@ TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
         SetTerm(d, QString::fromUtf8(c.term));
         Control<QLineEdit>(d, "ReplaceText")->setText(c.replacement);
         Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
-        FindForward = c.forward ? 1 : 0;
+        FindForward = c.direction == Step::Next ? 1 : 0;
         const int beepsBefore = BeepCount();
         for (const Pressed& after : c.presses) {
             Click(d, "ReplaceButton");
