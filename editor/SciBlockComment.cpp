@@ -42,6 +42,15 @@ void Replace(SciDirect pSci, sptr_t start, sptr_t end, std::string_view text) {
     SCIP_ReplaceTarget(pSci, text);
 }
 
+// A selection end left between a CR and its LF, where typing would split the line end, goes
+// back onto the CR: the end of that line. That happens to the caret moved back from a line start,
+// and to the anchor at the end of a line that lost its apostrophe.
+sptr_t OffLineBreak(SciDirect pSci, sptr_t pos) {
+    if (pos > 0 && SCIP_GetCharAt(pSci, pos) == '\n' && SCIP_GetCharAt(pSci, pos - 1) == '\r')
+        return pos - 1;
+    return pos;
+}
+
 void BlockEdit(SciDirect pSci, Edit edit) {
     if (!pSci) return;
     const sptr_t s = SCIP_GetSelectionStart(pSci);
@@ -78,13 +87,9 @@ void BlockEdit(SciDirect pSci, Edit edit) {
     }
 
     const sptr_t shift = edit == Edit::Comment ? n : -n;
-    // Before the first byte there is nowhere to go: the caret stops at 0. A caret moved back
-    // from a line start would stand between a CR and its LF, where typing splits the line end:
-    // it goes to the end of the previous line.
-    sptr_t end = std::max<sptr_t>(e + shift, 0);
-    if (end > 0 && SCIP_GetCharAt(pSci, end) == '\n' && SCIP_GetCharAt(pSci, end - 1) == '\r')
-        --end;
-    SCIP_SetSelectionStart(pSci, s != e ? s : end);
+    // Before the first byte there is nowhere to go: the caret stops at 0.
+    const sptr_t end = OffLineBreak(pSci, std::max<sptr_t>(e + shift, 0));
+    SCIP_SetSelectionStart(pSci, s != e ? OffLineBreak(pSci, s) : end);
     SCIP_SetSelectionEnd(pSci, end);
 }
 

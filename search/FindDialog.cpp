@@ -96,10 +96,10 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
 }
 
 void FindDialog::Replace() {
-    if (SCI_GetSelText(hSci_).empty()) return;
     AppSettings.ReplaceTermD = CutSettingText(replaceText_->text().toStdString());
-    if (AppSettings.ReplaceTermD.empty()) return;
-    SCI_ReplaceSel(hSci_, TermToEditor(AppSettings.ReplaceTermD));
+    // Only a match is replaced (by nothing, when the box is empty). Any other selection is left
+    // as it is: the search selects the next match instead, for the next Replace.
+    if (SelectionIsMatch(hSci_)) SCI_ReplaceSel(hSci_, TermToEditor(AppSettings.ReplaceTermD));
     SciFindText(hSci_);
 }
 

@@ -1,5 +1,5 @@
 // The modeless "Find" dialog: searches the editor forwards or backwards for the search term and
-// replaces the selection with the replacement term. The main window stays usable while it is
+// replaces a selected match with the replacement term. The main window stays usable while it is
 // open.
 #pragma once
 
@@ -22,6 +22,8 @@ class FindDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Replaces the selection when it is a match, then searches on; any other selection gives
+    // way to the next match.
     void Replace();
 
     SciHandle hSci_;

@@ -18,8 +18,16 @@ std::string TermFromEditor(const std::string& bytes) {
     return CutSettingText(text.toStdString());
 }
 
+namespace {
+
+int SearchFlags() {
+    return FindMatchCase == 1 ? QsciScintillaBase::SCFIND_MATCHCASE : 0;
+}
+
+} // namespace
+
 bool SciFindText(SciHandle hSci) {
-    const int flags = FindMatchCase == 1 ? QsciScintillaBase::SCFIND_MATCHCASE : 0;
+    const int flags = SearchFlags();
     const auto match = FindForward == 1
                            ? SCI_FindText(hSci, flags, SCI_GetCurrentPos(hSci), SCI_GetLength(hSci),
                                           TermToEditor(AppSettings.SearchTermD))
@@ -31,4 +39,13 @@ bool SciFindText(SciHandle hSci) {
     }
     SCI_SetSel(hSci, match->start, match->end);
     return true;
+}
+
+bool SelectionIsMatch(SciHandle hSci) {
+    const SciRange selection{SCI_GetSelectionStart(hSci), SCI_GetSelectionEnd(hSci)};
+    if (selection.start == selection.end) return false;
+    // Asked of the search itself, within the selection, so that the letters and the case
+    // folding are exactly those of Find Next.
+    return SCI_FindText(hSci, SearchFlags(), selection.start, selection.end,
+                        TermToEditor(AppSettings.SearchTermD)) == selection;
 }

@@ -14,6 +14,11 @@ extern int FindForward;
 // and does not wrap around. Returns whether a match was selected.
 bool SciFindText(SciHandle hSci);
 
+// Whether the selection is a match of AppSettings.SearchTermD as SciFindText finds one: not
+// empty, and the term itself, compared as the search compares (unless FindMatchCase, ASCII
+// letters in either case; every other byte only as itself).
+bool SelectionIsMatch(SciHandle hSci);
+
 // The editor's bytes of a setting's text (one byte per character, '?' for what has none) and
 // back, cut to what a text setting holds.
 std::string TermToEditor(const std::string& term);

@@ -127,7 +127,7 @@ TEST_F(FindTest, WithNothingSelectedTheBoxShowsTheLastTerm) {
     EXPECT_EQ(Control<QLineEdit>(d, "ReplaceText")->text(), "delta");
 }
 
-TEST_F(FindTest, ReplaceChangesTheSelectionAndFindsTheNext) {
+TEST_F(FindTest, ReplaceChangesTheMatchAndFindsTheNext) {
     FindDialog& d = OpenFind(kDoc, 0, 0);
     SetTerm(d, "alpha");
     Control<QLineEdit>(d, "ReplaceText")->setText("omega");
@@ -137,26 +137,73 @@ TEST_F(FindTest, ReplaceChangesTheSelectionAndFindsTheNext) {
     EXPECT_EQ(Text(), "omega beta ALPHA gamma alpha");
     EXPECT_EQ(Selection(), std::make_pair(sptr_t{11}, sptr_t{16})) << "the next match";
     EXPECT_EQ(AppSettings.ReplaceTermD, "omega");
-
-    SCI_SetSel(window_->hSci, 6, 10); // any selected text is replaced, match or not
     Click(d, "ReplaceButton");
-    EXPECT_EQ(Text(), "omega omega ALPHA gamma alpha");
+    EXPECT_EQ(Text(), "omega beta omega gamma alpha");
+    EXPECT_EQ(Selection(), std::make_pair(sptr_t{23}, sptr_t{28}));
 }
 
-TEST_F(FindTest, ReplaceNeedsASelectionAndAReplacement) {
-    FindDialog& d = OpenFind(kDoc, 6, 10);
-    SetTerm(d, "alpha");
-    Click(d, "ReplaceButton"); // empty replace box
-    EXPECT_EQ(Text(), kDoc);
-    EXPECT_EQ(Selection(), std::make_pair(sptr_t{6}, sptr_t{10}));
+// After one press of Replace: the text, the selection and the beeps so far.
+struct Pressed {
+    std::string text;
+    sptr_t anchor, caret;
+    int beeps;
+};
+using Presses = std::vector<Pressed>;
 
-    Control<QLineEdit>(d, "ReplaceText")->setText("omega");
-    SCI_SetSel(window_->hSci, 3, 3); // nothing selected
-    const int beeps = BeepCount();
-    Click(d, "ReplaceButton");
-    EXPECT_EQ(Text(), kDoc);
-    EXPECT_EQ(AppSettings.ReplaceTermD, "") << "nothing selected: the box is not even read";
-    EXPECT_EQ(BeepCount(), beeps) << "silently";
+struct ReplaceCase {
+    const char* name;
+    bool matchCase;
+    Step direction;       // the last search before the first press
+    sptr_t anchor, caret; // before the first press
+    Presses presses;
+    const char* replacement = "XX";
+    std::string doc = kDoc;
+    const char* term = "alpha";
+};
+
+TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
+    // kDoc: Alpha 0-5, beta 6-10, ALPHA 11-16, gamma 17-22, alpha 23-28.
+    const std::string once = "Alpha beta XX gamma alpha";
+    const ReplaceCase cases[] = {
+        {"another word selected: the next match is selected, then replaced", false, Step::Next, 6,
+         10, Presses{{kDoc, 11, 16, 0}, {once, 20, 25, 0}}},
+        {"case off: the term in other letter case is a match", false, Step::Next, 11, 16,
+         Presses{{once, 20, 25, 0}}},
+        {"case on: the term in other letter case is not a match", true, Step::Next, 11, 16,
+         Presses{{kDoc, 23, 28, 0}, {"Alpha beta ALPHA gamma XX", 25, 25, 1}}},
+        {"an empty replacement deletes the match", false, Step::Next, 0, 5,
+         Presses{{" beta ALPHA gamma alpha", 6, 11, 0}, {" beta  gamma alpha", 13, 18, 0}}, ""},
+        {"backwards: the match before the selection, then the one before that", false, Step::Prev,
+         17, 22, Presses{{kDoc, 11, 16, 0}, {once, 0, 5, 0}}},
+        {"a selection holding the term and more is not a match", false, Step::Next, 11, 22,
+         Presses{{kDoc, 23, 28, 0}}},
+        {"a selection holding part of the term is not a match", false, Step::Next, 0, 4,
+         Presses{{kDoc, 11, 16, 0}}},
+        {"nothing selected: the next match is selected", false, Step::Next, 3, 3,
+         Presses{{kDoc, 11, 16, 0}}},
+        {"no match to select: a beep, nothing changes", false, Step::Next, 25, 25,
+         Presses{{kDoc, 25, 25, 1}}},
+        {"beyond ASCII only the same bytes match, as in Find Next", false, Step::Next, 0, 3,
+         Presses{{"\xC9T\xC9 \xE9t\xE9", 4, 7, 0}, {"\xC9T\xC9 XX", 6, 6, 1}}, "XX",
+         "\xC9T\xC9 \xE9t\xE9", "\u00E9t\u00E9"},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindDialog& d = OpenFind(c.doc, c.anchor, c.caret);
+        SetTerm(d, QString::fromUtf8(c.term));
+        Control<QLineEdit>(d, "ReplaceText")->setText(c.replacement);
+        Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
+        FindForward = c.direction == Step::Next ? 1 : 0;
+        const int beepsBefore = BeepCount();
+        for (const Pressed& after : c.presses) {
+            Click(d, "ReplaceButton");
+            EXPECT_EQ(Text(), after.text);
+            EXPECT_EQ(Selection(), std::make_pair(after.anchor, after.caret));
+            EXPECT_EQ(BeepCount() - beepsBefore, after.beeps);
+        }
+        EXPECT_EQ(AppSettings.ReplaceTermD, c.replacement);
+        d.close();
+    }
 }
 
 TEST_F(FindTest, EscSearchesOnceMoreAndTheCloseBoxDoesNot) {

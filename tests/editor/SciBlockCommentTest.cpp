@@ -4,6 +4,7 @@
 
 #include "editor/SciBlockComment.h"
 
+#include <QTest>
 #include <Qsci/qsciscintillabase.h>
 
 namespace {
@@ -80,6 +81,14 @@ TEST_F(SciBlockCommentTest, LinesSelectionAndUndoSteps) {
         {"unquote: caret at a CR LF line start, to the previous line's end", Command::UnQuote,
          "a\r\n'b\r\n", 3, 3, "a\r\nb\r\n", 1, 1},
         {"unquote: caret at the very start", Command::UnQuote, "'a\r\n", 0, 0, "a\r\n", 0, 0},
+        {"unquote: anchor at the end of the line, back onto its CR", Command::UnQuote,
+         "'a\r\nb\r\n", 2, 5, "a\r\nb\r\n", 1, 4},
+        {"unquote: the same selected backwards", Command::UnQuote, "'a\r\nb\r\n", 5, 2,
+         "a\r\nb\r\n", 1, 4},
+        {"unquote: anchor at a line end, every line quoted", Command::UnQuote, "'a\r\n'b\r\n", 2, 8,
+         "a\r\nb\r\n", 1, 6},
+        {"quote: anchor at a line end stays in the line", Command::Quote, "a\r\nb\r\n", 1, 4,
+         "'a\r\n'b\r\n", 1, 6},
         {"unquote: last line without a line break", Command::UnQuote, "a\r\n  'b", 5, 5, "a\r\n  b",
          4, 4},
     };
@@ -94,6 +103,19 @@ TEST_F(SciBlockCommentTest, LinesSelectionAndUndoSteps) {
         EXPECT_EQ(UndoStepsBackTo(sci, c.doc), ChangedLines(c.doc, c.expected))
             << "one undo step per changed line";
     }
+}
+
+// What a user does: select from the end of a quoted line into the next, UnQuote, type over
+// the selection. The line break stays whole.
+TEST_F(SciBlockCommentTest, TypingOverTheSelectionAfterUnQuoteKeepsTheLineBreak) {
+    Load("'a\r\nb\r\n");
+    QTest::keyClick(sci, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(sci, Qt::Key_End);
+    QTest::keyClick(sci, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(SCI_GetSelText(sci), "\r\nb");
+    SCI_BlockUncomment(sci);
+    QTest::keyClick(sci, Qt::Key_Q);
+    EXPECT_EQ(Text(), "aq\r\n");
 }
 
 TEST_F(SciBlockCommentTest, UnQuoteGivesBackWhatQuoteChanged) {
