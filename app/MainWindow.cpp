@@ -9,6 +9,7 @@
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
+#include "tools/CompileAndExecute.h"
 #include "tools/ToolPaths.h"
 
 #include <QApplication>
@@ -120,6 +121,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ConfirmCancelCompileForClose()) {
+        event->ignore();
+        return;
+    }
     SaveAllSettings();
     event->accept();
 }
