@@ -9,6 +9,7 @@
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
+#include "tools/CompileAndExecute.h"
 #include "tools/ToolPaths.h"
 
 #include <QApplication>
@@ -130,6 +131,11 @@ void MainWindow::FitFrame() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A running compile is ended first (the question says so), then the text is looked after.
+    if (!ConfirmCancelCompileForClose()) {
+        event->ignore();
+        return;
+    }
     bool close = false;
     Guarded(*this, [&] { close = SaveChangesFirst(*document); });
     if (!close) {

@@ -11,7 +11,8 @@
 # /I"folder" and the file of "file"/L. Wine hands every argument on as one argument of the
 # Windows command line, quoting it where it holds a space, so the quotes around these paths are
 # dropped here rather than passed on escaped. Options such as /Q and paths that are Windows
-# paths already stay as they are.
+# paths already stay as they are. When winepath cannot convert a path, the wrapper says so on
+# standard error and ends with exit status 1 without starting wine.
 
 program="${0%-wine.exe}.exe"
 if [ ! -f "$program" ]; then
@@ -19,12 +20,18 @@ if [ ! -f "$program" ]; then
     exit 127
 fi
 
+# Sets windows to the Windows form of the path $1. A path winepath cannot convert stops the
+# wrapper: wine is not started with a path that names nothing.
 windows_path() {
     case $1 in
-    [A-Za-z]:* | *\\*) printf '%s\n' "$1" ;;
-    /*) winepath -w "$1" ;;
-    *) winepath -w "$PWD/$1" ;;
+    [A-Za-z]:* | *\\*) windows=$1; return ;;
+    /*) unix=$1 ;;
+    *) unix=$PWD/$1 ;;
     esac
+    if ! windows=$(winepath -w "$unix") || [ -z "$windows" ]; then
+        echo "pb-wine.sh: winepath cannot convert $unix to a Windows path" >&2
+        exit 1
+    fi
 }
 
 for arg do
@@ -32,17 +39,24 @@ for arg do
     case $arg in
     /[Ii]\"*\")
         folder=${arg#??\"}
-        set -- "$@" "${arg%"${arg#??}"}$(windows_path "${folder%\"}")"
+        windows_path "${folder%\"}"
+        set -- "$@" "${arg%"${arg#??}"}$windows"
         ;;
     \"*\"/*)
+        # The options follow the last quote-slash: the path may hold quotes and slashes.
         rest=${arg#\"}
-        set -- "$@" "$(windows_path "${rest%%\"/*}")" "/${rest#*\"/}"
+        windows_path "${rest%\"/*}"
+        set -- "$@" "$windows" "/${rest##*\"/}"
         ;;
     \"*\")
         rest=${arg#\"}
-        set -- "$@" "$(windows_path "${rest%\"}")"
+        windows_path "${rest%\"}"
+        set -- "$@" "$windows"
         ;;
-    /*/* | [!/]*/*) set -- "$@" "$(windows_path "$arg")" ;;
+    /*/* | [!/]*/*)
+        windows_path "$arg"
+        set -- "$@" "$windows"
+        ;;
     *) set -- "$@" "$arg" ;;
     esac
 done

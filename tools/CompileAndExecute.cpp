@@ -9,12 +9,17 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,10 +75,45 @@ void CannotLocateProgram(QWidget* owner) {
     box.exec();
 }
 
-enum class CompilerRun { Finished, NotStarted, Abandoned };
+// Cancelled compiles: how long the compiler may take to end once asked before it is killed, and
+// how long the status bar says so.
+constexpr int kStopGraceMs = 2000;
+constexpr int kCancelledMessageMs = 10000;
 
-// Runs the compiler to its end under the progress box, which keeps other input out while the
-// windows go on repainting.
+// The compiler while it runs under its progress box: what Cancel and the close question act on.
+struct RunningCompiler {
+    QProcess& process;
+    CompileProgress& progress;
+};
+const RunningCompiler* running = nullptr;
+
+struct RunningScope {
+    explicit RunningScope(const RunningCompiler& compiler) { running = &compiler; }
+    ~RunningScope() { running = nullptr; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+};
+
+// Waits, with the windows repainting, until process has ended.
+void WaitForEnd(QProcess& process) {
+    QEventLoop wait;
+    QObject::connect(&process, &QProcess::finished, &wait, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning) wait.exec();
+}
+
+void SayCancelled(QWidget* owner) {
+    if (auto* window = owner ? qobject_cast<QMainWindow*>(owner->window()) : nullptr) {
+        window->statusBar()->showMessage(QStringLiteral("Compilation cancelled."),
+                                         kCancelledMessageMs);
+    }
+}
+
+enum class CompilerRun { Finished, NotStarted, Cancelled, Abandoned };
+
+// Runs the compiler to its end, or until the user cancels, under the progress box; the windows
+// go on repainting and the owner's close box goes on working meanwhile. The compiler runs in a
+// process group of its own: a cancel asks the whole group to end and kills it when the compiler
+// has not ended after the grace, so that a wrapper script and what it started go as well.
 CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringList& arguments,
                         StartFailure& failure) {
     QProcess process;
@@ -81,18 +121,36 @@ CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringLi
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    CompileProgress progress(owner);
-    QObject::connect(&process, &QProcess::finished, &progress, &QDialog::accept);
+    StartInOwnSession(process);
     process.start();
     if (!process.waitForStarted(-1)) {
         failure = ToolStartFailure(compiler, process.errorString());
         return CompilerRun::NotStarted;
     }
-    if (process.state() != QProcess::NotRunning) progress.exec();
-    if (process.state() == QProcess::NotRunning) return CompilerRun::Finished;
-    // The box went without the compiler ending: the application is quitting.
-    process.kill();
-    process.waitForFinished(-1);
+    const qint64 group = process.processId();
+    // Signalled only while the compiler has not been waited for, so the group is still ours.
+    CompileProgress progress(owner, [&process, group] {
+        if (process.state() == QProcess::NotRunning) return;
+        SignalProcessGroup(group, SIGTERM);
+        QTimer::singleShot(kStopGraceMs, &process, [&process, group] {
+            if (process.state() != QProcess::NotRunning) SignalProcessGroup(group, SIGKILL);
+        });
+    });
+    QObject::connect(&process, &QProcess::finished, &progress, &QDialog::accept);
+    {
+        const RunningCompiler compiler{process, progress};
+        const RunningScope scope(compiler);
+        progress.show();
+        WaitForEnd(process);
+    }
+    if (process.state() == QProcess::NotRunning)
+        return progress.CancelAsked() ? CompilerRun::Cancelled : CompilerRun::Finished;
+    // The wait ended without the compiler ending: the application is quitting.
+    SignalProcessGroup(group, SIGTERM);
+    if (!process.waitForFinished(kStopGraceMs)) {
+        SignalProcessGroup(group, SIGKILL);
+        process.waitForFinished(kStopGraceMs);
+    }
     return CompilerRun::Abandoned;
 }
 
@@ -100,6 +158,20 @@ CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringLi
 
 bool CompileRunning() {
     return compiling;
+}
+
+bool ConfirmCancelCompileForClose() {
+    if (!running) return true;
+    if (!running->progress.CancelAsked()) {
+        QMessageBox box(QMessageBox::Question, kCaption,
+                        QStringLiteral("A compile is running. Cancel it and close?"),
+                        QMessageBox::Yes | QMessageBox::No, &running->progress);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) return false;
+        running->progress.reject();
+    }
+    WaitForEnd(running->process);
+    return true;
 }
 
 QStringList CompilerArguments(const std::string& includeFolder, const std::string& programFolder) {
@@ -141,6 +213,8 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
         owner, compilerPath, CompilerArguments(IncludeFolder(AppSettings), programFolder), failure);
     if (run == CompilerRun::NotStarted) return ReportStart(owner, failure);
     if (run == CompilerRun::Abandoned) return;
+    // Cancelled: nothing of what the compiler left is run, read or removed.
+    if (run == CompilerRun::Cancelled) return SayCancelled(owner);
 
     // The log decides; the compiler's exit code does not.
     if (NamesFile(SettingPath(log))) {

@@ -12,12 +12,19 @@
 class QWidget;
 
 // programFolder is the program's folder with its trailing separator. While the compiler runs a
-// modal progress box keeps other commands out and the windows repaint; the current folder is
-// the work folder then and the program's folder again afterwards, whatever the outcome.
+// progress box keeps input out of the owner's window, which goes on repainting; its Cancel ends
+// the compiler, and then nothing is run and "Compilation cancelled." shows in the owner's status
+// bar. The current folder is the work folder while the compiler runs and the program's folder
+// again afterwards, whatever the outcome.
 void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& programFolder);
 
 // Whether a compile is under way; no other command runs then.
 bool CompileRunning();
+
+// For the main window's close: true when no compiler runs. While one runs, asks whether to
+// cancel the compile and close; on Yes cancels it, waits until the compiler has ended and
+// returns true; on No returns false and the compile goes on.
+bool ConfirmCancelCompileForClose();
 
 // The compiler's arguments after its path: /I"<include folder>",
 // "<program folder>tempfiles/zorvane_temp.bas"/L and /Q, each one argument, quotes included.

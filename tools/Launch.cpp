@@ -7,16 +7,50 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString SpecialFileKind(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(info.st_mode)) return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return QStringLiteral("a device");
+    if (S_ISSOCK(info.st_mode)) return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
 bool IsWindowsProgram(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
+    if (path.isEmpty() || !SpecialFileKind(path).isEmpty()) return false;
+    // O_NONBLOCK in case a FIFO took the file's place since the look above; then it is refused
+    // by the second look, at what was opened.
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    char header[2] = {};
+    const bool windows = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         read(fd, header, sizeof header) == 2 && header[0] == 'M' &&
+                         header[1] == 'Z';
+    close(fd);
+    return windows;
 }
 
 StartFailure ToolStartFailure(const QString& program, const QString& reason) {
-    if (!IsWindowsProgram(program)) return StartFailure{StartErrorNumber(program), reason};
-    return StartFailure{StartErrorNumber(program),
-                        QStringLiteral("This is a Windows program: choose the Wine wrapper "
-                                       "files/pb-wine.sh set up for it instead (see Help).")};
+    const int number = StartErrorNumber(program);
+    if (const QString kind = SpecialFileKind(program); !kind.isEmpty())
+        return StartFailure{number, program + QStringLiteral(" is ") + kind +
+                                        QStringLiteral(", not a program: choose the program "
+                                                       "itself.")};
+    if (IsWindowsProgram(program)) {
+        return StartFailure{number, program + QStringLiteral(" is a Windows program: choose the "
+                                                             "Wine wrapper files/pb-wine.sh set "
+                                                             "up for it instead (see Help).")};
+    }
+    return StartFailure{number, program + QStringLiteral(" did not start: ") + reason};
 }
 
 std::optional<StartFailure> StartDetached(const QString& program, const QStringList& arguments,
@@ -42,4 +76,12 @@ std::optional<StartFailure> StartBuiltProgram(const QString& program, const QStr
                                                "needs Wine, and no wine is on the PATH.")};
     }
     return StartDetached(wine, {program}, folder);
+}
+
+void StartInOwnSession(QProcess& process) {
+    process.setChildProcessModifier([] { setsid(); });
+}
+
+void SignalProcessGroup(qint64 group, int signal) {
+    if (group > 0) kill(static_cast<pid_t>(-group), signal);
 }

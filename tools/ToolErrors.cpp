@@ -44,6 +44,7 @@ int StartErrorNumber(const QString& program) {
     const QFileInfo info(program);
     if (!info.exists()) return FolderMissing(program) ? 76 : 53;
     if (info.isDir()) return 75;
+    if (!info.isFile()) return 54; // a FIFO, a device: no file a program can be started from
     if (!info.isExecutable()) return 70;
     return 5;
 }

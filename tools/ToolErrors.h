@@ -11,7 +11,8 @@ class QWidget;
 // file in an existing folder (53) from a path whose folder is missing (76).
 int ErrorNumber(int code, bool folderMissing);
 // The number of a program that could not be started: missing (53, or 76 when its folder is
-// missing), a folder (75), not executable (70), or refused by the system for another reason (5).
+// missing), a folder (75), a FIFO or a device (54), not executable (70), or refused by the
+// system for another reason (5).
 int StartErrorNumber(const QString& program);
 // Whether the folder part of path does not name an existing folder.
 bool FolderMissing(const QString& path);

@@ -5,13 +5,18 @@
 #include "app/Commands.h"
 #include "editor/Beep.h"
 #include "settings/Settings.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 #include "tools/CompileProgress.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <Qsci/qsciscintillabase.h>
 
@@ -144,6 +149,22 @@ class ToolsTest : public WindowTest {
         "/bin/sleep 0.05\n"
         "if [ -e \"$tools/log\" ]; then /bin/cp \"$tools/log\" zorvane_temp.log; fi\n"
         "if [ -e \"$tools/built\" ]; then /bin/cp -p \"$tools/built\" zorvane_temp.exe; fi\n";
+    // Notes its process and the one it starts, which sleeps for long; with the file "stubborn"
+    // both ignore the request to end. Notes "finished" if it ever gets to its end.
+    static constexpr const char* kSlowCompiler =
+        "if [ -e \"$tools/stubborn\" ]; then trap '' TERM; fi\n"
+        "/bin/sleep 30 &\n"
+        "printf '%s' $! > \"$tools/sleeper.pid\"\n"
+        "printf '%s' $$ > \"$tools/compiler.pid\"\n"
+        "if [ -e \"$tools/log\" ]; then /bin/cp \"$tools/log\" zorvane_temp.log; fi\n"
+        "/bin/cp -p \"$tools/built\" zorvane_temp.exe\n"
+        "wait\n"
+        ": > \"$tools/finished\"\n";
+    // The progress box of the compile under way, while it is shown.
+    static CompileProgress* ShownProgress(MainWindow& w) {
+        auto* progress = w.findChild<CompileProgress*>();
+        return progress && progress->isVisible() ? progress : nullptr;
+    }
     // A built program of this system: notes in the events file where it runs.
     std::string Program() const {
         return "#!/bin/sh\nprintf 'exe|%s\\n' \"$(pwd -P)\" >> '" + tools_ + "events'\n";
@@ -478,7 +499,7 @@ class PaintCounter : public QObject {
     }
 };
 
-TEST_F(ToolsTest, TheWindowRepaintsAndRunsNoCommandWhileTheCompilerRuns) {
+TEST_F(ToolsTest, TheWindowRepaintsAndTakesNoInputWhileTheCompilerRuns) {
     MainWindow& w = OpenWithTools();
     SCI_SetText(w.hSci, "PRINT 1");
     WriteFile("fake tools/hold", "");
@@ -487,29 +508,25 @@ TEST_F(ToolsTest, TheWindowRepaintsAndRunsNoCommandWhileTheCompilerRuns) {
     bool sawProgress = false;
     QString compiling;
     QString elapsed;
-    bool stayedOpen = false;
     bool keptText = false;
     int paintsWhileCompiling = 0;
     QString afterBox;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* progress = qobject_cast<CompileProgress*>(modal); progress && !sawProgress) {
+        if (auto* progress = ShownProgress(w); progress && !sawProgress) {
             sawProgress = true;
             compiling = progress->findChild<QLabel*>("Compiling")->text();
             elapsed = progress->findChild<QLabel*>("Elapsed")->text();
-            progress->close(); // neither the close box nor Esc ends the wait
-            QTest::keyClick(progress, Qt::Key_Escape);
-            stayedOpen = progress->isVisible();
             Dispatch(w, IDC_Clear);
+            QTest::keyClicks(w.hSci, "typed");
             keptText = Text() == "PRINT 1";
             const int before = counter.paints;
             w.hSci->viewport()->update();
             QTest::qWait(50);
             paintsWhileCompiling = counter.paints - before;
             QFile::remove(Q(tools_ + "hold"));
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             afterBox = box->text();
             box->done(QMessageBox::Ok);
         }
@@ -522,14 +539,237 @@ TEST_F(ToolsTest, TheWindowRepaintsAndRunsNoCommandWhileTheCompilerRuns) {
     EXPECT_EQ(compiling, QString::fromUtf8("Compiling\u2026"));
     EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d$").match(elapsed).hasMatch())
         << elapsed.toStdString();
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(keptText) << "a command ran during the compile";
+    EXPECT_TRUE(keptText) << "a command or a key reached the text during the compile";
     EXPECT_GT(paintsWhileCompiling, 0) << "the window did not repaint";
     EXPECT_EQ(afterBox, "Cannot locate EXE file!") << "the compile went on after the wait";
     EXPECT_EQ(Tool("compiled.bas"), "PRINT 1\r\n");
     ExpectInProgramFolder();
     Dispatch(w, IDC_Clear);
-    EXPECT_EQ(Text(), "") << "commands run again after the compile";
+    QTest::keyClicks(w.hSci, "typed");
+    EXPECT_EQ(Text(), "typed") << "commands and keys reach the text again after the compile";
+}
+
+// ---- Compile: Cancel ---------------------------------------------------------------------------
+
+// Whether the window was blocked by a modal window (then the window system's close request
+// never reaches it).
+class BlockWatch : public QObject {
+  public:
+    bool blocked = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked = true;
+        if (event->type() == QEvent::WindowUnblocked) blocked = false;
+        return false;
+    }
+};
+
+// Whether the process is gone: no longer there, or a zombie that only waits to be reaped.
+bool Gone(const std::string& pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromStdString(pid).trimmed()));
+    if (pid.empty() || !stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && (line[state] == 'Z' || line[state] == 'X');
+}
+// A process that was signalled together with one that has been waited for: it goes a moment
+// later.
+bool GoneSoon(const std::string& pid) {
+    return QTest::qWaitFor([&] { return Gone(pid); }, 5000);
+}
+
+TEST_F(ToolsTest, CancelEndsTheCompilerAndRunsNothing) {
+    // A log that would stop the run with a question and a program that would run: neither may
+    // be acted on after a cancel, nor removed.
+    WriteScript("slow.exe", kSlowCompiler);
+    WriteSample("PRINT \"mine\"\r\n");
+    WriteIni("PathCompiler=" + tools_ + "slow.exe\nPathIDE=" + tools_ + "pbedit.exe\n");
+    MainWindow& w = OpenShown();
+    CompilerWritesLog("Error 426 in line 1\r\n");
+    CompilerBuildsProgram();
+    BlockWatch watch;
+    w.installEventFilter(&watch);
+    struct Case {
+        const char* name;
+        bool ignoresTerminate; // then it is killed after the grace
+        std::function<void(CompileProgress&)> cancel;
+    };
+    const Case cases[] = {
+        {"Cancel button", false,
+         [](CompileProgress& p) {
+             p.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+         }},
+        {"Esc", false, [](CompileProgress& p) { QTest::keyClick(&p, Qt::Key_Escape); }},
+        {"close box", false, [](CompileProgress& p) { p.close(); }},
+        {"a compiler that ignores the request to end", true,
+         [](CompileProgress& p) {
+             p.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"compiler.pid", "sleeper.pid", "finished", "events"})
+            QFile::remove(Q(tools_ + file));
+        if (c.ignoresTerminate) WriteFile("fake tools/stubborn", "");
+        w.statusBar()->clearMessage();
+        bool cancelled = false;
+        bool blockedWhileCompiling = false;
+        bool inputHeldOff = false;
+        QString cancelling;
+        QString box;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box = modal->text();
+                modal->done(QMessageBox::Cancel);
+                return;
+            }
+            CompileProgress* progress = ShownProgress(w);
+            if (!progress || cancelled || Tool("sleeper.pid").empty()) return;
+            cancelled = true;
+            blockedWhileCompiling = watch.blocked;
+            inputHeldOff = !w.hSci->isEnabled() && !w.hToolbar->isEnabled();
+            c.cancel(*progress);
+            cancelling = progress->findChild<QLabel*>("Compiling")->text();
+        });
+        poll.start();
+        Dispatch(w, IDC_Run);
+        poll.stop();
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(blockedWhileCompiling) << "the window's close box was blocked";
+        EXPECT_TRUE(inputHeldOff);
+        EXPECT_EQ(cancelling, QString::fromUtf8("Cancelling\u2026"));
+        EXPECT_TRUE(Gone(Tool("compiler.pid"))) << Tool("compiler.pid");
+        EXPECT_TRUE(GoneSoon(Tool("sleeper.pid"))) << "what the compiler started is still there";
+        EXPECT_FALSE(QFile::exists(Q(tools_ + "finished"))) << "the compiler ran to its end";
+        EXPECT_EQ(w.statusBar()->currentMessage(), "Compilation cancelled.");
+        EXPECT_EQ(box, "") << "a box came after the cancel";
+        ExpectInProgramFolder();
+        EXPECT_EQ(Text(), "PRINT \"mine\"\r\n");
+        EXPECT_EQ(ReadFile("files/sample.bas"), "PRINT \"mine\"\r\n");
+        EXPECT_EQ(ReadFile("tempfiles/zorvane_temp.log"), "Error 426 in line 1\r\n");
+        EXPECT_EQ(ReadFile("tempfiles/zorvane_temp.exe"), Program());
+        EXPECT_TRUE(w.hSci->isEnabled() && w.hToolbar->isEnabled());
+        ExpectNothingElseStarted(w);
+        QFile::remove(Q(tools_ + "stubborn"));
+    }
+}
+
+TEST_F(ToolsTest, ClosingTheWindowDuringACompileAsksToCancelFirst) {
+    WriteScript("slow.exe", kSlowCompiler);
+    WriteIni("PathCompiler=" + tools_ + "slow.exe\nPathIDE=" + tools_ + "pbedit.exe\n");
+    MainWindow& w = OpenShown();
+    CompilerBuildsProgram();
+    AppSettings.maxB = 4; // reaches the settings file only if the window closes
+    BlockWatch watch;
+    w.installEventFilter(&watch);
+    // One close of the window an answer; what each close showed and left.
+    struct Close {
+        bool blockedBefore = true;
+        bool asked = false;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        bool compilerAliveAfter = false;
+        bool windowOpenAfter = false;
+    };
+    const QMessageBox::StandardButton answers[] = {QMessageBox::No, QMessageBox::Yes};
+    std::vector<Close> closes;
+    bool closing = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (!closing || closes.back().asked) return box->done(QMessageBox::Cancel);
+            Close& close = closes.back();
+            close.asked = true;
+            close.title = box->windowTitle();
+            close.text = box->text();
+            close.buttons = box->standardButtons();
+            close.defaultButton = box->standardButton(box->defaultButton());
+            box->button(answers[closes.size() - 1])->click();
+            return;
+        }
+        if (closing || closes.size() == std::size(answers) || !ShownProgress(w) ||
+            Tool("sleeper.pid").empty())
+            return;
+        // As the window's close box does; outside this timer, so that the timer can answer.
+        closing = true;
+        closes.emplace_back().blockedBefore = watch.blocked;
+        QTimer::singleShot(0, &w, [&] {
+            w.close();
+            closes.back().compilerAliveAfter = !Gone(Tool("compiler.pid"));
+            closes.back().windowOpenAfter = w.isVisible();
+            closing = false;
+        });
+    });
+    poll.start();
+    Dispatch(w, IDC_Run);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000)); // the last close's own look
+    poll.stop();
+    ASSERT_EQ(closes.size(), std::size(answers));
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        const Close& c = closes[i];
+        const bool yes = answers[i] == QMessageBox::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        EXPECT_FALSE(c.blockedBefore) << "the window's close box was blocked";
+        EXPECT_TRUE(c.asked);
+        EXPECT_EQ(c.title, "Compile and Execute");
+        EXPECT_EQ(c.text, "A compile is running. Cancel it and close?");
+        EXPECT_EQ(c.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(c.defaultButton, QMessageBox::No);
+        EXPECT_EQ(c.compilerAliveAfter, !yes);
+        EXPECT_EQ(c.windowOpenAfter, !yes);
+    }
+    EXPECT_FALSE(QFile::exists(Q(tools_ + "finished"))) << "the compiler ran to its end";
+    EXPECT_TRUE(GoneSoon(Tool("sleeper.pid")));
+    EXPECT_EQ(Tool("events"), "") << "the built program ran";
+    EXPECT_EQ(Saved().first.maxB, 4) << "the settings were not saved on close";
+    ExpectInProgramFolder();
+}
+
+// ---- A tool path that names no program file ----------------------------------------------------
+
+TEST_F(ToolsTest, AToolThatIsAFifoOrADeviceIsReportedWithItsPath) {
+    MainWindow& w = OpenWithTools();
+    const std::string fifo = tools_ + "pipe.exe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0755), 0);
+    struct Command {
+        int command;
+        std::string SettingsRecord::*field;
+        const char* caption;
+    };
+    const Command commands[] = {
+        {IDC_Run, &SettingsRecord::PathCompiler, "Compile and Execute"},
+        {IDC_IDE, &SettingsRecord::PathIDE, "Open in IDE"},
+    };
+    const std::pair<std::string, const char*> paths[] = {
+        {fifo, "is a FIFO (named pipe), not a program"},
+        {"/dev/null", "is a device, not a program"},
+    };
+    for (const Command& tool : commands) {
+        for (const auto& [path, explanation] : paths) {
+            SCOPED_TRACE(tool.caption + (": " + path));
+            AppSettings.*tool.field = path;
+            const int beeps = BeepCount();
+            Answered box;
+            bool hung = false;
+            {
+                const FifoWatchdog watchdog(fifo, std::chrono::seconds(10));
+                box = AnswerNextMessageBox([&] { Dispatch(w, tool.command); });
+                hung = watchdog.Fired();
+            }
+            EXPECT_FALSE(hung) << "the command waited on the FIFO";
+            EXPECT_EQ(box.title, tool.caption);
+            EXPECT_EQ(box.text, "Error  54 Bad file mode");
+            EXPECT_TRUE(box.informative.startsWith(Q(path + " " + explanation)))
+                << box.informative.toStdString();
+            EXPECT_EQ(BeepCount(), beeps);
+            ExpectInProgramFolder();
+        }
+    }
+    EXPECT_EQ(QFileInfo(Q(fifo)).isFile(), false) << "the FIFO is still there, untouched";
 }
 
 // ---- Path choices ------------------------------------------------------------------------------

@@ -1,11 +1,19 @@
 // The pieces of Compile and Execute that need no window: arguments, the log test, the include
-// folder and the numbered error texts.
+// folder, the numbered error texts and the look at a tool's file.
 #include "settings/Settings.h"
+#include "support/FifoWatchdog.h"
 #include "tools/CompileAndExecute.h"
+#include "tools/Launch.h"
 #include "tools/ToolErrors.h"
 #include "tools/ToolPaths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -73,4 +81,45 @@ TEST(ToolErrors, SystemFailuresMapOntoTheTable) {
         {EIO, false, 57},    {EISDIR, false, 75}, {EMFILE, false, 67},  {0, false, 54},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorNumber(c.code, c.folderMissing), c.number) << c.code;
+}
+
+TEST(ToolFiles, OnlyARegularFileIsOpenedToLookForAWindowsProgram) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("pbwin.exe", QByteArray("MZ\x90\0", 4));
+    write("script.exe", "#!/bin/sh\n");
+    write("short.exe", "M");
+    ASSERT_TRUE(QDir().mkpath(path("folder.exe")));
+    const std::string fifo = path("pipe.exe").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0755), 0);
+    ASSERT_TRUE(QFile::link(path("pipe.exe"), path("link.exe")));
+    const struct {
+        QString path;
+        QString kind;
+        int startNumber;
+        bool windows;
+    } cases[] = {
+        {path("pbwin.exe"), "", 70, true},
+        {path("script.exe"), "", 70, false},
+        {path("short.exe"), "", 70, false},
+        {path("folder.exe"), "a folder", 75, false},
+        {path("pipe.exe"), "a FIFO (named pipe)", 54, false},
+        {path("link.exe"), "a FIFO (named pipe)", 54, false},
+        {"/dev/null", "a device", 54, false},
+        {path("missing.exe"), "", 53, false},
+    };
+    const FifoWatchdog watchdog(fifo, std::chrono::seconds(5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(SpecialFileKind(c.path), c.kind);
+        EXPECT_EQ(IsWindowsProgram(c.path), c.windows);
+        EXPECT_EQ(StartErrorNumber(c.path), c.startNumber);
+    }
+    EXPECT_FALSE(watchdog.Fired()) << "the FIFO was opened";
 }

@@ -31,8 +31,15 @@ class WrapperTest : public ::testing::Test {
                   "wine.args'\npwd -P > \"$out\"\n"
                   "for a do printf '%s\\n' \"$a\" >> \"$out\"; done\n",
               0755);
+        // Fails for a path holding "unmappable"; for one holding "blank" it prints an empty line
+        // and succeeds, as winepath does for a path it cannot convert.
         Write("stand-ins/winepath",
-              "#!/bin/sh\n[ \"$1\" = -w ] || exit 1\nprintf 'Z:%s\\n' \"$2\" | tr / '\\\\'\n",
+              "#!/bin/sh\n[ \"$1\" = -w ] || exit 1\n"
+              "case $2 in\n"
+              "*unmappable*) echo \"winepath: no drive for $2\" >&2; exit 1 ;;\n"
+              "*blank*) echo; exit 0 ;;\n"
+              "esac\n"
+              "printf 'Z:%s\\n' \"$2\" | tr / '\\\\'\n",
               0755);
     }
 
@@ -54,6 +61,7 @@ class WrapperTest : public ::testing::Test {
         process.setWorkingDirectory(Q(folder));
         process.start(Q(root_ + link), arguments);
         EXPECT_TRUE(process.waitForFinished(20000));
+        errors_ = process.readAllStandardError().toStdString();
         return process.exitCode();
     }
     // What wine was given: its current folder, then its arguments, one a line.
@@ -68,22 +76,31 @@ class WrapperTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     std::string root_;
+    std::string errors_; // what the last run wrote on standard error
 };
 
 TEST_F(WrapperTest, TheCompilerGetsWindowsPathsWithoutQuotes) {
-    const std::string program = root_ + "my program/";
-    const std::pair<std::string, std::string> includes[] = {
-        {"c:\\pbwin10\\velmont\\", "/Ic:\\pbwin10\\velmont\\"},
-        {root_ + "pb includes", "/I" + Windows("pb includes")},
+    // Folder names may hold quotes, also right before a slash.
+    ASSERT_TRUE(QDir().mkpath(Q(root_ + "my \"program\"/tempfiles")));
+    const struct {
+        std::string include;
+        std::string program;
+        std::string converted;
+    } cases[] = {
+        {"c:\\pbwin10\\velmont\\", "my program/", "/Ic:\\pbwin10\\velmont\\"},
+        {root_ + "pb includes", "my program/", "/I" + Windows("pb includes")},
+        {root_ + "pb \"inc\"/x", "my \"program\"/", "/I" + Windows("pb \"inc\"/x")},
     };
-    for (const auto& [include, converted] : includes) {
-        SCOPED_TRACE(include);
-        EXPECT_EQ(Run("pb tools/pbwin-wine.exe", CompilerArguments(include, program),
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.include + " " + c.program);
+        const std::string program = root_ + c.program;
+        EXPECT_EQ(Run("pb tools/pbwin-wine.exe", CompilerArguments(c.include, program),
                       program + "tempfiles"),
-                  0);
-        EXPECT_EQ(WineSaw(), root_ + "my program/tempfiles\n" + root_ + "pb tools/pbwin.exe\n" +
-                                 converted + "\n" +
-                                 Windows("my program/tempfiles/zorvane_temp.bas") + "\n/L\n/Q\n");
+                  0)
+            << errors_;
+        EXPECT_EQ(WineSaw(), program + "tempfiles\n" + root_ + "pb tools/pbwin.exe\n" +
+                                 c.converted + "\n" +
+                                 Windows(c.program + "tempfiles/zorvane_temp.bas") + "\n/L\n/Q\n");
     }
 }
 
@@ -99,6 +116,41 @@ TEST_F(WrapperTest, WithoutAWindowsProgramBesideItWineIsNotStarted) {
         SCOPED_TRACE(link);
         EXPECT_EQ(Run(link, {"/Q"}, root_), 127);
         EXPECT_EQ(WineSaw(), "");
+    }
+}
+
+TEST_F(WrapperTest, APathWinepathCannotConvertStopsTheWrapperAndNamesThePath) {
+    ASSERT_TRUE(QDir().mkpath(Q(root_ + "unmappable/tempfiles")));
+    ASSERT_TRUE(QDir().mkpath(Q(root_ + "blank/tempfiles")));
+    const std::string good = root_ + "my program/";
+    const struct {
+        const char* name;
+        std::string link;
+        QStringList arguments;
+        std::string folder;
+        std::string path; // the path the message names
+    } cases[] = {
+        {"include folder", "pb tools/pbwin-wine.exe",
+         CompilerArguments(root_ + "unmappable inc", good), good + "tempfiles",
+         root_ + "unmappable inc"},
+        {"source", "pb tools/pbwin-wine.exe", CompilerArguments("c:\\pb\\", root_ + "unmappable/"),
+         root_ + "unmappable/tempfiles", root_ + "unmappable/tempfiles/zorvane_temp.bas"},
+        {"empty answer", "pb tools/pbwin-wine.exe", CompilerArguments(root_ + "blank inc", good),
+         good + "tempfiles", root_ + "blank inc"},
+        {"IDE, relative source",
+         "pb tools/pbedit-wine.exe",
+         {"tempfiles/zorvane_temp.bas"},
+         root_ + "blank",
+         root_ + "blank/tempfiles/zorvane_temp.bas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.link, c.arguments, c.folder), 1);
+        // After what winepath said, if anything.
+        EXPECT_TRUE(errors_.ends_with("pb-wine.sh: winepath cannot convert " + c.path +
+                                      " to a Windows path\n"))
+            << errors_;
+        EXPECT_EQ(WineSaw(), "") << "wine was started";
     }
 }
 
