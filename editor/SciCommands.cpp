@@ -53,6 +53,9 @@ void SciFormat(SciHandle hSci) {
     const std::string result =
         FormatText(work.text, FormatOptionsFrom(AppSettings),
                    work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
+    // Text that is formatted already is left alone: no undo step, and saved text stays
+    // unmodified, so formatting a tidy file never asks to save it.
+    if (result == work.text) return;
     WriteBack(hSci, work, result);
 }
 

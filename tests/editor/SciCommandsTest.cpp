@@ -98,6 +98,21 @@ TEST_F(SciCommandsTest, FormatOnAnEmptyDocumentDoesNothing) {
     EXPECT_FALSE(SCI_CanUndo(sci));
 }
 
+// Formatted text formats to itself: nothing is written, so the save point and the caret stay.
+TEST_F(SciCommandsTest, FormatOfFormattedTextLeavesTheTextAlone) {
+    for (const std::string doc : {"sub x\r\n   print 1\r\nend sub", "a\nb"}) {
+        SCOPED_TRACE(doc);
+        Load(doc);
+        SCI_SetSavePoint(sci);
+        SCI_SetSel(sci, 3, 3);
+        SciFormat(sci);
+        EXPECT_EQ(Text(), doc);
+        EXPECT_FALSE(SCI_CanUndo(sci));
+        EXPECT_FALSE(SCI_GetModify(sci));
+        EXPECT_EQ(SCI_GetCurrentPos(sci), 3);
+    }
+}
+
 TEST_F(SciCommandsTest, FormatReadsTheOptionsFromTheSettings) {
     AppSettings.IndentSize = 6;
     AppSettings.StdComment = 0;
