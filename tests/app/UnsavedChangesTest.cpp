@@ -180,32 +180,36 @@ TEST_F(UnsavedChangesTest, SaveWritesTheCurrentFileAndUndoReachesPastIt) {
     }
 }
 
-TEST_F(UnsavedChangesTest, SaveAsNamesTheNewFileInTheTitleAndCtrlShiftSOpensIt) {
-    MainWindow& w = OpenEdited();
-    const bool seen = DriveNextModal<QFileDialog>(
-        [&] { QTest::keyClick(w.hSci, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
-        [](QFileDialog& d) {
-            EXPECT_EQ(d.windowTitle(), "Save As");
-            TypeFileName(d, "new.bas");
-            static_cast<QDialog&>(d).accept();
-        });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(ReadFile("new.bas"), kEdited);
-    EXPECT_EQ(w.windowTitle().toStdString(), Title("new.bas", false));
-    SCI_Undo(w.hSci);
-    EXPECT_EQ(w.windowTitle().toStdString(), Title("new.bas", true));
-}
-
-TEST_F(UnsavedChangesTest, SaveWithoutAFileNameAsksForOne) {
-    MainWindow& w = OpenEdited();
-    w.document->SetFileName("");
-    const bool seen = DriveNextModal<QFileDialog>([&] { Dispatch(w, IDC_Save); },
-                                                  [](QFileDialog& d) {
-                                                      EXPECT_EQ(d.windowTitle(), "Save As");
-                                                      TypeFileName(d, "named.bas");
-                                                      static_cast<QDialog&>(d).accept();
-                                                  });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(ReadFile("named.bas"), kEdited);
-    EXPECT_EQ(AppSettings.FileName, Path("named.bas"));
+// Ctrl+Shift+S, and Save when there is no file name yet, ask for the file in the Save As dialog;
+// the title then names the new file.
+TEST_F(UnsavedChangesTest, SaveAsWritesTheChosenFileAndTheTitleNamesIt) {
+    const std::tuple<const char*, std::function<void(MainWindow&)>> ways[] = {
+        {"Ctrl+Shift+S",
+         [](MainWindow& w) {
+             QTest::keyClick(w.hSci, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+        {"Save without a file name",
+         [](MainWindow& w) {
+             w.document->SetFileName("");
+             Dispatch(w, IDC_Save);
+         }},
+    };
+    for (const auto& [name, saveAs] : ways) {
+        SCOPED_TRACE(name);
+        window_.reset();
+        MainWindow& w = OpenEdited();
+        const bool seen = DriveNextModal<QFileDialog>([&] { saveAs(w); },
+                                                      [](QFileDialog& d) {
+                                                          EXPECT_EQ(d.windowTitle(), "Save As");
+                                                          TypeFileName(d, "new.bas");
+                                                          static_cast<QDialog&>(d).accept();
+                                                      });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(ReadFile("new.bas"), kEdited);
+        EXPECT_EQ(AppSettings.FileName, Path("new.bas"));
+        EXPECT_EQ(w.windowTitle().toStdString(), Title("new.bas", false));
+        SCI_Undo(w.hSci);
+        EXPECT_EQ(w.windowTitle().toStdString(), Title("new.bas", true));
+        QFile::remove(QString::fromStdString(Path("new.bas")));
+    }
 }
