@@ -182,10 +182,12 @@ inline void TypeFileName(QFileDialog& dialog, const QString& name) {
     if (edit == nullptr || model == nullptr) return dialog.selectFile(name);
     const QString folder = dialog.directory().absolutePath();
     bool loaded = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
-                     [&](const QString& path) { loaded = loaded || path == folder; });
+    const QMetaObject::Connection watch =
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
+                         [&](const QString& path) { loaded = loaded || path == folder; });
     (void)QTest::qWaitFor([&] { return loaded || model->rowCount(model->index(folder)) > 0; },
                           2000);
+    QObject::disconnect(watch);
     QCoreApplication::processEvents();
     for (auto* view : dialog.findChildren<QAbstractItemView*>()) view->clearSelection();
     edit->setText(name);

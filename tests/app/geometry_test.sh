@@ -9,6 +9,10 @@ for tool in Xvfb openbox xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
+# Under the leak checker (the sanitizer build), what the X11 platform's system libraries keep is
+# not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/xcb-leaks.supp"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -67,7 +71,9 @@ for start in 1 2 3; do
   (cd "$work" && ZORVANE_TEST_CLOSE_MS=2500 QT_QPA_PLATFORM=xcb ./zorvane >/dev/null 2>&1) &
   app=$!
   seen=$(shown)
-  wait "$app"
+  status=0
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || { echo "FAIL: the program exited with status $status"; exit 1; }
   now=$(stored)
   echo "start $start: stored $now, shown $seen"
   [ -n "$first" ] || first=$now
