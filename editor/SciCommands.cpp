@@ -4,6 +4,8 @@
 #include "format/Format.h"
 #include "settings/FormatSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 // The text a command works on: the selection when there is one, else the whole document, and
@@ -26,6 +28,33 @@ WorkText ReadWorkText(SciHandle hSci) {
                                : document;
     work.eol = DocumentLineEnding(document);
     return work;
+}
+
+// Writes a whole-document result back as one replacement of the lines from the first to the
+// last that differ, so the rest of the text, its styling and its markers stay as they are. The
+// caret stays on its line (clamped to the new text) and the view on its first line.
+void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_view result) {
+    const auto differs = std::mismatch(text.begin(), text.end(), result.begin(), result.end());
+    // Cut at line starts, so that neither end splits a CR LF pair or a character.
+    std::size_t start = static_cast<std::size_t>(differs.first - text.begin());
+    const std::size_t lastBreak = start == 0 ? std::string_view::npos : text.rfind('\n', start - 1);
+    start = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    std::size_t tail = 0;
+    const std::size_t most = std::min(text.size(), result.size()) - start;
+    while (tail < most && text[text.size() - 1 - tail] == result[result.size() - 1 - tail]) ++tail;
+    while (tail > 0 && text[text.size() - tail - 1] != '\n') --tail;
+
+    const sptr_t caret = SCI_GetCurrentPos(hSci);
+    const sptr_t caretLine = SCI_LineFromPosition(hSci, caret);
+    const sptr_t column = caret - SCI_PositionFromLine(hSci, caretLine);
+    const sptr_t firstVisible = SCI_GetFirstVisibleLine(hSci);
+    SCI_ReplaceRange(hSci, static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
+                     result.substr(start, result.size() - tail - start));
+    const sptr_t line = std::min(caretLine, SCI_GetLineCount(hSci) - 1);
+    const sptr_t pos =
+        std::min(SCI_PositionFromLine(hSci, line) + column, SCI_GetLineEndPosition(hSci, line));
+    SCI_SetSel(hSci, pos, pos);
+    SCI_SetFirstVisibleLine(hSci, firstVisible);
 }
 
 void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
@@ -56,7 +85,10 @@ void SciFormat(SciHandle hSci) {
     // Text that is formatted already is left alone: no undo step, and saved text stays
     // unmodified, so formatting a tidy file never asks to save it.
     if (result == work.text) return;
-    WriteBack(hSci, work, result);
+    if (work.selection)
+        SCI_ReplaceSel(hSci, result);
+    else
+        WriteBackChangedLines(hSci, work.text, result);
 }
 
 void SciLeftJustify(SciHandle hSci) {

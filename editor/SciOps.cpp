@@ -90,6 +90,14 @@ void SCI_LoadText(SciHandle hSci, std::string_view text) {
     SCI_SetSel(hSci, 0, 0);
 }
 
+void SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text) {
+    if (hSci == nullptr) return;
+    const sptr_t mask = SCI_Send(hSci, Sci::SCI_GETMODEVENTMASK);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, 0);
+    ReplaceRange(hSci, start, end, text);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
+}
+
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
     if (hSci == nullptr) return;
     // Read and written as the same range as SCI_GetSelText, so that a rectangular selection is

@@ -49,6 +49,9 @@ void SCI_LoadText(SciHandle hSci, std::string_view text);
 // Replaces the selection [selection start, selection end) (inserts at the caret when it is empty)
 // in one undo step; afterwards the caret stands after the new text, nothing selected.
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text);
+// Replaces [start, end) by text in one undo step, without telling the widget of the change (it
+// would turn the text into Qt strings only to report it); selection and view are the caller's.
+void SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text);
 // Bytes between selection start and selection end; "" when the selection is empty.
 std::string SCI_GetSelText(SciHandle hSci);
 

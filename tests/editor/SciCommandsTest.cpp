@@ -72,8 +72,53 @@ TEST_F(SciCommandsTest, FormatWholeDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
-        Verify(SciFormat, c.doc, 9, 9, c.expected, 0); // the whole text written: caret at 0
+        Verify(SciFormat, c.doc, 9, 9, c.expected, 9); // the caret keeps its line and column
     }
+}
+
+// A Format that changes one line in the middle of a large document rewrites only that line:
+// an indicator laid over the whole text survives before and after it, one Undo takes the
+// change back, and the caret's line and the first visible line stay.
+TEST_F(SciCommandsTest, FormatRewritesOnlyTheLinesThatChange) {
+    std::string doc;
+    for (int i = 0; i < 3000; ++i)
+        doc += (i == 1500 ? "  y = 1" : "x = " + std::to_string(i)) + "\r\n";
+    doc += "end";
+    Load(doc);
+    window.resize(400, 300);
+    sci->resize(400, 300);
+    constexpr int kIndicator = 8;
+    SCI_Send(sci, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    SCI_Send(sci, QsciScintillaBase::SCI_INDICATORFILLRANGE, 0, SCI_GetLength(sci));
+    const sptr_t caret = SCI_PositionFromLine(sci, 2000) + 3;
+    SCI_SetSel(sci, caret, caret);
+    SCI_SetFirstVisibleLine(sci, 1990);
+
+    SciFormat(sci);
+    std::string expected = doc;
+    expected.erase(expected.find("  y = 1"), 2);
+    ASSERT_EQ(Text(), expected);
+    const auto marked = [&](sptr_t pos) {
+        return (SCI_Send(sci, QsciScintillaBase::SCI_INDICATORALLONFOR, pos) & (1 << kIndicator)) !=
+               0;
+    };
+    EXPECT_TRUE(marked(0));
+    EXPECT_TRUE(marked(SCI_PositionFromLine(sci, 1499)));
+    EXPECT_TRUE(marked(SCI_PositionFromLine(sci, 1501)));
+    EXPECT_TRUE(marked(SCI_GetLength(sci) - 1));
+    EXPECT_EQ(SCI_GetCurrentPos(sci), SCI_PositionFromLine(sci, 2000) + 3);
+    EXPECT_EQ(SCI_GetFirstVisibleLine(sci), 1990);
+    ExpectOneUndoStepBackTo(doc);
+}
+
+// The caret line past the end of a shorter result is clamped to the last line.
+TEST_F(SciCommandsTest, FormatKeepsTheCaretLineClampedToTheNewText) {
+    Load("a\r\n\r\n\r\n\r\nb\r\n\r\n\r\n");
+    const sptr_t end = SCI_GetLength(sci);
+    SCI_SetSel(sci, end, end);
+    SciFormat(sci);
+    ASSERT_EQ(Text(), "a\r\n\r\nb");
+    EXPECT_EQ(SCI_LineFromPosition(sci, SCI_GetCurrentPos(sci)), 2);
 }
 
 TEST_F(SciCommandsTest, FormatSelectionFormatsTheTouchedLinesOnly) {
