@@ -24,13 +24,13 @@ struct Collector {
         items.push_back({InputItem::Kind::Error, path, std::move(reason)});
     }
 
-    void AddFile(const std::string& path, const struct stat& st) {
+    void AddFile(const std::string& path, const struct stat& st, bool walked) {
         if (!S_ISREG(st.st_mode)) {
             AddError(path, "not a regular file");
             return;
         }
         if (uniqueFiles && !seen.insert({st.st_dev, st.st_ino}).second) return;
-        items.push_back({InputItem::Kind::File, path, {}});
+        items.push_back({InputItem::Kind::File, path, {}, walked});
     }
 
     void AddPath(const std::string& path) {
@@ -46,7 +46,7 @@ struct Collector {
         if (S_ISDIR(st.st_mode))
             Walk(path);
         else
-            AddFile(path, st);
+            AddFile(path, st, false);
     }
 
     void Walk(const std::string& folder) {
@@ -68,24 +68,20 @@ struct Collector {
         const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
         for (const auto& name : names) {
             const std::string path = prefix + name;
-            struct stat link {};
-            if (lstat(path.c_str(), &link) != 0) {
+            struct stat st {};
+            if (lstat(path.c_str(), &st) != 0) {
                 AddError(path, std::strerror(errno));
                 continue;
             }
-            if (S_ISDIR(link.st_mode)) {
+            // A symbolic link met on the way, to a file or to a folder, is not followed: a link
+            // in a repository must not make -i write outside the tree it walks.
+            if (S_ISLNK(st.st_mode)) continue;
+            if (S_ISDIR(st.st_mode)) {
                 Walk(path);
                 continue;
             }
             if (!HasSourceExtension(name, extensions)) continue;
-            struct stat st {};
-            if (stat(path.c_str(), &st) != 0) {
-                AddError(path, std::strerror(errno));
-                continue;
-            }
-            // A matching link to a folder is neither walked nor formatted.
-            if (S_ISDIR(st.st_mode)) continue;
-            AddFile(path, st);
+            AddFile(path, st, true);
         }
     }
 };

@@ -7,13 +7,15 @@
 struct InputItem {
     enum class Kind { StandardInput, File, Error };
     Kind kind = Kind::File;
-    std::string path;  // as the user will see it in messages and diff headers
-    std::string error; // Kind::Error only: why the path cannot be formatted
+    std::string path;    // as the user will see it in messages and diff headers
+    std::string error;   // Kind::Error only: why the path cannot be formatted
+    bool walked = false; // found in a directory: a symbolic link there now is not followed
 };
 
 // "-" is standard input, a directory stands for every matching regular file below it (sorted by
-// name, symbolic links to folders not followed), anything else is one file. Paths that cannot be
-// used become Error items in their place, so every message keeps its position in the output.
-// With uniqueFiles, a file reached twice (same device and inode) is listed once.
+// name; symbolic links met there, to files or to folders, are skipped), anything else is one
+// file, a symbolic link named there followed. Paths that cannot be used become Error items in
+// their place, so every message keeps its position in the output. With uniqueFiles, a file
+// reached twice (same device and inode) is listed once.
 std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
                                      const std::vector<std::string>& extensions, bool uniqueFiles);

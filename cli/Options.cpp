@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -16,7 +17,12 @@ constexpr int kUsageError = 2;
 const char* const kFooter =
     R"(With no PATH, or with PATH "-", standard input is formatted to standard output.
 A directory PATH stands for every file below it whose name ends in one of the --ext
-extensions (any letter case).
+extensions (any letter case). Symbolic links met below it, to files or to folders, are
+skipped; a PATH named on the command line is taken as given, a symbolic link too.
+
+A file is read whole or not at all: one that changes while it is read is reported and
+left out. -i leaves a read-only file as it is, and a file that changes on disk while it
+is formatted too; each is reported.
 
 Final line break: when the input ends with a line break and the formatted text is not
 empty, the formatted text ends with one line break too (the window's Format command
@@ -28,12 +34,29 @@ keeps its settings in zorvane.ini beside the program, or, when installed, in
 Numeric options take 0 to 100.
 
 Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change;
-2 a usage error or a PATH that could not be read, formatted or written (the other PATHs
-are still processed).)";
+2 a usage error or a PATH that could not be read, formatted or written, read-only or
+changed meanwhile included (the other PATHs are still processed).)";
 
 bool ParseNumber(std::string_view text, std::size_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Digits, perhaps after a minus sign: a number, whether or not it fits.
+bool IsWholeNumber(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+constexpr const char* kLineRangeForm = "expected A:B with 1 <= A <= B";
+
+// A line number of --lines: 1 or more, as far as a size goes. Out of that range the message is
+// the one every numeric option gives.
+std::string LineNumberProblem(std::string_view text, std::size_t& value) {
+    if (ParseNumber(text, value) && value >= 1) return {};
+    if (!IsWholeNumber(text)) return kLineRangeForm;
+    return "Value " + std::string(text) + " not in range 1 to " +
+           std::to_string(std::numeric_limits<std::size_t>::max());
 }
 
 char AsciiLower(char c) {
@@ -63,14 +86,22 @@ std::optional<std::string> MergeSettingsFile(const CLI::App& app, const std::str
 
 } // namespace
 
-std::optional<LineRange> ParseLineRange(std::string_view text) {
+std::string LineRangeProblem(std::string_view text, LineRange* parsed) {
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    if (colon == std::string_view::npos) return kLineRangeForm;
     LineRange range;
-    if (!ParseNumber(text.substr(0, colon), range.first) ||
-        !ParseNumber(text.substr(colon + 1), range.last))
-        return std::nullopt;
-    if (range.first < 1 || range.last < range.first) return std::nullopt;
+    if (auto problem = LineNumberProblem(text.substr(0, colon), range.first); !problem.empty())
+        return problem;
+    if (auto problem = LineNumberProblem(text.substr(colon + 1), range.last); !problem.empty())
+        return problem;
+    if (range.last < range.first) return kLineRangeForm;
+    if (parsed) *parsed = range;
+    return {};
+}
+
+std::optional<LineRange> ParseLineRange(std::string_view text) {
+    LineRange range;
+    if (!LineRangeProblem(text, &range).empty()) return std::nullopt;
     return range;
 }
 
@@ -107,7 +138,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("PATH", options.paths, "Files or directories to format; - is standard input")
         ->type_name("");
     auto* inPlace =
-        app.add_flag("-i,--in-place", inPlaceFlag, "Rewrite each file that changes, atomically");
+        app.add_flag("-i,--in-place", inPlaceFlag,
+                     "Rewrite each file that changes, atomically; read-only files stay");
     auto* check =
         app.add_flag("--check", checkFlag, "Print the path of each file that would change");
     auto* diff =
@@ -146,11 +178,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--lines", lines,
                    "Format only lines A to B (from 1, inclusive); other bytes stay as they are")
         ->type_name("A:B")
-        ->check(CLI::Validator(
-            [](std::string& value) {
-                return ParseLineRange(value) ? std::string() : "expected A:B with 1 <= A <= B";
-            },
-            ""));
+        ->check(CLI::Validator([](std::string& value) { return LineRangeProblem(value); }, ""));
     app.add_option("--ext", extensions, "File name extensions searched for in directories")
         ->delimiter(',')
         ->allow_extra_args(false)

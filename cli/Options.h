@@ -42,6 +42,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 // "A:B" with 1 <= A <= B; anything else gives nothing.
 std::optional<LineRange> ParseLineRange(std::string_view text);
+// Why text is not such a range, as the usage error says it, or empty when it is one (then parsed,
+// when given, receives it). A number out of range names the range.
+std::string LineRangeProblem(std::string_view text, LineRange* parsed = nullptr);
 
 // The name ends in "." and one of the extensions, ignoring ASCII letter case.
 bool HasSourceExtension(std::string_view name, const std::vector<std::string>& extensions);

@@ -22,14 +22,26 @@ ItemResult Failure(const std::string& path, const std::string& reason) {
     return result;
 }
 
+std::string WriteFailure(const FileError& error) {
+    switch (error.refusal) {
+    case FileError::Refusal::ReadOnly: return "the file is read-only; left as it is";
+    case FileError::Refusal::Changed:
+        return "the file changed on disk while it was formatted; left as it is";
+    case FileError::Refusal::None: break;
+    }
+    return error.Detail();
+}
+
 ItemResult Process(const InputItem& item, const CliOptions& options) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
 
     std::string input;
+    FileStamp read;
     if (item.kind == InputItem::Kind::StandardInput) {
         if (const int code = ReadToEnd(STDIN_FILENO, input))
             return Failure(item.path, std::strerror(code));
-    } else if (const auto error = ReadWholeFile(item.path, input)) {
+    } else if (const auto error =
+                   ReadWholeFile(item.path, input, {.refuseLink = item.walked}, &read)) {
         return Failure(item.path, error->Detail());
     }
 
@@ -51,9 +63,13 @@ ItemResult Process(const InputItem& item, const CliOptions& options) {
     case OutputMode::InPlace:
         if (result.changed) {
             const std::string_view pieces[] = {formatted.body, formatted.finalBreak};
-            // The owner stays, as with any tool that rewrites a file for its user.
-            if (const auto error = WriteFileAtomically(item.path, pieces, {.keepOwner = true}))
-                return Failure(item.path, error->Detail());
+            // A read-only file stays as it is, as in the window; the owner stays, as with any
+            // tool that rewrites a file for its user; a file changed or removed by another
+            // process while it was formatted is left to that process.
+            const WriteOptions write{
+                .refuseReadOnly = true, .keepOwner = true, .unchangedSince = &read};
+            if (const auto error = WriteFileAtomically(item.path, pieces, write))
+                return Failure(item.path, WriteFailure(*error));
         }
         break;
     }

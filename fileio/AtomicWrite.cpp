@@ -42,6 +42,29 @@ std::optional<FileError> ResolveTarget(const std::string& path, std::string& tar
     return Failure(path, ELOOP);
 }
 
+// Read-only for the user who writes, or for everyone: root passes the access check, but a file
+// without any write permission is still read-only.
+std::optional<FileError> RefuseReadOnly(const std::string& path, const std::string& target,
+                                        const struct stat& st) {
+    int code = 0;
+    if ((st.st_mode & 0222) == 0)
+        code = EACCES;
+    else if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        code = errno;
+    if (code == 0) return std::nullopt;
+    FileError error = Failure(path, code);
+    if (code == EACCES || code == EROFS) error.refusal = FileError::Refusal::ReadOnly;
+    return error;
+}
+
+// The target is still the file that was read, and still there.
+std::optional<FileError> RefuseChanged(const std::string& path, const std::string& target,
+                                       const FileStamp& read) {
+    struct stat now {};
+    if (stat(target.c_str(), &now) == 0 && StampOf(now) == read) return std::nullopt;
+    return FileError{path, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
+}
+
 // The temporary file: its descriptor is closed and its name removed unless the rename took it.
 struct TempFile {
     int fd = -1;
@@ -96,8 +119,10 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
     if (!exists && errno != ENOENT) return Failure(path, errno);
     if (exists && S_ISDIR(old.st_mode)) return Failure(path, EISDIR);
     if (exists && !S_ISREG(old.st_mode)) return FileError{path, 0, "not a regular file", {}};
-    if (exists && options.refuseReadOnly && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS))
-        return Failure(path, errno);
+    if (options.unchangedSince)
+        if (auto error = RefuseChanged(path, target, *options.unchangedSince)) return error;
+    if (exists && options.refuseReadOnly)
+        if (auto error = RefuseReadOnly(path, target, old)) return error;
 
     // A new file gets 0666 less the umask, as any new file; a replacement starts private and
     // takes the old file's bits before any byte is written.
@@ -117,6 +142,9 @@ std::optional<FileError> WriteFileAtomically(const std::string& path,
     const int fd = temp.fd;
     temp.fd = -1;
     if (close(fd) != 0) return Failure(path, errno, "cannot write a temporary file");
+    // Writing took time; another process may have changed or removed the file meanwhile.
+    if (options.unchangedSince)
+        if (auto error = RefuseChanged(path, target, *options.unchangedSince)) return error;
     if (rename(temp.name.c_str(), target.c_str()) != 0)
         return Failure(path, errno, "cannot replace");
     temp.renamed = true;

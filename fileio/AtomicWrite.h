@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fileio/FileError.h"
+#include "fileio/FileStamp.h"
 
 #include <optional>
 #include <span>
@@ -9,12 +10,20 @@
 #include <string_view>
 
 struct WriteOptions {
-    // Refuse a file the user may not write (EACCES), as a direct write would, although its
-    // folder would allow the rename over it.
+    // Refuse a read-only file (EACCES, refusal ReadOnly), although its folder would allow the
+    // rename over it: one the user may not write, as a direct write would find, and one with no
+    // write permission for anyone, which root could write but which is read-only to every user,
+    // as a file with the read-only attribute is in Windows.
     bool refuseReadOnly = false;
     // Give the new file the old one's owner and group where the user may (root may).
     bool keepOwner = false;
+    // Replace the file only when it is still the one read: same device, inode, size and
+    // modification time, checked before anything is written and again just before the rename.
+    // Otherwise, and when it is gone, nothing is written (refusal Changed).
+    const FileStamp* unchangedSince = nullptr;
 };
+
+inline constexpr const char* kFileChangedSinceRead = "the file changed on disk since it was read";
 
 // Writes the pieces, one after the other, to a new file in the target's folder, gives it the
 // target's permission bits, syncs it and renames it over the target, so a crash or a full disk

@@ -5,6 +5,13 @@
 #include <string>
 
 struct FileError {
+    // A target a write left alone by its own rule rather than because a call failed.
+    enum class Refusal {
+        None,
+        ReadOnly, // WriteOptions::refuseReadOnly: the file is read-only
+        Changed,  // WriteOptions::unchangedSince: the file is no longer the one that was read
+    };
+
     std::string path;
     // errno of the failure, or 0 when the reason is our own ("not a regular file").
     int code = 0;
@@ -13,6 +20,7 @@ struct FileError {
     // The part of a write that failed ("cannot create a temporary file"); empty for reads and for
     // a target refused before anything was written.
     std::string step;
+    Refusal refusal = Refusal::None;
 
     // "PATH: reason", the form users see.
     std::string Message() const { return path + ": " + reason; }

@@ -5,19 +5,27 @@
 #include "format/Lines.h"
 #include "format/TestText.h"
 
-std::string StandardizeComment(std::string_view line, int pad) {
-    const std::size_t apostrophe = FindCommentStart(line);
-    if (apostrophe == std::string_view::npos) return std::string(line);
-    std::string_view comment = line.substr(apostrophe + 1);
-    while (!comment.empty() && comment.front() == ' ') comment.remove_prefix(1);
-    while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
-    std::string out(line.substr(0, apostrophe + 1));
-    out.append(static_cast<std::size_t>(std::max(pad, 0)), ' ');
-    out.append(comment);
-    return out;
+namespace {
+
+// The word REM at pos, in any letter case, followed by a blank, a TAB or the end of the line.
+bool IsRemWord(std::string_view line, std::size_t pos) {
+    if (line.size() - pos < 3) return false;
+    if (LowerAscii(line[pos]) != 'r' || LowerAscii(line[pos + 1]) != 'e' ||
+        LowerAscii(line[pos + 2]) != 'm')
+        return false;
+    return pos + 3 == line.size() || IsBlankByte(line[pos + 3]);
 }
 
-namespace {
+// The comment text after the apostrophe without its outer blanks.
+std::string_view CommentText(std::string_view comment) {
+    while (!comment.empty() && IsBlankByte(comment.front())) comment.remove_prefix(1);
+    while (!comment.empty() && IsBlankByte(comment.back())) comment.remove_suffix(1);
+    return comment;
+}
+
+void AppendPad(std::string& out, int pad, std::string_view text) {
+    if (!text.empty()) out.append(static_cast<std::size_t>(std::max(pad, 0)), ' ');
+}
 
 void AppendTabsAsSpaces(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
@@ -26,6 +34,34 @@ void AppendTabsAsSpaces(std::string& out, std::string_view text) {
 }
 
 } // namespace
+
+std::size_t FindRemComment(std::string_view line) {
+    bool inString = false;
+    bool statementStart = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            inString = c != '"';
+            continue;
+        }
+        if (c == '\'') return std::string_view::npos;
+        if (statementStart && IsRemWord(line, i)) return i;
+        inString = c == '"';
+        statementStart = c == ':' || (statementStart && IsBlankByte(c));
+    }
+    return std::string_view::npos;
+}
+
+std::string StandardizeComment(std::string_view line, int pad) {
+    const std::size_t apostrophe = FindCommentStart(line);
+    if (apostrophe == std::string_view::npos || FindRemComment(line) != std::string_view::npos)
+        return std::string(line);
+    const std::string_view text = CommentText(line.substr(apostrophe + 1));
+    std::string out(line.substr(0, apostrophe + 1));
+    AppendPad(out, pad, text);
+    out.append(text);
+    return out;
+}
 
 void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
                       bool tabInCode, const int* pad) {
@@ -43,10 +79,10 @@ void AppendOutputLine(std::string& out, std::string_view line, std::size_t comme
     if (!hasComment) return;
     std::string_view comment = line.substr(commentStart + 1);
     out.push_back('\'');
-    if (pad) {
-        while (!comment.empty() && IsBlankByte(comment.front())) comment.remove_prefix(1);
-        while (!comment.empty() && IsBlankByte(comment.back())) comment.remove_suffix(1);
-        out.append(static_cast<std::size_t>(std::max(*pad, 0)), ' ');
+    // An apostrophe inside a REM comment is comment text: the line goes out as written.
+    if (pad && FindRemComment(line) == std::string_view::npos) {
+        comment = CommentText(comment);
+        AppendPad(out, *pad, comment);
     }
     AppendTabsAsSpaces(out, comment);
 }

@@ -1,16 +1,24 @@
 // Comment spacing and the TAB rule of output lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// Where the line's REM comment starts, or npos: the word REM in any letter case at the start of
+// the line (after blanks) or after a colon outside a string (blanks allowed between), followed by
+// a blank, a TAB or the end of the line. A comment apostrophe before it means there is none: the
+// REM is then comment text itself.
+std::size_t FindRemComment(std::string_view line);
+
 // The line with the spaces after its comment apostrophe replaced by pad spaces and the comment's
-// trailing spaces removed; the line unchanged when it has no comment. A negative pad acts as 0.
+// trailing spaces removed; the pad only when comment text follows. The line unchanged when it has
+// no comment or when the apostrophe stands inside a REM comment. A negative pad acts as 0.
 std::string StandardizeComment(std::string_view line, int pad);
 
 // Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
 // turned into a space (a TAB inside a string literal is program data and stays), and, when pad
-// is given, its comment respaced. commentStart is the line's comment apostrophe or npos, and
-// tabInCode whether a TAB stands before it.
+// is given, its comment respaced as StandardizeComment does. commentStart is the line's comment
+// apostrophe or npos, and tabInCode whether a TAB stands before it.
 void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
                       bool tabInCode, const int* pad);

@@ -13,8 +13,7 @@ std::size_t MaxFormattedSize(std::size_t textSize) {
 
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol) {
-    const bool lfOnly = IsLfOnly(eol);
-    const SourceLines lines(text, lfOnly);
+    const SourceLines lines(text, IsLfOnly(eol));
     const int maxB = std::max(options.maxB, 0);
     const int procB = std::max(options.procB, 0);
 
@@ -32,8 +31,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     std::size_t pos = 0;
     for (;;) {
         const LineSpan span = lines.At(pos);
-        const std::string_view line =
-            TrimLine(text.substr(span.begin, span.end - span.begin), lfOnly);
+        const std::string_view line = lines.Text(span);
         std::size_t indent = 0;
         std::size_t commentStart = std::string_view::npos;
         bool tabInCode = false;

@@ -17,12 +17,10 @@ class SourceLines {
     LineSpan At(std::size_t pos) const { return LineAt(text_, pos); }
     // A line is followed by another exactly when it ends with a break.
     static bool HasNext(const LineSpan& span) { return span.next != span.end; }
-    // The bytes of a line as its rules see them (no trailing CR in an LF document).
+    // A line trimmed as the pass trims it (in an LF document CR bytes at its end go, between
+    // blanks too), so that a look-ahead sees each line as the pass will see it.
     std::string_view Text(const LineSpan& span) const {
-        std::string_view line = text_.substr(span.begin, span.end - span.begin);
-        if (lfOnly_)
-            while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
+        return TrimLine(text_.substr(span.begin, span.end - span.begin), lfOnly_);
     }
     bool LfOnly() const { return lfOnly_; }
 

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr const char* kSection = "All";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlankOrComment(std::string_view line) {
     const size_t first = line.find_first_not_of(" \t\r\n");
@@ -32,7 +33,7 @@ IniDocument::IniDocument() {
 }
 
 void IniDocument::Parse(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const size_t tail = TailStart(text);
     // The rest of the file is written with LF line ends; the tail follows suit.
     tail_.clear();
@@ -63,6 +64,10 @@ void IniDocument::Set(const char* key, std::string_view value) {
 std::string IniDocument::Text() const {
     std::string out;
     ini_.Save(out, false);
+    // A load takes the bytes of a byte-order mark at the very start of a file for its signature
+    // and drops them. When they begin a key (one that stood after a blank line), a blank line
+    // stays in front, so that the next load reads that key again.
+    if (out.starts_with(kByteOrderMark)) out = "\n" + out;
     if (!tail_.empty()) {
         if (!out.empty() && out.back() != '\n') out += '\n';
         out += tail_;

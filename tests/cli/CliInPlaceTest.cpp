@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace {
 
 const std::string kSub = "SUB a\nx=1\nEND SUB\n";
@@ -87,6 +89,7 @@ TEST(CliInPlace, ErrorsDoNotStopTheOtherFiles) {
 TEST(CliInPlace, AFolderThatCannotBeWrittenKeepsTheFile) {
     TempDir dir;
     const auto file = dir.Write("ro/a.bas", kSub);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0); // the file itself may be written, only its folder not
     ASSERT_EQ(chmod((dir.path() / "ro").c_str(), 0555), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     ToolRun run;
@@ -98,6 +101,31 @@ TEST(CliInPlace, AFolderThatCannotBeWrittenKeepsTheFile) {
     EXPECT_EQ(run.err,
               "zorvane-format: ro/a.bas: cannot create a temporary file: Permission denied\n");
     EXPECT_EQ(ReadBytes(file), kSub);
+}
+
+// A file without write permission stays as it is, as the window keeps it: for a user the bits
+// stop, and for root, whom they do not stop, too. The other paths are still formatted.
+TEST(CliInPlace, AReadOnlyFileIsLeftAsItIs) {
+    for (const bool unprivileged : {true, false}) {
+        SCOPED_TRACE(unprivileged ? "as an unprivileged user" : "as the user running the tests");
+        TempDir dir;
+        const auto readOnly = dir.Write("ro.bas", kSub);
+        const auto other = dir.Write("ok.bas", kSub);
+        ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+        ASSERT_EQ(chmod(other.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+        ToolRun run;
+        {
+            std::optional<Unprivileged> user;
+            if (unprivileged) user.emplace();
+            run = RunTool({"-i", "ro.bas", "ok.bas"}, {}, dir.path());
+        }
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "zorvane-format: ro.bas: the file is read-only; left as it is\n");
+        EXPECT_EQ(ReadBytes(readOnly), kSub);
+        EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
+        EXPECT_EQ(ReadBytes(other), kSubFormatted);
+    }
 }
 
 TEST(CliInPlace, StandardInputIsAUsageError) {

@@ -194,7 +194,7 @@ TEST(CliFiles, ParallelRunsGiveTheSameOutputAndExitCode) {
         dir.Write("many/" + name, body);
         expected += formatted;
     }
-    ASSERT_EQ(symlink("nowhere", (dir.path() / "many/f25x.bas").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir.path() / "many/f25x.bas").c_str(), 0644), 0);
     const ToolRun serial = RunTool({"-j", "1", "many"}, {}, dir.path());
     const ToolRun parallel = RunTool({"-j", "8", "many"}, {}, dir.path());
     EXPECT_EQ(serial.exitCode, 2);
@@ -202,7 +202,7 @@ TEST(CliFiles, ParallelRunsGiveTheSameOutputAndExitCode) {
     EXPECT_EQ(parallel.exitCode, serial.exitCode);
     EXPECT_EQ(parallel.out, serial.out);
     EXPECT_EQ(parallel.err, serial.err);
-    EXPECT_EQ(serial.err, "zorvane-format: many/f25x.bas: No such file or directory\n");
+    EXPECT_EQ(serial.err, "zorvane-format: many/f25x.bas: not a regular file\n");
 
     const ToolRun check = RunTool({"-j", "8", "--check", "many"}, {}, dir.path());
     EXPECT_EQ(check.out.substr(0, 26), "many/f00.bas\nmany/f01.bas\n");

@@ -79,6 +79,35 @@ TEST(CliOptions, BadOptionsAreUsageErrors) {
     }
 }
 
+// Every number out of range, however large, gets one message: the option and its range.
+TEST(CliOptions, NumbersOutOfRangeNameTheOptionAndTheRange) {
+    const std::string lineRange = "1 to 18446744073709551615";
+    struct Case {
+        std::string option, value, named, number, range;
+    };
+    const Case cases[] = {
+        {"--lines", "1:18446744073709551616", "--lines", "18446744073709551616", lineRange},
+        {"--lines", "18446744073709551616:18446744073709551617", "--lines", "18446744073709551616",
+         lineRange},
+        {"--lines", "1:99999999999999999999999", "--lines", "99999999999999999999999", lineRange},
+        {"--lines", "0:2", "--lines", "0", lineRange},
+        {"--lines", "-1:2", "--lines", "-1", lineRange},
+        {"--lines", "2:0", "--lines", "0", lineRange},
+        {"--indent-size", "101", "--indent-size", "101", "0 to 100"},
+        {"--max-blank", "18446744073709551616", "--max-blank", "18446744073709551616", "0 to 100"},
+        {"--comment-pad", "-1", "--comment-pad", "-1", "0 to 100"},
+        {"-j", "18446744073709551617", "--jobs", "18446744073709551617", "1 to 1024"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool({c.option, c.value}, "x\n");
+        EXPECT_EQ(run.exitCode, 2) << c.value;
+        EXPECT_EQ(run.out, "") << c.value;
+        EXPECT_EQ(run.err, c.named + ": Value " + c.number + " not in range " + c.range +
+                               "\nRun with --help for more information.\n");
+    }
+    EXPECT_EQ(RunTool({"--lines", "1:18446744073709551615"}, "  x\n").out, "x\n");
+}
+
 TEST(CliOptions, HelpAndVersion) {
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -21,7 +21,8 @@ void Check(bool ok, const char* what) {
 } // namespace
 
 ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
-                const std::filesystem::path& workingDirectory) {
+                const std::filesystem::path& workingDirectory,
+                const std::function<void(pid_t)>& whileRunning) {
     int in[2], out[2], err[2];
     Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
           "pipe");
@@ -49,6 +50,7 @@ ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    if (whileRunning) whileRunning(pid);
 
     // Feed standard input and drain both outputs together, so that no pipe fills up and blocks.
     signal(SIGPIPE, SIG_IGN);

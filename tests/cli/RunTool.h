@@ -1,7 +1,10 @@
 // Runs the built zorvane-format as a child process and collects what it does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +15,12 @@ struct ToolRun {
     std::string err;
 };
 
-// args exclude the program name; input is written to the child's standard input.
+// args exclude the program name; input is written to the child's standard input. When given,
+// whileRunning is called with the child's process id once it is started, before its output is
+// collected (so the child should not print much).
 ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
-                const std::filesystem::path& workingDirectory = {});
+                const std::filesystem::path& workingDirectory = {},
+                const std::function<void(pid_t)>& whileRunning = {});
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -262,6 +263,91 @@ TEST_F(FileLayer, AReadOnlyFileIsRefusedOnlyWhenAsked) {
     EXPECT_EQ(allowed, std::nullopt);
     EXPECT_EQ(Get(replaced), "new");
     EXPECT_EQ(Mode(replaced), 0444u);
+}
+
+} // namespace
+
+namespace {
+
+// Root passes the permission check, but a file no one may write is read-only all the same.
+TEST_F(FileLayer, AFileWithoutAnyWritePermissionIsReadOnlyForEveryUser) {
+    const std::string path = File("a.bas");
+    Put(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const auto error = WriteFileAtomically(path, "new", {.refuseReadOnly = true});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Message(), path + ": " + std::strerror(EACCES));
+    EXPECT_EQ(error->refusal, FileError::Refusal::ReadOnly);
+    EXPECT_EQ(Get(path), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.bas"});
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(WriteFileAtomically(path, "new", {.refuseReadOnly = true}), std::nullopt);
+    EXPECT_EQ(Get(path), "new");
+}
+
+// What another process may do between the read and the write: each leaves the file to it.
+TEST_F(FileLayer, AWriteReplacesOnlyTheFileAsItWasRead) {
+    const std::string path = File("a.bas");
+    const timespec later[2] = {{2'000'000'000, 0}, {2'000'000'000, 0}};
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+        const char* left; // what the file holds afterwards; nullptr: there is none
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, "new"},
+        {"rewritten longer", [&] { Put(path, "other text"); }, "other text"},
+        {"same size, later modification time",
+         [&] {
+             Put(path, "OLD");
+             utimensat(AT_FDCWD, path.c_str(), later, 0);
+         },
+         "OLD"},
+        {"replaced by another file",
+         [&] {
+             Put(File("b.bas"), "old");
+             rename(File("b.bas").c_str(), path.c_str());
+         },
+         "old"},
+        {"removed", [&] { fs::remove(path); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Put(path, "old");
+        std::string bytes;
+        FileStamp read;
+        ASSERT_EQ(ReadWholeFile(path, bytes, {}, &read), std::nullopt);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(read, StampOf(st));
+        if (c.act) c.act();
+        const auto error = WriteFileAtomically(path, "new", {.unchangedSince = &read});
+        if (c.act == nullptr) {
+            EXPECT_EQ(error, std::nullopt);
+        } else {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->refusal, FileError::Refusal::Changed);
+            EXPECT_EQ(error->Message(), path + ": " + kFileChangedSinceRead);
+        }
+        EXPECT_EQ(fs::exists(path), c.left != nullptr);
+        if (c.left) {
+            EXPECT_EQ(Get(path), c.left);
+        }
+        EXPECT_LE(Names().size(), 1u) << "no temporary file left";
+    }
+}
+
+TEST_F(FileLayer, ALinkCanBeRefusedInsteadOfFollowed) {
+    Put(File("real.bas"), "text");
+    ASSERT_EQ(symlink("real.bas", File("link.bas").c_str()), 0);
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(File("link.bas"), bytes), std::nullopt);
+    EXPECT_EQ(bytes, "text");
+    const auto error = ReadWholeFile(File("link.bas"), bytes, {.refuseLink = true});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, ELOOP);
+    EXPECT_EQ(bytes, "");
 }
 
 } // namespace

@@ -73,6 +73,47 @@ TEST(FormatPass, CommentsStandardisedOnlyWhenAsked) {
     VerifyFormat(Join({"'   a"}), Join({"'a"}), o);
 }
 
+struct PassCase {
+    std::string_view name;
+    std::string code;
+    std::string expected;
+};
+
+// An apostrophe inside a REM comment is comment text: comment standardisation leaves the line as
+// written, and the indentation rules see it as always (up to its first apostrophe).
+TEST(FormatPass, ApostrophesInsideRemCommentsStay) {
+    const PassCase cases[] = {
+        {"at the start", Join({"SUB a", "REM PowerBasic's  way", "END SUB"}),
+         Join({"SUB a", "   REM PowerBasic's  way", "END SUB"})},
+        {"lower case", Join({"rem it's"}), Join({"rem it's"})},
+        {"TAB after REM", Join({"Rem\tit's"}), Join({"Rem it's"})},
+        {"after a colon", Join({"x = 1:REM it's", "y = 2 :  rem it's"}),
+         Join({"x = 1:REM it's", "y = 2 :  rem it's"})},
+        {"colon inside a string", Join({"PRINT \"a:REM b\" 'it's"}),
+         Join({"PRINT \"a:REM b\" ' it's"})},
+        {"REMARK is a word of its own", Join({"REMARK it's"}), Join({"REMARK it' s"})},
+        {"REM inside a word", Join({"x = PREM 'it's"}), Join({"x = PREM ' it's"})},
+        {"REM as comment text", Join({"'REM it's"}), Join({"' REM it's"})},
+        // A REM line ending in "_": an apostrophe before the "_" ends the test text there, so
+        // only the line without one continues the statement, as always.
+        {"REM line ending in _ with an apostrophe", Join({"REM it's _", "x = 1"}),
+         Join({"REM it's _", "x = 1"})},
+        {"REM line ending in _", Join({"REM it is _", "x = 1"}), Join({"REM it is _", "   x = 1"})},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VerifyFormat(c.expected, c.code);
+    }
+}
+
+// The pad after the apostrophe is written only when comment text follows it.
+TEST(FormatPass, ALoneApostropheEndsTheLine) {
+    FormatOptions pad3;
+    pad3.CommentPad = 3;
+    VerifyFormat(Join({"'", "x = 1 '", "'", "' a"}), Join({"'", "x = 1 '", "'  \t ", "'a"}));
+    VerifyFormat(Join({"'", "x = 1 '", "'   a"}), Join({"'  ", "x = 1 '", "'a"}), pad3);
+}
+
 TEST(FormatPass, TabsBecomeSpacesExceptInsideStrings) {
     VerifyFormat(Join({"SUB a", "   x = \"a\tb\" ' c d", "END SUB"}),
                  Join({"SUB a", "\tx\t=\t\"a\tb\"\t'\tc\td", "END SUB"}), IndentOnly());
@@ -125,6 +166,13 @@ TEST(LineEndings, LfDocumentLosesCrAtLineEnds) {
     EXPECT_EQ("SUB a\n   x", FormatText("SUB a\nx \r", IndentOnly(), FormatMode::Selection, "\n"));
     // in a CR LF document a lone CR is ordinary text
     EXPECT_EQ(Join({"x \r"}), FormatText("x \r", IndentOnly(), FormatMode::Selection, "\r\n"));
+}
+
+// A look-ahead for a continued IF sees each line as the pass does: in an LF document CR bytes at
+// a line's end go, also between blanks, so the first Format already gives the stable result.
+TEST(LineEndings, LoneCrBesideAContinuationIsTrimmedByTheLookAheadToo) {
+    VerifyFormat("IF _\n   GOTO", "IF _\nGOTO\r ");
+    VerifyFormat("IF _\n   D _\n   GOTO", "IF _\nD _\r \nGOTO");
 }
 
 TEST(LineEndings, LeadingBlankLinesOfLfDocument) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/Comments.h"
 #include "format/Format.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
@@ -108,7 +109,7 @@ inline std::string LineError(std::size_t index, std::string_view what, std::stri
 // One non-blank line and what Format made of it: indentation in front (spaces, a multiple of the
 // indent size), then the code with its letters and strings as they were (a TAB outside a string
 // may become a space, a TAB inside one stays), then the comment as it was but for the spacing
-// after its apostrophe.
+// after its apostrophe (none for an apostrophe inside a REM comment).
 inline std::string CheckFormattedLine(std::size_t index, std::string_view in, std::string_view out,
                                       const FormatOptions& options) {
     const std::size_t indent = std::min(out.find_first_not_of(' '), out.size());
@@ -139,13 +140,16 @@ inline std::string CheckFormattedLine(std::size_t index, std::string_view in, st
 
     std::string_view inText = in.substr(inComment + 1);
     std::string_view outText = body.substr(outComment + 1);
-    if (options.StdComment) {
-        const std::size_t pad = static_cast<std::size_t>(std::max(options.CommentPad, 0));
+    // An apostrophe inside a REM comment is comment text, never respaced.
+    if (options.StdComment && FindRemComment(in) == std::string_view::npos) {
+        inText.remove_prefix(std::min(inText.find_first_not_of(" \t"), inText.size()));
+        // The pad stands only before comment text; a lone apostrophe ends the line.
+        const std::size_t pad =
+            inText.empty() ? 0 : static_cast<std::size_t>(std::max(options.CommentPad, 0));
         if (outText.substr(0, pad) != std::string(pad, ' ') ||
             (outText.size() > pad && (outText[pad] == ' ' || outText[pad] == '\t')))
             return LineError(index, "the comment is not padded as set", in, out);
-        inText.remove_prefix(std::min(inText.find_first_not_of(" \t"), inText.size()));
-        outText.remove_prefix(pad);
+        outText.remove_prefix(std::min(pad, outText.size()));
     }
     std::string expected(inText);
     std::replace(expected.begin(), expected.end(), '\t', ' ');

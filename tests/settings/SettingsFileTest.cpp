@@ -228,6 +228,21 @@ TEST(SettingsFile, EverythingElseInTheFileSurvivesASave) {
     EXPECT_EQ(Load(ini).record, l.record);
 }
 
+// Only a byte-order mark at the very start is the file's signature. One after a blank line
+// begins a key outside any section (here "\xEF\xBB\xBF[All]", not a section header), and after
+// a save that key still does not open section "All", whose FileExt stays the default.
+TEST(SettingsFile, AByteOrderMarkThatBeginsAKeyStaysPartOfItAfterASave) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, "\n\xEF\xBB\xBF[All]=\nFileExt=");
+    Loaded l = Load(ini);
+    EXPECT_EQ(l.record.FileExt, ".bas.inc.txt");
+    ASSERT_EQ(SaveSettings(ini, l.record, &l.geometry), std::nullopt);
+    const Loaded again = Load(ini);
+    EXPECT_EQ(again.record, l.record) << ReadText(ini);
+    EXPECT_EQ(again.geometry, l.geometry);
+}
+
 TEST(SettingsFile, AWindowsFileIsReadAndWrittenWithOneKindOfLineEnd) {
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
