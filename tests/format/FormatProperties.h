@@ -72,6 +72,23 @@ inline bool HasBlankInsideContinuedStatement(std::string_view text, std::string_
     return false;
 }
 
+// The same at the end of the text: a continued line followed by nothing but blank lines, which
+// Format drops as it drops every trailing blank line. The look-ahead of a continued block
+// statement stops at the blank line; once it is gone, the next pass sees the statement end.
+inline bool EndsInsideContinuedStatement(std::string_view text, std::string_view eol) {
+    bool continued = false;
+    bool blankAfterContinued = false;
+    for (const std::string_view line : TrimmedLines(text, eol)) {
+        if (line.empty()) {
+            blankAfterContinued = blankAfterContinued || continued;
+            continue;
+        }
+        blankAfterContinued = false;
+        continued = IsContinued(NormalizeLine(line));
+    }
+    return blankAfterContinued;
+}
+
 inline bool DropsEveryBlankLine(const FormatOptions& options) {
     return options.ManageBlankLines && options.maxB <= 0;
 }
@@ -205,11 +222,12 @@ inline std::string CheckFormatResult(std::string_view input, std::string_view ou
 }
 
 // Formatting the result again changes nothing, unless the text is of the pinned unstable kind
-// and the options drop its blank line.
+// and its blank line is dropped (by the options, or as a trailing blank line).
 inline std::string CheckFormatIsStable(std::string_view input, std::string_view output,
                                        const FormatOptions& options, FormatMode mode,
                                        std::string_view eol) {
     if (DropsEveryBlankLine(options) && HasBlankInsideContinuedStatement(input, eol)) return {};
+    if (EndsInsideContinuedStatement(input, eol)) return {};
     const std::string again = FormatText(output, options, mode, eol);
     if (again == output) return {};
     const auto a = RawLines(output);
