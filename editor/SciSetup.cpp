@@ -69,7 +69,8 @@ void InitializeSci(SciHandle hSci) {
     SCI_SetLexer(hSci, SCLEX_POWERBASIC);
     // Selecting a lexer gives it empty keyword sets, so the list goes again after it.
     SCI_SetKeywords(hSci, 0, KeywordList);
-    SCI_SetCodePage(hSci, 0);
+    // The editor holds UTF-8 whatever the file's encoding; documents convert at load and save.
+    SCI_SetCodePage(hSci, SC_CP_UTF8);
     SCI_Colourise(hSci, 0, -1);
 }
 
