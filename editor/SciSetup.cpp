@@ -25,7 +25,8 @@ SciHandle CreateSciControl(QWidget* parent) {
 
 namespace {
 
-// Lower case of the single-byte (Latin-1) letters, the editor's code page.
+// Lower case of the single-byte (Latin-1) letters of the ANSI keyword file. The lexer compares
+// ASCII words only, which is what PowerBASIC keywords are.
 char LowerLatin1(char c) {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))

@@ -1,4 +1,4 @@
-// Documents: open, drop, reload and save as raw bytes; failures reported with nothing lost.
+// Documents: open, drop, reload and save byte for byte; failures reported with nothing lost.
 #include "WindowFixture.h"
 
 #include "app/Commands.h"

@@ -8,7 +8,9 @@
 #include "search/FindDialog.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <Qsci/qsciscintillabase.h>
@@ -104,9 +106,22 @@ TEST_F(EncodingTest, CopyAllAndPasteCarryTheCharacters) {
     ASSERT_EQ(SaveFile(*w.document, Path("pasted.bas")), std::nullopt);
     EXPECT_EQ(ReadFile("pasted.bas"), "z$ = \"\xE9\x80\x93\x94\"");
     EXPECT_EQ(w.hEncodingText->text(), "ANSI");
+
+    // Text dropped on the editor arrives as the same characters.
+    SCI_ClearAll(w.hSci);
+    QMimeData data;
+    data.setText(QString::fromUtf8("\u2019\u20AC"));
+    QWidget* view = w.hSci->viewport();
+    QDragEnterEvent enter(QPoint(30, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(QPoint(30, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QDropEvent drop(QPointF(30, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+    EXPECT_EQ(Text(), "\u2019\u20AC");
 }
 
-TEST_F(EncodingTest, FindFindsTheEuroInBothEncodings) {
+TEST_F(EncodingTest, FindAndReplaceWorkOnCharactersInBothEncodings) {
     for (const Version& v : kVersions) {
         SCOPED_TRACE(v.name);
         MainWindow& w = OpenWith(v.bytes + "x = 1\r\n");
@@ -118,6 +133,9 @@ TEST_F(EncodingTest, FindFindsTheEuroInBothEncodings) {
         dialog->findChild<QPushButton*>("FindNext")->click();
         EXPECT_EQ(SCI_GetSelText(w.hSci), "\u20AC");
         EXPECT_EQ(SCI_GetSelectionStart(w.hSci), 6);
+        dialog->findChild<QLineEdit*>("ReplaceText")->setText(QString::fromUtf8("\u201E\u00A3"));
+        dialog->findChild<QPushButton*>("ReplaceButton")->click();
+        EXPECT_EQ(Text().substr(0, 14), "z$ = \"\u201E\u00A3\u201C");
         dialog->close();
         window_.reset();
     }
