@@ -59,14 +59,6 @@ void Open50MB(benchmark::State& state, const std::string& lines) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
-BENCHMARK_CAPTURE(Open50MB, plain, kPlainLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK_CAPTURE(Open50MB, ansi, kAnsiLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
 
 void SaveAs50MB(benchmark::State& state, const std::string& lines) {
     BigDocument doc(lines);
@@ -78,13 +70,20 @@ void SaveAs50MB(benchmark::State& state, const std::string& lines) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
-BENCHMARK_CAPTURE(SaveAs50MB, plain, kPlainLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK_CAPTURE(SaveAs50MB, ansi, kAnsiLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+
+// Each of the two for the plain and the ANSI document: Open50MB/plain, Open50MB/ansi, ...
+const int kRegistered = [] {
+    using Run = void (*)(benchmark::State&, const std::string&);
+    const std::pair<const char*, Run> runs[] = {{"Open50MB", Open50MB}, {"SaveAs50MB", SaveAs50MB}};
+    const std::pair<const char*, const std::string*> documents[] = {{"plain", &kPlainLines},
+                                                                    {"ansi", &kAnsiLines}};
+    for (const auto& [name, run] : runs)
+        for (const auto& [kind, lines] : documents)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + kind).c_str(), run, *lines)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(5);
+    return 0;
+}();
 
 } // namespace
