@@ -73,11 +73,11 @@ void ChooseColour(MainWindow& w, int& setting, int style) {
     SCI_StyleSetFore(w.hSci, style, setting);
 }
 
-// The whole text on the clipboard as Unicode text; one byte is one Latin-1 character.
+// The whole text on the clipboard as Unicode text (the editor holds UTF-8).
 void CopyAll(MainWindow& w) {
     const std::string text = SCI_GetText(w.hSci);
     QGuiApplication::clipboard()->setText(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // The local help page beside the program, in the desktop's browser; failures are not reported.
@@ -119,8 +119,8 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Clear: return SCI_ClearAll(w.hSci);
     case IDC_CopyAll: return CopyAll(w);
     case IDC_Paste: return SCI_Paste(w.hSci);
-    case IDC_IDE: return OpenInIDE(&w, w.hSci, w.WorkBase());
-    case IDC_Run: return CompileAndExecute(&w, w.hSci, w.WorkBase());
+    case IDC_IDE: return OpenInIDE(&w, w.hSci, w.WorkBase(), w.document->Encoding());
+    case IDC_Run: return CompileAndExecute(&w, w.hSci, w.WorkBase(), w.document->Encoding());
     case IDC_Find: return Find(w);
     case IDC_Settings: return ShowReport();
     case IDC_Help: return OpenHelp(w);

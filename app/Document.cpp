@@ -1,5 +1,6 @@
 #include "app/Document.h"
 
+#include "editor/SciEncoding.h"
 #include "editor/SciSignals.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/ReadFile.h"
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -43,6 +46,20 @@ int LineEndModeOf(std::string_view text) {
     return at + 1 < text.size() && text[at + 1] == '\n' ? SC_EOL_CRLF : SC_EOL_CR;
 }
 
+// "Save as UTF-8" or Cancel, for text that holds a character Windows-1252 cannot store.
+bool AskSaveAsUtf8(Document& doc, const Unencodable& first) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvane"),
+                    QString::fromStdString(UnstorableLine(doc.Editor(), first)) +
+                        QStringLiteral(". Save as UTF-8 instead?"),
+                    QMessageBox::Cancel, doc.Owner());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* utf8 = box.addButton(QStringLiteral("Save as UTF-8"), QMessageBox::AcceptRole);
+    box.setDefaultButton(utf8);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == utf8;
+}
+
 } // namespace
 
 Document::Document(QWidget* owner, SciHandle hSci, std::string programFolder)
@@ -63,6 +80,11 @@ bool Document::Modified() const {
     return SCI_GetModify(hSci_);
 }
 
+void Document::SetEncoding(const FileEncoding& encoding) {
+    encoding_ = encoding;
+    emit EncodingChanged(encoding_.encoding);
+}
+
 QString Document::Title() const {
     return WindowTitle(FileName(), Modified());
 }
@@ -77,8 +99,13 @@ std::optional<FileError> LoadFile(Document& doc, const std::string& path, Missin
     std::string bytes;
     if (auto error = ReadWholeFile(path, bytes, {.createMissing = missing == MissingFile::Create}))
         return error;
-    SCI_LoadText(doc.Editor(), bytes);
-    SCI_SetEOLMode(doc.Editor(), LineEndModeOf(bytes));
+    const FileEncoding encoding = DetectEncoding(bytes);
+    if (encoding.encoding == TextEncoding::Ansi) bytes = AnsiToUtf8(bytes);
+    std::string_view text = bytes;
+    if (encoding.byteOrderMark) text.remove_prefix(kUtf8ByteOrderMark.size());
+    SCI_LoadText(doc.Editor(), text);
+    SCI_SetEOLMode(doc.Editor(), LineEndModeOf(text));
+    doc.SetEncoding(encoding);
     doc.SetFileName(path);
     return std::nullopt;
 }
@@ -87,11 +114,26 @@ std::optional<FileError> SaveFile(Document& doc, const std::string& path) {
     if (auto error = PathTooLong(path)) return error;
     // A read-only file stays read-only; a file another user owns keeps its owner where we may.
     const WriteOptions options{.refuseReadOnly = true, .keepOwner = true};
-    if (auto error = WriteFileAtomically(path, SCI_GetTextView(doc.Editor()), options))
-        return error;
+    FileEncoding encoding = doc.Encoding();
+    std::string ansi;
+    EncodedText encoded;
+    if (const auto first = SCI_EncodedText(doc.Editor(), encoding, ansi, encoded)) {
+        if (!AskSaveAsUtf8(doc, *first))
+            return FileError{path, ECANCELED, "the save was cancelled", {}};
+        encoding = {TextEncoding::Utf8, false};
+        // Taken after the question: the editor's text is valid only while it stays as it is.
+        SCI_EncodedText(doc.Editor(), encoding, ansi, encoded);
+    }
+    const std::string_view pieces[] = {encoded.byteOrderMark, encoded.text};
+    if (auto error = WriteFileAtomically(path, pieces, options)) return error;
     SCI_SetSavePoint(doc.Editor());
+    if (encoding != doc.Encoding()) doc.SetEncoding(encoding);
     doc.SetFileName(path);
     return std::nullopt;
+}
+
+bool SaveCancelled(const FileError& error) {
+    return error.code == ECANCELED;
 }
 
 bool SaveChangesFirst(Document& doc) {
@@ -118,7 +160,7 @@ void Reload(Document& doc) {
 bool Save(Document& doc) {
     if (doc.FileName().empty()) return SaveAsFile(doc);
     if (const auto error = SaveFile(doc, doc.FileName())) {
-        ReportSaveError(doc.Owner(), *error);
+        if (!SaveCancelled(*error)) ReportSaveError(doc.Owner(), *error);
         return false;
     }
     return true;

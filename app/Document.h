@@ -1,6 +1,8 @@
-// The current document: the file AppSettings.FileName names, moved into and out of the editor as
-// raw bytes, and whether the editor's text still is what that file held when it was last loaded
-// or saved. The window only shows the title the document gives it.
+// The current document: the file AppSettings.FileName names, moved into and out of the editor,
+// how that file stores its text (ANSI or UTF-8, with or without a byte-order mark), and whether
+// the editor's text still is what that file held when it was last loaded or saved. The editor
+// holds UTF-8; the file's own bytes are converted at load and save, so a file saved unedited
+// keeps every byte. The window only shows the title and the encoding the document gives it.
 //
 // A failure is reported with the path and the system's reason and changes nothing: the editor
 // text, its undo history, FileName and the title stay as they were.
@@ -8,6 +10,7 @@
 
 #include "editor/SciOps.h"
 #include "fileio/FileError.h"
+#include "fileio/TextEncoding.h"
 
 #include <QObject>
 #include <QString>
@@ -39,8 +42,14 @@ class Document : public QObject {
     // "Zorvane  v3.3     " followed by "*" while the text is modified, then the path.
     QString Title() const;
 
+    // How the file stores its text: found at each load, kept by a save, or UTF-8 without a
+    // byte-order mark once the user saves as UTF-8 what ANSI cannot store.
+    const FileEncoding& Encoding() const { return encoding_; }
+    void SetEncoding(const FileEncoding& encoding);
+
   signals:
     void TitleChanged(const QString& title);
+    void EncodingChanged(TextEncoding encoding);
 
   private:
     void Changed() { emit TitleChanged(Title()); }
@@ -48,6 +57,7 @@ class Document : public QObject {
     QWidget* owner_;
     SciHandle hSci_;
     std::string programFolder_;
+    FileEncoding encoding_;
 };
 
 QString WindowTitle(const std::string& fileName, bool modified = false);
@@ -57,13 +67,18 @@ QString WindowTitle(const std::string& fileName, bool modified = false);
 // moment ago, so its absence is an error and the editor keeps what it holds.
 enum class MissingFile { Create, Fail };
 
-// Reads path into the editor. On success FileName becomes path, the undo history starts afresh,
-// the text is unmodified and Enter inserts the document's own line end.
+// Reads path into the editor. On success FileName becomes path, the encoding is the file's, the
+// undo history starts afresh, the text is unmodified and Enter inserts the document's own line
+// end.
 std::optional<FileError> LoadFile(Document& doc, const std::string& path,
                                   MissingFile missing = MissingFile::Create);
-// Writes every byte of the editor to path, atomically. On success FileName becomes path and the
-// text is unmodified; the undo history is kept, so an Undo goes back past the save.
+// Writes the editor's text to path in the document's encoding, atomically. On success FileName
+// becomes path and the text is unmodified; the undo history is kept, so an Undo goes back past
+// the save. A character ANSI cannot store is never replaced: the user is asked whether to save
+// as UTF-8 instead; Cancel writes nothing and gives an error of code ECANCELED, which is not
+// reported (SaveCancelled).
 std::optional<FileError> SaveFile(Document& doc, const std::string& path);
+bool SaveCancelled(const FileError& error);
 
 // Before modified text is replaced or the window closes: "Save it?" with Save, Discard and
 // Cancel. True when the caller may go on: the text was unmodified, saved, or discarded.

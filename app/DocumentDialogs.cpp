@@ -68,7 +68,7 @@ bool SaveAsFile(Document& doc) {
     const auto path = Run(dialog);
     if (!path) return false;
     if (const auto error = SaveFile(doc, *path)) {
-        ReportSaveError(doc.Owner(), *error);
+        if (!SaveCancelled(*error)) ReportSaveError(doc.Owner(), *error);
         return false;
     }
     return true;

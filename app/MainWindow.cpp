@@ -51,6 +51,9 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     hStatusText = new QLabel(this);
     hStatusText->setObjectName("StatusLine");
     statusBar()->addWidget(hStatusText, 1);
+    hEncodingText = new QLabel(this);
+    hEncodingText->setObjectName("Encoding");
+    statusBar()->addPermanentWidget(hEncodingText);
     statusBar()->setSizeGripEnabled(true);
 
     // The start-up sequence; later steps rely on earlier ones.
@@ -63,6 +66,11 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     PutAcceleratorsFirst(hSci);
     document = new Document(this, hSci, paths_.programFolder);
     connect(document, &Document::TitleChanged, this, &QWidget::setWindowTitle);
+    const auto showEncoding = [this](TextEncoding encoding) {
+        hEncodingText->setText(QString::fromLatin1(EncodingName(encoding)));
+    };
+    connect(document, &Document::EncodingChanged, this, showEncoding);
+    showEncoding(document->Encoding().encoding);
     CreateToolbar(*this);
     setWindowTitle(document->Title());
     LoadKeywords(paths_.programFolder + "files/keywords.txt");

@@ -42,7 +42,8 @@ class MainWindow : public QMainWindow {
     SciHandle hSci = nullptr;
     QToolBar* hToolbar = nullptr; // replaced at every rebuild
     QLabel* hStatusText = nullptr;
-    Document* document = nullptr; // the file in the editor; its title is the window's
+    QLabel* hEncodingText = nullptr; // at the status bar's end: the document's "ANSI" or "UTF-8"
+    Document* document = nullptr;    // the file in the editor; its title is the window's
     ContextMenus menus;
     std::vector<QShortcut*> accelerators;
 

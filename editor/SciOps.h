@@ -2,9 +2,9 @@
 //
 // Two families: SCI_ goes through the widget (QsciScintillaBase::SendScintilla), SCIP_ calls the
 // component's direct function, fetched once per command with SCI_GetDirect. Text is a byte string
-// (one byte one character, code page 0); convert with QString::fromLatin1 / toLatin1 when it
-// crosses to Qt. Every reader returns every byte, NUL bytes included, and every writer takes the
-// text with its explicit length.
+// in UTF-8 (code page SC_CP_UTF8; positions are byte offsets); convert with QString::fromUtf8 /
+// toUtf8 when it crosses to Qt. Every reader returns every byte, NUL bytes included, and every
+// writer takes the text with its explicit length.
 //
 // A null handle (no editor) makes every operation do nothing: readers return "" and numbers 0.
 #pragma once
@@ -124,6 +124,7 @@ int SCI_GetMarginWidthN(SciHandle hSci, int margin);
 void SCI_SetLexer(SciHandle hSci, int lexer);
 int SCI_GetLexer(SciHandle hSci);
 void SCI_Colourise(SciHandle hSci, sptr_t start, sptr_t end);
+inline constexpr int SC_CP_UTF8 = 65001;
 void SCI_SetCodePage(SciHandle hSci, int codePage);
 int SCI_GetCodePage(SciHandle hSci);
 // Style number of the byte at pos (after colouring).

@@ -25,7 +25,8 @@ SciHandle CreateSciControl(QWidget* parent) {
 
 namespace {
 
-// Lower case of the single-byte (Latin-1) letters, the editor's code page.
+// Lower case of the single-byte (Latin-1) letters of the ANSI keyword file. The lexer compares
+// ASCII words only, which is what PowerBASIC keywords are.
 char LowerLatin1(char c) {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
@@ -69,7 +70,8 @@ void InitializeSci(SciHandle hSci) {
     SCI_SetLexer(hSci, SCLEX_POWERBASIC);
     // Selecting a lexer gives it empty keyword sets, so the list goes again after it.
     SCI_SetKeywords(hSci, 0, KeywordList);
-    SCI_SetCodePage(hSci, 0);
+    // The editor holds UTF-8 whatever the file's encoding; documents convert at load and save.
+    SCI_SetCodePage(hSci, SC_CP_UTF8);
     SCI_Colourise(hSci, 0, -1);
 }
 

@@ -10,11 +10,13 @@ int FindMatchCase = 0;
 int FindForward = 0;
 
 std::string TermToEditor(const std::string& term) {
-    return QString::fromStdString(term).toLatin1().toStdString();
+    return term;
 }
 
 std::string TermFromEditor(const std::string& bytes) {
-    const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Through Qt, so that bytes of a UTF-8 file that form no character become U+FFFD and the
+    // settings file stays well-formed UTF-8.
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return CutSettingText(text.toStdString());
 }
 

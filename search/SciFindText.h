@@ -15,11 +15,11 @@ extern int FindForward;
 bool SciFindText(SciHandle hSci);
 
 // Whether the selection is a match of AppSettings.SearchTermD as SciFindText finds one: not
-// empty, and the term itself, compared as the search compares (unless FindMatchCase, ASCII
-// letters in either case; every other byte only as itself).
+// empty, and the term itself, compared as the search compares (unless FindMatchCase, letters in
+// either case).
 bool SelectionIsMatch(SciHandle hSci);
 
-// The editor's bytes of a setting's text (one byte per character, '?' for what has none) and
-// back, cut to what a text setting holds.
+// The editor's bytes of a setting's text and back, cut to what a text setting holds. Both are
+// UTF-8, so every character goes through.
 std::string TermToEditor(const std::string& term);
 std::string TermFromEditor(const std::string& bytes);

@@ -188,7 +188,8 @@ bool LogShowsErrors(std::string_view log) {
     return lower.find("error ") != std::string::npos;
 }
 
-void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& programFolder) {
+void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& programFolder,
+                       const FileEncoding& encoding) {
     if (compiling) return;
     const QString compiler = SettingPath(AppSettings.PathCompiler);
     if (!NamesFile(compiler)) return CompilerNotFound(owner);
@@ -197,8 +198,10 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
 
     const CompileScope scope;
     const BackToProgramFolder back{SettingPath(programFolder)};
-    if (const auto error = WriteSource(hSci, programFolder))
+    if (const auto error = WriteSource(hSci, programFolder, encoding)) {
+        if (ReportUnstorableSource(owner, kCaption, *error)) return;
         return ReportFile(owner, error->code, error->path);
+    }
     const std::string work = WorkFolder(programFolder);
     if (chdir(work.c_str()) != 0) {
         const int code = errno;

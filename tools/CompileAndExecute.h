@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/SciOps.h"
+#include "fileio/TextEncoding.h"
 
 #include <QStringList>
 
@@ -15,8 +16,9 @@ class QWidget;
 // progress box keeps input out of the owner's window, which goes on repainting; its Cancel ends
 // the compiler, and then nothing is run and "Compilation cancelled." shows in the owner's status
 // bar. The current folder is the work folder while the compiler runs and the program's folder
-// again afterwards, whatever the outcome.
-void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& programFolder);
+// again afterwards, whatever the outcome. The source is in the document's encoding.
+void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& programFolder,
+                       const FileEncoding& encoding);
 
 // Whether a compile is under way; no other command runs then.
 bool CompileRunning();

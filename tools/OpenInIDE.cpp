@@ -8,11 +8,13 @@
 
 #include <QFileInfo>
 
-void OpenInIDE(QWidget* owner, SciHandle hSci, const std::string& programFolder) {
+void OpenInIDE(QWidget* owner, SciHandle hSci, const std::string& programFolder,
+               const FileEncoding& encoding) {
     const QString ide = SettingPath(AppSettings.PathIDE);
     if (!NamesFile(ide)) return Beep();
     const QString caption = QStringLiteral("Open in IDE");
-    if (const auto error = WriteSource(hSci, programFolder)) {
+    if (const auto error = WriteSource(hSci, programFolder, encoding)) {
+        if (ReportUnstorableSource(owner, caption, *error)) return;
         const int number = ErrorNumber(error->code, FolderMissing(SettingPath(error->path)));
         return ShowToolError(owner, caption, number);
     }

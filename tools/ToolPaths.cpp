@@ -1,5 +1,6 @@
 #include "tools/ToolPaths.h"
 
+#include "editor/SciEncoding.h"
 #include "fileio/AtomicWrite.h"
 #include "settings/Settings.h"
 
@@ -10,6 +11,8 @@
 #include <QToolButton>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <string_view>
 #include <utility>
@@ -41,9 +44,28 @@ bool NamesFile(const QString& path) {
     return !path.isEmpty() && info.exists() && !info.isDir();
 }
 
-std::optional<FileError> WriteSource(SciHandle hSci, const std::string& programFolder) {
-    const std::string_view pieces[] = {SCI_GetTextView(hSci), "\r\n"};
+std::optional<FileError> WriteSource(SciHandle hSci, const std::string& programFolder,
+                                     const FileEncoding& encoding) {
+    std::string ansi;
+    EncodedText encoded;
+    if (const auto first = SCI_EncodedText(hSci, encoding, ansi, encoded))
+        return FileError{SourcePath(programFolder),
+                         EILSEQ,
+                         UnstorableLine(hSci, *first) +
+                             ". The tools get this document in Windows-1252: remove them, or "
+                             "save the document as UTF-8 first.",
+                         {}};
+    const std::string_view pieces[] = {encoded.byteOrderMark, encoded.text, "\r\n"};
     return WriteFileAtomically(SourcePath(programFolder), pieces);
+}
+
+bool ReportUnstorableSource(QWidget* owner, const QString& caption, const FileError& error) {
+    if (error.code != EILSEQ || !error.step.empty()) return false;
+    QMessageBox box(QMessageBox::Warning, caption, QString::fromStdString(error.reason),
+                    QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return true;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "editor/SciOps.h"
 #include "fileio/FileError.h"
+#include "fileio/TextEncoding.h"
 
 #include <QString>
 
@@ -33,8 +34,13 @@ QString SettingPath(const std::string& path);
 // Whether path names something that is there and is not a folder.
 bool NamesFile(const QString& path);
 
-// The editor's bytes followed by CR LF, in the source file (replacing it whole).
-std::optional<FileError> WriteSource(SciHandle hSci, const std::string& programFolder);
+// The editor's text in the document's encoding followed by CR LF, in the source file (replacing
+// it whole), so the tools get the bytes the document's file holds. A character ANSI cannot store
+// writes nothing: the error has code EILSEQ and its reason names the line.
+std::optional<FileError> WriteSource(SciHandle hSci, const std::string& programFolder,
+                                     const FileEncoding& encoding);
+// For that error: its reason in a warning box with caption, and true; false for any other error.
+bool ReportUnstorableSource(QWidget* owner, const QString& caption, const FileError& error);
 
 // The tool paths: a file dialog for the IDE and the compiler, a folder dialog for the include
 // folders. Cancel changes nothing.

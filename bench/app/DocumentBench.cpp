@@ -1,5 +1,6 @@
 // Open and Save As of a 50 MB document in the real window: the file read into the editor (with
-// the first paint that follows), and the editor's bytes written atomically to a file.
+// the first paint that follows), and the editor's text written atomically to a file. The ANSI
+// document has bytes 0x80-0xFF on every line, so each of them crosses Windows-1252 both ways.
 #include "app/Document.h"
 #include "app/MainWindow.h"
 #include "editor/SciOps.h"
@@ -18,19 +19,25 @@ namespace {
 
 constexpr std::size_t kBytes = 50u << 20;
 
+const std::string kPlainLines = "SUB Work(BYVAL n AS LONG)\r\n"
+                                "   LOCAL s AS STRING   ' running text\r\n"
+                                "   FOR i = 1 TO n: s = s + STR$(i): NEXT\r\n"
+                                "END SUB\r\n\r\n";
+// Every line holds bytes of 0x80-0x9F (quotation marks, euro, dashes) and of 0xA0-0xFF.
+const std::string kAnsiLines = "SUB Work(BYVAL n AS LONG) ' \x93Gr\xF6\xDF\x65\x94\r\n"
+                               "   LOCAL s AS STRING   ' \x80 \x85 \x96 caf\xE9\r\n"
+                               "   FOR i = 1 TO n: s = s + \"\xAB\x92\xBB\": NEXT\r\n"
+                               "END SUB ' \xA9 \x99 \x81\xFF\r\n\r\n";
+
 struct BigDocument {
     QTemporaryDir dir;
     std::string folder = dir.path().toStdString() + "/";
     std::string path = folder + "big.bas";
-    BigDocument() {
+    explicit BigDocument(const std::string& lines) {
         QDir().mkpath(dir.filePath("files")); // where the start-up document is looked for
-        static const std::string kLines = "SUB Work(BYVAL n AS LONG)\r\n"
-                                          "   LOCAL s AS STRING   ' running text\r\n"
-                                          "   FOR i = 1 TO n: s = s + STR$(i): NEXT\r\n"
-                                          "END SUB\r\n\r\n";
         std::string text;
-        text.reserve(kBytes + kLines.size());
-        while (text.size() < kBytes) text += kLines;
+        text.reserve(kBytes + lines.size());
+        while (text.size() < kBytes) text += lines;
         std::ofstream(path, std::ios::binary) << text;
     }
 };
@@ -42,28 +49,41 @@ std::unique_ptr<MainWindow> ShownWindow(const BigDocument& doc) {
     return window;
 }
 
-void Open50MB(benchmark::State& state) {
-    BigDocument doc;
+void Open50MB(benchmark::State& state, const std::string& lines) {
+    BigDocument doc(lines);
     auto window = ShownWindow(doc);
     if (!window) return state.SkipWithError("the window was not shown");
     for (auto _ : state) {
         if (LoadFile(*window->document, doc.path)) state.SkipWithError("load failed");
         QCoreApplication::processEvents(); // the repaint of the new text
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SCI_GetLength(window->hSci));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
-BENCHMARK(Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void SaveAs50MB(benchmark::State& state) {
-    BigDocument doc;
+void SaveAs50MB(benchmark::State& state, const std::string& lines) {
+    BigDocument doc(lines);
     auto window = ShownWindow(doc);
     if (!window || LoadFile(*window->document, doc.path)) return state.SkipWithError("no document");
     const std::string copy = doc.folder + "copy.bas";
     for (auto _ : state) {
         if (SaveFile(*window->document, copy)) state.SkipWithError("save failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SCI_GetLength(window->hSci));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
-BENCHMARK(SaveAs50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Each of the two for the plain and the ANSI document: Open50MB/plain, Open50MB/ansi, ...
+const int kRegistered = [] {
+    using Run = void (*)(benchmark::State&, const std::string&);
+    const std::pair<const char*, Run> runs[] = {{"Open50MB", Open50MB}, {"SaveAs50MB", SaveAs50MB}};
+    const std::pair<const char*, const std::string*> documents[] = {{"plain", &kPlainLines},
+                                                                    {"ansi", &kAnsiLines}};
+    for (const auto& [name, run] : runs)
+        for (const auto& [kind, lines] : documents)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + kind).c_str(), run, *lines)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(5);
+    return 0;
+}();
 
 } // namespace

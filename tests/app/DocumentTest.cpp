@@ -1,4 +1,4 @@
-// Documents: open, drop, reload and save as raw bytes; failures reported with nothing lost.
+// Documents: open, drop, reload and save byte for byte; failures reported with nothing lost.
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <Qsci/qsciscintillabase.h>
 
@@ -66,18 +67,27 @@ class DocumentTest : public WindowTest {
     }
 };
 
-const std::pair<const char*, std::string> kRoundTrips[] = {
-    {"CR LF", "SUB a\r\n  x = 1\r\nEND SUB\r\n"},
-    {"LF", "SUB a\n  x = 1\nEND SUB\n"},
-    {"mixed", "a\r\nb\nc\rd\r\n\n"},
+struct RoundTrip {
+    const char* name;
+    std::string bytes;
+    const char* encoding; // as the status line shows it
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"CR LF", "SUB a\r\n  x = 1\r\nEND SUB\r\n", "ANSI"},
+    {"LF", "SUB a\n  x = 1\nEND SUB\n", "ANSI"},
+    {"mixed", "a\r\nb\nc\rd\r\n\n", "ANSI"},
     {"bytes 128-255",
      [] {
          std::string s;
          for (int b = 128; b < 256; ++b) s += static_cast<char>(b);
          return s + "\r\n";
-     }()},
-    {"NUL bytes", "PRINT \"a\"\0\0 tail\r\n\0end"s},
-    {"empty", ""},
+     }(),
+     "ANSI"},
+    {"ANSI 0x80-0x9F in a string", "z$ = \"\x80\x93\x94\x92\x85\xE9\"\r\n", "ANSI"},
+    {"the five bytes Windows-1252 leaves undefined", "a\x81\x8D\x8F\x90\x9D\r\n", "ANSI"},
+    {"NUL bytes", "PRINT \"a\"\0\0 tail\r\n\0end"s, "ANSI"},
+    {"empty", "", "ANSI"},
     {"a binary file",
      [] {
          std::string s(64 * 1024, '\0');
@@ -87,21 +97,32 @@ const std::pair<const char*, std::string> kRoundTrips[] = {
              c = static_cast<char>(state >> 24);
          }
          return s;
-     }()},
+     }(),
+     "ANSI"},
+    {"UTF-8", "z$ = \"\u20AC\u201C\u201D\u2019\u00E9\"\r\n\0end"s, "UTF-8"},
+    {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFz$ = \"\u00E9\u2192\"\r\n", "UTF-8"},
+    {"UTF-8 with a byte-order mark and plain ASCII", "\xEF\xBB\xBFPRINT 1\r\n", "UTF-8"},
+    {"only a byte-order mark", "\xEF\xBB\xBF", "UTF-8"},
+    {"a byte-order mark before bytes that form no character", "\xEF\xBB\xBF\xE9\xC3(\xFF", "UTF-8"},
+    {"UTF-8 cut short at the end loads as ANSI", "caf\xC3\xA9 \xE2\x82", "ANSI"},
+    {"an overlong form loads as ANSI", "a\xC0\xAF \xC3\xA9", "ANSI"},
+    {"a surrogate loads as ANSI", "\xED\xA0\x80 \xC3\xA9", "ANSI"},
+    {"past U+10FFFF loads as ANSI", "\xF4\x90\x80\x80 \xC3\xA9", "ANSI"},
 };
 
 TEST_F(DocumentTest, OpenedAndSavedFilesKeepEveryByte) {
     MainWindow& w = OpenShown();
-    for (const auto& [name, bytes] : kRoundTrips) {
+    for (const auto& [name, bytes, encoding] : kRoundTrips) {
         SCOPED_TRACE(name);
         WriteFile("in.bas", bytes);
         ASSERT_EQ(LoadFile(*w.document, Path("in.bas")), std::nullopt);
-        EXPECT_EQ(Text(), bytes);
+        EXPECT_EQ(w.hEncodingText->text(), encoding);
         EXPECT_FALSE(SCI_CanUndo(w.hSci)) << "a load cannot be undone";
         ASSERT_EQ(SaveFile(*w.document, Path("out.bas")), std::nullopt);
         EXPECT_EQ(ReadFile("out.bas"), bytes);
         ASSERT_EQ(SaveFile(*w.document, Path("in.bas")), std::nullopt);
         EXPECT_EQ(ReadFile("in.bas"), bytes) << "saved in place";
+        EXPECT_EQ(w.hEncodingText->text(), encoding);
     }
 }
 

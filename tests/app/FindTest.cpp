@@ -183,8 +183,8 @@ TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
          Presses{{kDoc, 11, 16, 0}}},
         {"no match to select: a beep, nothing changes", false, Step::Next, 25, 25,
          Presses{{kDoc, 25, 25, 1}}},
-        {"beyond ASCII only the same bytes match, as in Find Next", false, Step::Next, 0, 3,
-         Presses{{"\xC9T\xC9 \xE9t\xE9", 4, 7, 0}, {"\xC9T\xC9 XX", 6, 6, 1}}, "XX",
+        {"beyond ASCII only the same characters match, as in Find Next", false, Step::Next, 0, 5,
+         Presses{{"\u00C9T\u00C9 \u00E9t\u00E9", 6, 11, 0}, {"\u00C9T\u00C9 XX", 8, 8, 1}}, "XX",
          "\xC9T\xC9 \xE9t\xE9", "\u00E9t\u00E9"},
     };
     for (const ReplaceCase& c : cases) {

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "editor/Beep.h"
 #include "settings/Settings.h"
 #include "support/FifoWatchdog.h"
@@ -220,7 +221,7 @@ TEST_F(ToolsTest, OpenInIDEHandsTheTextAndOneRelativeArgument) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "\r\n"},
         {"a\r\nb\r\nc", "a\r\nb\r\nc\r\n"},
-        {"x\0y\xff\r\n"s, "x\0y\xff\r\n\r\n"s},
+        {"x\0y\u00FF\u20AC\r\n"s, "x\0y\xff\x80\r\n\r\n"s}, // ANSI: y with diaeresis, euro
     };
     for (const auto& [text, file] : cases) {
         SCOPED_TRACE(text);
@@ -232,6 +233,42 @@ TEST_F(ToolsTest, OpenInIDEHandsTheTextAndOneRelativeArgument) {
                   "ide|" + Canonical(folder_) + "|1|tempfiles/zorvane_temp.bas\n");
         EXPECT_EQ(BeepCount(), beeps);
         QFile::remove(Q(tools_ + "events"));
+    }
+}
+
+TEST_F(ToolsTest, TheToolCopyIsInTheDocumentsEncoding) {
+    MainWindow& w = OpenWithTools();
+    const std::pair<const char*, std::string> cases[] = {
+        {"ANSI", "z$ = \"\x80\x93\x94\x92\xE9\x81\""},
+        {"UTF-8", "z$ = \"\u20AC\u2192\""},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFz$ = \"\u20AC\""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        WriteFile("doc.bas", bytes);
+        ASSERT_EQ(LoadFile(*w.document, folder_ + "doc.bas"), std::nullopt);
+        Dispatch(w, IDC_IDE);
+        EventsOnce("ide|");
+        EXPECT_EQ(ReadFile("tempfiles/zorvane_temp.bas"), bytes + "\r\n");
+        QFile::remove(Q(tools_ + "events"));
+    }
+
+    // A character the ANSI copy cannot hold: said with its line, nothing written or started.
+    WriteFile("doc.bas", "x = 1\r\n");
+    ASSERT_EQ(LoadFile(*w.document, folder_ + "doc.bas"), std::nullopt);
+    QFile::remove(Q(folder_ + "tempfiles/zorvane_temp.bas"));
+    SCI_SetSel(w.hSci, 7, 7);
+    SCI_ReplaceSel(w.hSci, "' \u2192");
+    for (const int command : {IDC_IDE, IDC_Run}) {
+        const Answered box = AnswerNextMessageBox([&] { Dispatch(w, command); });
+        EXPECT_EQ(box.text, QString::fromUtf8("Line 2 holds characters that Windows-1252 cannot "
+                                              "store (first: \u2192). The tools get this "
+                                              "document in Windows-1252: remove them, or save "
+                                              "the document as UTF-8 first."));
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_TRUE(WorkFolderEmpty());
+        EXPECT_EQ(Tool("events"), "");
+        EXPECT_EQ(Tool("compiler.args"), "");
     }
 }
 
@@ -253,7 +290,7 @@ TEST_F(ToolsTest, TheCompilerGetsItsArgumentsAndTheSourceInTheWorkFolder) {
     const Case cases[] = {
         {"", "\r\n", false, "/I\"c:\\pbwin10\\velmont\\\""},
         {"PRINT 1", "PRINT 1\r\n", true, "/I\"" + folder_ + "pb inc\""},
-        {"a\r\n\0\x80\r\n"s, "a\r\n\0\x80\r\n\r\n"s, true, "/I\"c:\\pbwin10\\velmont\\\""},
+        {"a\r\n\0\u20AC\r\n"s, "a\r\n\0\x80\r\n\r\n"s, true, "/I\"c:\\pbwin10\\velmont\\\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.include);

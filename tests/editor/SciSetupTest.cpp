@@ -82,7 +82,7 @@ TEST_F(SciSetupTest, InitializeSetsLexerColoursMarginAndCodePage) {
     KeywordList = "print";
     InitializeSci(sci);
     EXPECT_EQ(SCI_GetLexer(sci), 51);
-    EXPECT_EQ(SCI_GetCodePage(sci), 0);
+    EXPECT_EQ(SCI_GetCodePage(sci), SC_CP_UTF8);
     EXPECT_EQ(SCI_GetMarginWidthN(sci, 0), 27);
     EXPECT_EQ(SCI_StyleGetFore(sci, SCE_B_KEYWORD), 0x00112233);
     EXPECT_EQ(SCI_StyleGetFore(sci, SCE_B_STRING), 1645055);
