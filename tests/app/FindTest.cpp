@@ -288,12 +288,12 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
 
     QStringList order;
     QWidget* w = Control<QLineEdit>(d, "FindText");
-    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
         while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
         order << w->objectName();
     }
     EXPECT_EQ(order, (QStringList{"FindText", "ReplaceText", "FindNext", "FindPrev",
-                                  "ReplaceButton", "CaseSensitive"}));
+                                  "ReplaceButton", "ReplaceAllButton", "CaseSensitive"}));
 
     // A second Find brings the same dialog to the front; editing goes on meanwhile.
     Dispatch(*window_, IDC_IndentSize0 + 2);

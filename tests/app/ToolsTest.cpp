@@ -200,15 +200,21 @@ TEST_F(ToolsTest, MissingToolsStartNothingAndWriteNothing) {
         SCOPED_TRACE(path);
         AppSettings.PathCompiler = path;
         AppSettings.PathIDE = path;
+        const QString shown = QString::fromStdString(path);
         const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
         EXPECT_EQ(box.text, "PowerBASIC compiler not found!");
         EXPECT_EQ(box.title, "Compile & Execute");
         EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.informative,
+                  (path.empty() ? QString("No compiler is set.") : "Path tried: " + shown) +
+                      "\nChoose the compiler with Run \u25B8 Select Compiler.");
 
-        const int beeps = BeepCount();
-        const Answered none = AnswerNextMessageBox([&] { Dispatch(w, IDC_IDE); });
-        EXPECT_FALSE(none.shown) << none.text.toStdString();
-        EXPECT_EQ(BeepCount(), beeps + 1);
+        // Not a beep alone: the path that is set, or that none is, and where to choose one.
+        const Answered ide = AnswerNextMessageBox([&] { Dispatch(w, IDC_IDE); });
+        EXPECT_EQ(ide.title, "Open in IDE");
+        EXPECT_EQ(ide.text, path.empty() ? QString("No PowerBASIC IDE is set.")
+                                         : "PowerBASIC IDE not found: " + shown);
+        EXPECT_EQ(ide.informative, "Choose the IDE with Run \u25B8 Select IDE.");
         EXPECT_TRUE(WorkFolderEmpty());
     }
 }
