@@ -381,6 +381,31 @@ TEST_F(ToolsTest, AnErrorInTheLogStopsTheRunAndOffersTheLog) {
     }
 }
 
+TEST_F(ToolsTest, WithoutAProgramToShowTheLogItsPathIsShown) {
+    MainWindow& w = OpenWithTools();
+    CompilerWritesLog("Error 426 in line 3\r\n");
+    // No handler for files: the desktop has no program to show the log (offscreen has none).
+    std::vector<Answered> boxes;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->isHidden()) return;
+        boxes.push_back(
+            {true, box->windowTitle(), box->text(), box->informativeText(), box->icon()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    Dispatch(w, IDC_Run);
+    poll.stop();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Error during compilation. Open compile log?");
+    EXPECT_EQ(boxes[1].text, "Error  53 File not found");
+    EXPECT_EQ(boxes[1].informative, "No program to show the compile log was found. The log is " +
+                                        Q(folder_ + "tempfiles/zorvane_temp.log"));
+    ExpectInProgramFolder();
+}
+
 TEST_F(ToolsTest, WithoutTheErrorWordTheBuiltProgramRuns) {
     MainWindow& w = OpenWithTools();
     struct Case {
