@@ -35,18 +35,6 @@ class ChangeReportsOff {
     int mask_;
 };
 
-// The per-line replacements of one command are one undo step.
-class UndoStep {
-  public:
-    explicit UndoStep(SciDirect pSci) : pSci_(pSci) { SCIP_BeginUndoAction(pSci_); }
-    ~UndoStep() { SCIP_EndUndoAction(pSci_); }
-    UndoStep(const UndoStep&) = delete;
-    UndoStep& operator=(const UndoStep&) = delete;
-
-  private:
-    SciDirect pSci_;
-};
-
 // Replaces [start, end) by text.
 void Replace(SciDirect pSci, sptr_t start, sptr_t end, std::string_view text) {
     SCIP_SetTargetStart(pSci, start);
@@ -82,7 +70,8 @@ void BlockEdit(SciDirect pSci, Edit edit) {
     std::string replacement;
     {
         const ChangeReportsOff quiet(pSci);
-        const UndoStep step(pSci);
+        // The per-line replacements of one command are one undo step.
+        const SciUndoStep step(pSci);
         for (sptr_t line = first; line <= last; ++line) {
             const std::string text = SCIP_GetLine(pSci, line);
             if (std::all_of(text.begin(), text.end(), IsBlank)) continue;

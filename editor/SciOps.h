@@ -176,14 +176,21 @@ int SCIP_GetFoldLevel(SciDirect pSci, sptr_t line);
 void SCIP_ToggleFold(SciDirect pSci, sptr_t line);
 bool SCIP_GetFoldExpanded(SciDirect pSci, sptr_t line);
 
-// One undo step for every change made while it lives.
+// One undo step for every change made while it lives, through either family.
 class SciUndoStep {
   public:
     explicit SciUndoStep(SciHandle hSci) : hSci_(hSci) { SCI_BeginUndoAction(hSci_); }
-    ~SciUndoStep() { SCI_EndUndoAction(hSci_); }
+    explicit SciUndoStep(SciDirect pSci) : pSci_(pSci) { SCIP_BeginUndoAction(pSci_); }
+    ~SciUndoStep() {
+        if (hSci_ != nullptr)
+            SCI_EndUndoAction(hSci_);
+        else
+            SCIP_EndUndoAction(pSci_);
+    }
     SciUndoStep(const SciUndoStep&) = delete;
     SciUndoStep& operator=(const SciUndoStep&) = delete;
 
   private:
-    SciHandle hSci_;
+    SciHandle hSci_ = nullptr;
+    SciDirect pSci_;
 };
