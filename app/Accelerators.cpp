@@ -4,33 +4,45 @@
 #include "app/MainWindow.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QShortcut>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-struct Accelerator {
-    QKeyCombination key;
-    int command;
-};
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
-const std::array<Accelerator, 7> AcceleratorTable = {{
+// None of these keys is one of the editor's editing keys, except Ctrl+L and Ctrl+Shift+L, which
+// the window takes from it (PutAcceleratorsFirst).
+const std::array<Accelerator, 19> AcceleratorTable = {{
     {QKeyCombination(Qt::Key_F1), IDC_Help},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_F), IDC_FindShortcut},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_G), IDC_GoToLine},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_L), IDC_Reload},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_R), IDC_ResetFormatDefaults},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_S), IDC_Save},
-    {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S), IDC_SaveAs},
+    {QKeyCombination(Ctrl, Qt::Key_O), IDC_Open},
+    {QKeyCombination(Ctrl, Qt::Key_S), IDC_Save},
+    {QKeyCombination(CtrlShift, Qt::Key_S), IDC_SaveAs},
+    {QKeyCombination(Ctrl, Qt::Key_L), IDC_Reload},
+    {QKeyCombination(CtrlShift, Qt::Key_C), IDC_CopyAll},
+    {QKeyCombination(Ctrl, Qt::Key_F), IDC_FindShortcut},
+    {QKeyCombination(Qt::Key_F3), IDC_FindNextKey},
+    {QKeyCombination(Qt::ShiftModifier, Qt::Key_F3), IDC_FindPrevKey},
+    {QKeyCombination(Ctrl, Qt::Key_H), IDC_ReplaceShortcut},
+    {QKeyCombination(Ctrl, Qt::Key_G), IDC_GoToLine},
+    {QKeyCombination(CtrlShift, Qt::Key_F), IDC_Format},
+    {QKeyCombination(CtrlShift, Qt::Key_L), IDC_Plain},
+    {QKeyCombination(Ctrl, Qt::Key_Q), IDC_Quote},
+    {QKeyCombination(CtrlShift, Qt::Key_Q), IDC_UnQuote},
+    {QKeyCombination(Ctrl, Qt::Key_R), IDC_ResetFormatDefaults},
+    {QKeyCombination(Qt::Key_F6), IDC_IDE},
+    {QKeyCombination(Qt::Key_F5), IDC_Run},
+    {QKeyCombination(Qt::Key_F10), IDC_FocusToolbar},
 }};
 
 bool IsAccelerator(const QKeyEvent& key) {
     const QKeyCombination pressed = key.keyCombination();
-    for (const Accelerator& a : AcceleratorTable) {
-        if (a.key == pressed) return true;
-    }
-    return false;
+    return std::any_of(AcceleratorTable.begin(), AcceleratorTable.end(),
+                       [&](const Accelerator& a) { return a.key == pressed; });
 }
 
 // A widget that accepts the shortcut-override request for a key keeps that key from the
@@ -50,6 +62,14 @@ class AcceleratorsFirst : public QObject {
 
 } // namespace
 
+const Accelerator* AcceleratorsBegin() {
+    return AcceleratorTable.data();
+}
+
+const Accelerator* AcceleratorsEnd() {
+    return AcceleratorTable.data() + AcceleratorTable.size();
+}
+
 void BuildAccelerators(MainWindow& w) {
     for (QShortcut* old : w.accelerators) delete old;
     w.accelerators.clear();
@@ -65,4 +85,12 @@ void BuildAccelerators(MainWindow& w) {
 
 void PutAcceleratorsFirst(QWidget* editor) {
     if (editor) editor->installEventFilter(new AcceleratorsFirst(editor));
+}
+
+std::optional<std::string> KeyText(int command) {
+    for (const Accelerator& a : AcceleratorTable) {
+        if (a.command == command)
+            return QKeySequence(a.key).toString(QKeySequence::PortableText).toStdString();
+    }
+    return std::nullopt;
 }

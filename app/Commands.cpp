@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/Accelerators.h"
 #include "app/Document.h"
 #include "app/Guard.h"
 #include "app/Layout.h"
@@ -14,6 +15,7 @@
 #include "editor/SciSetup.h"
 #include "search/FindDialog.h"
 #include "search/GoToLine.h"
+#include "search/SciFindText.h"
 #include "settings/Settings.h"
 #include "tools/CompileAndExecute.h"
 #include "tools/OpenInIDE.h"
@@ -22,6 +24,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QUrl>
 #include <Qsci/qsciscintillabase.h>
 
@@ -54,6 +57,12 @@ void ChooseValue(MainWindow& w, int& setting, int value) {
     SetMenus(w);
 }
 
+// Indent and Outdent move lines by the formatter's indent, so the editor follows the setting.
+void ChooseIndentSize(MainWindow& w, int value) {
+    ChooseValue(w, AppSettings.IndentSize, value);
+    SetSciIndent(w.hSci);
+}
+
 // Ctrl+R: the formatting settings back to the settings file's defaults.
 void ResetFormatDefaults(MainWindow& w) {
     AppSettings.ManageBlankLines = 1;
@@ -64,12 +73,13 @@ void ResetFormatDefaults(MainWindow& w) {
     AppSettings.IndentSize = 3;
     AppSettings.CommentPad = 1;
     SetMenus(w);
+    SetSciIndent(w.hSci);
 }
 
 // The chosen colour, or the old one when the dialog is cancelled, is stored and shown at once in
 // its own style only.
-void ChooseColour(MainWindow& w, int& setting, int style) {
-    setting = SelectColor(&w, setting);
+void ChooseColour(MainWindow& w, int& setting, int style, const char* what) {
+    setting = SelectColor(&w, setting, QString::fromLatin1(what));
     SCI_StyleSetFore(w.hSci, style, setting);
 }
 
@@ -80,20 +90,34 @@ void CopyAll(MainWindow& w) {
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// The local help page beside the program, in the desktop's browser; failures are not reported.
+// The local help page beside the program, in the desktop's browser; without a program to show
+// it, the user learns where the page is, to open it by hand.
 void OpenHelp(MainWindow& w) {
     const QString page = QString::fromStdString(w.ProgramFolder()) + "files/help.html";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
+                    QStringLiteral("No program to show the help page was found."), QMessageBox::Ok,
+                    &w);
+    box.setInformativeText(QStringLiteral("The help page is %1").arg(page));
+    box.exec();
 }
 
-void Find(MainWindow& w) {
-    DisplaySearch(&w, w.hSci, [&w] { w.SaveAllSettings(); });
+void Find(MainWindow& w, FindFocus focus = FindFocus::SearchTerm) {
+    DisplaySearch(
+        &w, w.hSci, [&w] { w.SaveAllSettings(); }, focus);
+}
+
+// F3 and Shift+F3: the last search again, forward or backward; with no term yet, the dialog.
+void FindAgain(MainWindow& w, int forward) {
+    if (AppSettings.SearchTermD.empty()) return Find(w);
+    FindForward = forward;
+    SciFindTextAndSay(&w, w.hSci);
 }
 
 void RunCommand(MainWindow& w, int id) {
     SettingsRecord& s = AppSettings;
     if (id >= IDC_IndentSize0 && id <= IDC_IndentSize8) {
-        return ChooseValue(w, s.IndentSize, id - IDC_IndentSize0);
+        return ChooseIndentSize(w, id - IDC_IndentSize0);
     }
     if (id >= IDC_MaxBlank0 && id <= IDC_MaxBlank5)
         return ChooseValue(w, s.maxB, id - IDC_MaxBlank0);
@@ -134,23 +158,35 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Reload: return Reload(*w.document);
     case IDC_GoToLine: return GoToLine(&w, w.hSci);
     case IDC_FindShortcut: return Find(w);
+    case IDC_FindNextKey: return FindAgain(w, 1);
+    case IDC_FindPrevKey: return FindAgain(w, 0);
+    case IDC_ReplaceShortcut: return Find(w, FindFocus::Replacement);
+    case IDC_FocusToolbar: return FocusToolbar(w);
     case IDC_SelectIDE: return SelectIDE(&w);
     case IDC_SelectCompiler: return SelectCompiler(&w);
     case IDC_SelectPowerBASICIncludeFolder: return SelectPBFolder(&w);
     case IDC_SelectVelmontIncludeFolder: return SelectVelmontFolder(&w);
     case IDC_UseVelmontIncludes: return ToggleSetting(w, s.UseVelmont);
-    case IDC_ColorKeyWord: return ChooseColour(w, s.ColorKeyWord, SCE_B_KEYWORD);
-    case IDC_ColorComment: return ChooseColour(w, s.ColorComment, SCE_B_COMMENT);
-    case IDC_ColorString: return ChooseColour(w, s.ColorString, SCE_B_STRING);
-    case IDC_ColorNumber: return ChooseColour(w, s.ColorNumber, SCE_B_NUMBER);
-    case IDC_ColorOperator: return ChooseColour(w, s.ColorOperator, SCE_B_OPERATOR);
+    case IDC_ColorKeyWord: return ChooseColour(w, s.ColorKeyWord, SCE_B_KEYWORD, "Keywords");
+    case IDC_ColorComment: return ChooseColour(w, s.ColorComment, SCE_B_COMMENT, "Comments");
+    case IDC_ColorString: return ChooseColour(w, s.ColorString, SCE_B_STRING, "Strings");
+    case IDC_ColorNumber: return ChooseColour(w, s.ColorNumber, SCE_B_NUMBER, "Numbers");
+    case IDC_ColorOperator: return ChooseColour(w, s.ColorOperator, SCE_B_OPERATOR, "Operators");
     default: return; // controls, the separator and unknown identifiers
     }
 }
 
+// A tool-tip: what the button does and the key that runs it.
+std::string WithKey(const char* what, const std::optional<std::string>& key) {
+    return key ? std::string(what) + " (" + *key + ")" : std::string(what);
+}
+
 } // namespace
 
+std::function<void(int id)> DispatchSpy;
+
 void Dispatch(MainWindow& w, int id) {
+    if (DispatchSpy) return DispatchSpy(id);
     // A compile waits for its compiler with the windows still repainting; nothing else runs
     // before it ends.
     if (CompileRunning()) return;
@@ -158,26 +194,30 @@ void Dispatch(MainWindow& w, int id) {
 }
 
 std::optional<std::string> ToolTipText(int id) {
+    // Undo, Redo, Paste, Indent and Outdent show the editor's own keys.
     switch (id) {
-    case IDC_Open: return "Open existing source code file";
-    case IDC_SaveAs: return "Save source code to a new file";
-    case IDC_Format: return "Format all source code";
+    case IDC_Open: return WithKey("Open", KeyText(IDC_Open));
+    case IDC_SaveAs: return WithKey("Save As", KeyText(IDC_SaveAs));
+    case IDC_Format: return WithKey("Format", KeyText(IDC_Format));
     case IDC_Plain:
-        return AppSettings.RemoveBlanks != 0 ? "Left justify all text and remove all blanks"
-                                             : "Left justify all text";
-    case IDC_Undo: return "Undo last editing action";
-    case IDC_Redo: return "Restore last Undo action";
-    case IDC_Quote: return "Add single quote to selected lines";
-    case IDC_UnQuote: return "Remove single quote from selected lines";
-    case IDC_Indent: return "Indent selected lines";
-    case IDC_Outdent: return "Un-indent selected lines";
+        return WithKey(AppSettings.RemoveBlanks != 0 ? "Plain: left justify, remove blank lines"
+                                                     : "Plain: left justify",
+                       KeyText(IDC_Plain));
+    case IDC_Undo: return WithKey("Undo", "Ctrl+Z");
+    case IDC_Redo: return WithKey("Redo", "Ctrl+Y");
+    case IDC_Quote: return WithKey("Quote", KeyText(IDC_Quote));
+    case IDC_UnQuote: return WithKey("UnQuote", KeyText(IDC_UnQuote));
+    case IDC_Indent: return WithKey("Indent", "Tab");
+    case IDC_Outdent: return WithKey("Outdent", "Shift+Tab");
     case IDC_Font: return "Display Select Font dialog";
     case IDC_Clear: return "Delete all text";
-    case IDC_CopyAll: return "Copy all source code";
-    case IDC_Paste: return "Paste clipboard content at cursor";
-    case IDC_Find: return "Open Find & Replace Dialog";
+    case IDC_CopyAll: return WithKey("Copy All", KeyText(IDC_CopyAll));
+    case IDC_Paste: return WithKey("Paste", "Ctrl+V");
+    case IDC_IDE: return WithKey("Open in IDE", KeyText(IDC_IDE));
+    case IDC_Run: return WithKey("Compile and Execute", KeyText(IDC_Run));
+    case IDC_Find: return WithKey("Find & Replace", KeyText(IDC_FindShortcut));
     case IDC_Settings: return "Displays Settings";
-    case IDC_Help: return "Open Online Help Page";
-    default: return std::nullopt; // IDE, Run and everything that is not a button
+    case IDC_Help: return WithKey("Help", KeyText(IDC_Help));
+    default: return std::nullopt; // everything that is not a button
     }
 }

@@ -1,6 +1,7 @@
 // Control and command identifiers of the main window, and the one dispatcher that runs them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -89,10 +90,20 @@ inline constexpr int IDC_ColorOperator = 1069;
 // Documents, beyond the toolbar's Open and SaveAs.
 inline constexpr int IDC_Save = 1070;
 
+// Keys only: F3 and Shift+F3 search again without the dialog, Ctrl+H opens the dialog for a
+// replacement, F10 puts the focus on the toolbar.
+inline constexpr int IDC_FindNextKey = 1071;
+inline constexpr int IDC_FindPrevKey = 1072;
+inline constexpr int IDC_ReplaceShortcut = 1073;
+inline constexpr int IDC_FocusToolbar = 1074;
+
 // Runs the one action of the identifier; identifiers without an action are ignored, and so is
 // every identifier while a compile is under way.
 void Dispatch(MainWindow& w, int id);
 
-// The tool-tip of a toolbar command (1003 to 1021), read at the moment of the request; none for
-// IDE, Run and every other identifier.
+// Tests only: when set, receives each identifier Dispatch would run, and nothing runs.
+extern std::function<void(int id)> DispatchSpy;
+
+// The tool-tip of a toolbar command (1003 to 1021): what it does and the key that runs it, read
+// at the moment of the request; none for every other identifier.
 std::optional<std::string> ToolTipText(int id);

@@ -6,6 +6,7 @@
 #include "app/Toolbar.h"
 #include "settings/Settings.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 
@@ -22,10 +23,14 @@ void AddItem(MainWindow& w, QMenu* menu, const char* caption, int command, bool 
     QObject::connect(item, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
 }
 
+// One choice of several: the items show a radio mark. SetMenus may still clear every mark, for
+// a value outside the menu's range.
 QMenu* NumberMenu(MainWindow& w, int first, int last) {
     auto* menu = new QMenu(&w);
+    auto* group = new QActionGroup(menu);
     for (int id = first; id <= last; ++id) {
         AddItem(w, menu, std::to_string(id - first).c_str(), id, true);
+        group->addAction(MenuItem(w, id));
     }
     return menu;
 }

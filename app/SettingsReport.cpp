@@ -5,15 +5,17 @@
 
 #include <QMessageBox>
 
+#include <string>
+
 std::string SettingsReportText(const SettingsRecord& s) {
-    // The label texts are the program's own, "Identation" and the missing space included.
+    // One blank after every colon, before a minus sign too.
     return "Manage blank lines: " + YesNo(s.ManageBlankLines) + "\r\n" +
-           "Standard Comments:" + YesNo(s.StdComment) + "\r\n" +
+           "Standard Comments: " + YesNo(s.StdComment) + "\r\n" +
            "Remove Plain Blanks: " + YesNo(s.RemoveBlanks) + "\r\n\r\n" +
-           "Comment pad:" + SignedNumber(s.CommentPad) + "\r\n" +
-           "Identation size:" + SignedNumber(s.IndentSize) + "\r\n" +
-           "Max consecutive blank lines:" + SignedNumber(s.maxB) + "\r\n" +
-           "Blank lines preceding procedures:" + SignedNumber(s.procB);
+           "Comment pad: " + std::to_string(s.CommentPad) + "\r\n" +
+           "Indentation size: " + std::to_string(s.IndentSize) + "\r\n" +
+           "Max consecutive blank lines: " + std::to_string(s.maxB) + "\r\n" +
+           "Blank lines preceding procedures: " + std::to_string(s.procB);
 }
 
 void ShowReport() {

@@ -7,10 +7,15 @@
 
 #include <QHelpEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QProxyStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
+#include <vector>
 
 const std::array<ToolbarEntry, 26> ToolbarEntries = {{
     {"Open", "xopen", IDC_Open, true, true},
@@ -79,6 +84,56 @@ class ToolTipFilter : public QObject {
     }
 };
 
+std::vector<QToolButton*> Buttons(const QToolBar* bar) {
+    std::vector<QToolButton*> buttons;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
+// The toolbar's keys while one of its buttons has the focus.
+class ToolbarKeys : public QObject {
+  public:
+    ToolbarKeys(MainWindow& w, QObject* parent) : QObject(parent), w_(w) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!button || !w_.hToolbar || (key->modifiers() & ~Qt::KeypadModifier) != 0) return false;
+        switch (key->key()) {
+        case Qt::Key_Left: return Step(button, -1);
+        case Qt::Key_Right: return Step(button, 1);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (button->defaultAction()) button->defaultAction()->trigger();
+            return true;
+        case Qt::Key_Down:
+            if (button->menu()) button->showMenu();
+            return true;
+        case Qt::Key_Escape:
+            if (w_.hSci) w_.hSci->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        default: return false;
+        }
+    }
+
+  private:
+    // The next button in the direction, round from one end to the other.
+    bool Step(QToolButton* from, int direction) {
+        const std::vector<QToolButton*> buttons = Buttons(w_.hToolbar);
+        const auto at = std::find(buttons.begin(), buttons.end(), from);
+        if (at == buttons.end()) return false;
+        const auto n = static_cast<std::ptrdiff_t>(buttons.size());
+        const std::ptrdiff_t next = ((at - buttons.begin()) + direction + n) % n;
+        buttons[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    MainWindow& w_;
+};
+
 QMenu* DropDownMenu(const MainWindow& w, int command) {
     switch (command) {
     case IDC_Open: return w.menus.hMenuOpen;
@@ -113,6 +168,7 @@ void CreateToolbar(MainWindow& w) {
     bar->setFont(captionFont);
     bar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     auto* tips = new ToolTipFilter(bar);
+    auto* keys = new ToolbarKeys(w, bar);
 
     for (const ToolbarEntry& entry : ToolbarEntries) {
         if (minimal && !entry.minimal) continue;
@@ -128,6 +184,9 @@ void CreateToolbar(MainWindow& w) {
         QObject::connect(action, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
             button->installEventFilter(tips);
+            button->installEventFilter(keys);
+            // Reached with F10 and the arrow keys, never with Tab or a click.
+            button->setFocusPolicy(Qt::NoFocus);
             if (entry.dropDown) button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
@@ -144,4 +203,10 @@ void AttachDropDownMenus(MainWindow& w) {
         auto* button = qobject_cast<QToolButton*>(w.hToolbar->widgetForAction(action));
         if (menu && button) button->setMenu(menu);
     }
+}
+
+void FocusToolbar(MainWindow& w) {
+    if (!w.hToolbar) return;
+    const std::vector<QToolButton*> buttons = Buttons(w.hToolbar);
+    if (!buttons.empty()) buttons.front()->setFocus(Qt::ShortcutFocusReason);
 }

@@ -21,3 +21,7 @@ void CreateToolbar(MainWindow& w);
 
 // Gives the drop-down buttons (Open, Run, Settings) their menus, once both exist.
 void AttachDropDownMenus(MainWindow& w);
+
+// F10: the focus on the first toolbar button. Left and Right then move between the buttons,
+// Enter and Space press one, Down opens a button's drop-down menu, Esc goes back to the editor.
+void FocusToolbar(MainWindow& w);

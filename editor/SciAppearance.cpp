@@ -92,7 +92,7 @@ void SelectMainFont(QWidget* owner, SciHandle hSci) {
     SetSciFont(hSci);
 }
 
-int SelectColor(QWidget* owner, int colour) {
+int SelectColor(QWidget* owner, int colour, const QString& what) {
     // Qt keeps one set of custom colours for every colour dialog; it is the settings' set while
     // this one is open.
     auto& custom = AppSettings.CustomColorC;
@@ -101,6 +101,7 @@ int SelectColor(QWidget* owner, int colour) {
 
     QColorDialog dialog(ToQColor(colour), owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (!what.isEmpty()) dialog.setWindowTitle(QStringLiteral("Select Color: ") + what);
     PlaceBeside(dialog, owner);
     const bool chosen = dialog.exec() == QDialog::Accepted;
 

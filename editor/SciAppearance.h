@@ -1,6 +1,8 @@
 // The font and colour dialogs of the editor's appearance.
 #pragma once
 
+#include <QString>
+
 #include "editor/SciOps.h"
 
 class QWidget;
@@ -14,5 +16,5 @@ void SelectMainFont(QWidget* owner, SciHandle hSci);
 // The colour dialog, owned by owner and placed as the font dialog, with the lower 24 bits of
 // colour (0x00BBGGRR) selected and AppSettings.CustomColorC as its sixteen custom colours, which
 // it keeps whether it is confirmed or cancelled. Returns the chosen colour (0x00BBGGRR), or colour
-// unchanged when cancelled.
-int SelectColor(QWidget* owner, int colour);
+// unchanged when cancelled. The title names what the colour is for: "Select Color: " and what.
+int SelectColor(QWidget* owner, int colour, const QString& what = {});

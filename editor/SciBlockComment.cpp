@@ -35,7 +35,7 @@ class ChangeReportsOff {
     int mask_;
 };
 
-// Replaces [start, end) by text as one undo step of its own.
+// Replaces [start, end) by text.
 void Replace(SciDirect pSci, sptr_t start, sptr_t end, std::string_view text) {
     SCIP_SetTargetStart(pSci, start);
     SCIP_SetTargetEnd(pSci, end);
@@ -68,22 +68,26 @@ void BlockEdit(SciDirect pSci, Edit edit) {
 
     sptr_t n = 0;
     std::string replacement;
-    const ChangeReportsOff quiet(pSci);
-    for (sptr_t line = first; line <= last; ++line) {
-        const std::string text = SCIP_GetLine(pSci, line);
-        if (std::all_of(text.begin(), text.end(), IsBlank)) continue;
-        const std::size_t indent = IndentLength(text);
-        const sptr_t p = SCIP_PositionFromLine(pSci, line);
-        const auto indentEnd = p + static_cast<sptr_t>(indent);
-        replacement.assign(text, 0, indent);
-        if (edit == Edit::Comment) {
-            replacement.insert(0, 1, '\'');
-            Replace(pSci, p, indentEnd, replacement);
-        } else {
-            if (text[indent] != '\'') continue;
-            Replace(pSci, p, indentEnd + 1, replacement);
+    {
+        const ChangeReportsOff quiet(pSci);
+        // The per-line replacements of one command are one undo step.
+        const SciUndoStep step(pSci);
+        for (sptr_t line = first; line <= last; ++line) {
+            const std::string text = SCIP_GetLine(pSci, line);
+            if (std::all_of(text.begin(), text.end(), IsBlank)) continue;
+            const std::size_t indent = IndentLength(text);
+            const sptr_t p = SCIP_PositionFromLine(pSci, line);
+            const auto indentEnd = p + static_cast<sptr_t>(indent);
+            replacement.assign(text, 0, indent);
+            if (edit == Edit::Comment) {
+                replacement.insert(0, 1, '\'');
+                Replace(pSci, p, indentEnd, replacement);
+            } else {
+                if (text[indent] != '\'') continue;
+                Replace(pSci, p, indentEnd + 1, replacement);
+            }
+            ++n;
         }
-        ++n;
     }
 
     const sptr_t shift = edit == Edit::Comment ? n : -n;

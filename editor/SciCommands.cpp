@@ -108,6 +108,7 @@ void SciRemoveBlanks(SciHandle hSci) {
 }
 
 void SciPlain(SciHandle hSci) {
+    const SciUndoStep step(hSci);
     SciLeftJustify(hSci);
     if (AppSettings.RemoveBlanks != 0) SciRemoveBlanks(hSci);
 }

@@ -90,14 +90,6 @@ void SCI_LoadText(SciHandle hSci, std::string_view text) {
     SCI_SetSel(hSci, 0, 0);
 }
 
-void SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text) {
-    if (hSci == nullptr) return;
-    const sptr_t mask = SCI_Send(hSci, Sci::SCI_GETMODEVENTMASK);
-    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, 0);
-    ReplaceRange(hSci, start, end, text);
-    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
-}
-
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
     if (hSci == nullptr) return;
     // Read and written as the same range as SCI_GetSelText, so that a rectangular selection is
@@ -105,6 +97,15 @@ void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
     const sptr_t caret =
         ReplaceRange(hSci, SCI_GetSelectionStart(hSci), SCI_GetSelectionEnd(hSci), text);
     SCI_SetSel(hSci, caret, caret);
+}
+
+sptr_t SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text) {
+    if (hSci == nullptr) return 0;
+    const sptr_t mask = SCI_Send(hSci, Sci::SCI_GETMODEVENTMASK);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, 0);
+    const sptr_t after = ReplaceRange(hSci, start, end, text);
+    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
+    return after;
 }
 
 std::string SCI_GetSelText(SciHandle hSci) {
@@ -139,6 +140,12 @@ bool SCI_CanRedo(SciHandle hSci) {
 void SCI_EmptyUndoBuffer(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_EMPTYUNDOBUFFER);
 }
+void SCI_BeginUndoAction(SciHandle hSci) {
+    SCI_Send(hSci, Sci::SCI_BEGINUNDOACTION);
+}
+void SCI_EndUndoAction(SciHandle hSci) {
+    SCI_Send(hSci, Sci::SCI_ENDUNDOACTION);
+}
 void SCI_SetSavePoint(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_SETSAVEPOINT);
 }
@@ -170,6 +177,24 @@ void SCI_Tab(SciHandle hSci) {
 }
 void SCI_BackTab(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_BACKTAB);
+}
+void SCI_SetUseTabs(SciHandle hSci, bool useTabs) {
+    SCI_Send(hSci, Sci::SCI_SETUSETABS, useTabs ? 1 : 0);
+}
+bool SCI_GetUseTabs(SciHandle hSci) {
+    return SCI_Send(hSci, Sci::SCI_GETUSETABS) != 0;
+}
+void SCI_SetIndent(SciHandle hSci, int columns) {
+    SCI_Send(hSci, Sci::SCI_SETINDENT, static_cast<uptr_t>(columns));
+}
+int SCI_GetIndent(SciHandle hSci) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_GETINDENT));
+}
+void SCI_SetTabWidth(SciHandle hSci, int columns) {
+    SCI_Send(hSci, Sci::SCI_SETTABWIDTH, static_cast<uptr_t>(columns));
+}
+int SCI_GetTabWidth(SciHandle hSci) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_GETTABWIDTH));
 }
 
 sptr_t SCI_GetDirectPointer(SciHandle hSci) {
@@ -220,6 +245,19 @@ std::optional<SciRange> SCI_FindText(SciHandle hSci, int flags, sptr_t start, sp
 }
 sptr_t SCI_GetLineEndPosition(SciHandle hSci, sptr_t line) {
     return SCI_Send(hSci, Sci::SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line));
+}
+
+int SCI_PointXFromPosition(SciHandle hSci, sptr_t pos) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_POINTXFROMPOSITION, 0, pos));
+}
+int SCI_PointYFromPosition(SciHandle hSci, sptr_t pos) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_POINTYFROMPOSITION, 0, pos));
+}
+int SCI_TextHeight(SciHandle hSci, sptr_t line) {
+    return static_cast<int>(SCI_Send(hSci, Sci::SCI_TEXTHEIGHT, static_cast<uptr_t>(line)));
+}
+void SCI_SetSelBack(SciHandle hSci, int colour) {
+    SCI_Send(hSci, Sci::SCI_SETSELBACK, 1, colour);
 }
 
 void SCI_StyleSetFore(SciHandle hSci, int style, int colour) {
@@ -317,6 +355,12 @@ void SCIP_GotoLine(SciDirect pSci, sptr_t line) {
     const sptr_t last = Direct(pSci, Sci::SCI_GETLINECOUNT) - 1;
     const sptr_t clamped = line > last ? last : line < 0 ? 0 : line;
     Direct(pSci, Sci::SCI_GOTOLINE, static_cast<uptr_t>(clamped));
+}
+void SCIP_BeginUndoAction(SciDirect pSci) {
+    Direct(pSci, Sci::SCI_BEGINUNDOACTION);
+}
+void SCIP_EndUndoAction(SciDirect pSci) {
+    Direct(pSci, Sci::SCI_ENDUNDOACTION);
 }
 sptr_t SCIP_GetCurrentPos(SciDirect pSci) {
     return Direct(pSci, Sci::SCI_GETCURRENTPOS);

@@ -50,8 +50,9 @@ void SCI_LoadText(SciHandle hSci, std::string_view text);
 // in one undo step; afterwards the caret stands after the new text, nothing selected.
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text);
 // Replaces [start, end) by text in one undo step, without telling the widget of the change (it
-// would turn the text into Qt strings only to report it); selection and view are the caller's.
-void SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text);
+// would turn the text into Qt strings only to report it); the selection and the view are the
+// caller's. Returns the position just after the new text.
+sptr_t SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text);
 // Bytes between selection start and selection end; "" when the selection is empty.
 std::string SCI_GetSelText(SciHandle hSci);
 
@@ -62,6 +63,9 @@ void SCI_Redo(SciHandle hSci);
 bool SCI_CanUndo(SciHandle hSci);
 bool SCI_CanRedo(SciHandle hSci);
 void SCI_EmptyUndoBuffer(SciHandle hSci);
+// Every change between the two is one undo step; pairs may nest.
+void SCI_BeginUndoAction(SciHandle hSci);
+void SCI_EndUndoAction(SciHandle hSci);
 // The save point marks the text as it was last loaded or saved; SCI_GetModify tells whether the
 // text has moved away from it (an Undo back onto it makes the text unmodified again).
 void SCI_SetSavePoint(SciHandle hSci);
@@ -77,6 +81,14 @@ sptr_t SCI_GetFirstVisibleLine(SciHandle hSci);
 // Clamps the line, puts the caret at its start with no selection, scrolls it into view.
 void SCI_GotoLine(SciHandle hSci, sptr_t line);
 void SCI_Tab(SciHandle hSci);
+// The indentation the editor's Tab, Shift+Tab and the indent commands use: blanks or a TAB, the
+// indent size and the width of a TAB, in columns.
+void SCI_SetUseTabs(SciHandle hSci, bool useTabs);
+bool SCI_GetUseTabs(SciHandle hSci);
+void SCI_SetIndent(SciHandle hSci, int columns);
+int SCI_GetIndent(SciHandle hSci);
+void SCI_SetTabWidth(SciHandle hSci, int columns);
+int SCI_GetTabWidth(SciHandle hSci);
 void SCI_BackTab(SciHandle hSci);
 sptr_t SCI_GetDirectPointer(SciHandle hSci);
 SciFnDirect SCI_GetDirectFunction(SciHandle hSci);
@@ -106,6 +118,13 @@ std::optional<SciRange> SCI_FindText(SciHandle hSci, int flags, sptr_t start, sp
                                      const std::string& text);
 // Position just before the line's line-end characters.
 sptr_t SCI_GetLineEndPosition(SciHandle hSci, sptr_t line);
+// Where the character at pos is drawn, in pixels of the editor's widget, and the height of a
+// line of text.
+int SCI_PointXFromPosition(SciHandle hSci, sptr_t pos);
+int SCI_PointYFromPosition(SciHandle hSci, sptr_t pos);
+int SCI_TextHeight(SciHandle hSci, sptr_t line);
+// The selection's colour (0x00BBGGRR), also while the editor does not have the focus.
+void SCI_SetSelBack(SciHandle hSci, int colour);
 
 // Display: styles, keywords, margin, lexer. Colours are 0x00BBGGRR.
 void SCI_StyleSetFore(SciHandle hSci, int style, int colour);
@@ -139,6 +158,8 @@ void SCIP_SetTargetEnd(SciDirect pSci, sptr_t pos);
 // Replaces [target start, target end) by text; returns the length of the replacement.
 sptr_t SCIP_ReplaceTarget(SciDirect pSci, std::string_view text);
 void SCIP_GotoLine(SciDirect pSci, sptr_t line);
+void SCIP_BeginUndoAction(SciDirect pSci);
+void SCIP_EndUndoAction(SciDirect pSci);
 sptr_t SCIP_GetCurrentPos(SciDirect pSci);
 void SCIP_SetSelectionStart(SciDirect pSci, sptr_t pos);
 void SCIP_SetSelectionEnd(SciDirect pSci, sptr_t pos);
@@ -156,3 +177,22 @@ int SCIP_GetIndent(SciDirect pSci);
 int SCIP_GetFoldLevel(SciDirect pSci, sptr_t line);
 void SCIP_ToggleFold(SciDirect pSci, sptr_t line);
 bool SCIP_GetFoldExpanded(SciDirect pSci, sptr_t line);
+
+// One undo step for every change made while it lives, through either family.
+class SciUndoStep {
+  public:
+    explicit SciUndoStep(SciHandle hSci) : hSci_(hSci) { SCI_BeginUndoAction(hSci_); }
+    explicit SciUndoStep(SciDirect pSci) : pSci_(pSci) { SCIP_BeginUndoAction(pSci_); }
+    ~SciUndoStep() {
+        if (hSci_ != nullptr)
+            SCI_EndUndoAction(hSci_);
+        else
+            SCIP_EndUndoAction(pSci_);
+    }
+    SciUndoStep(const SciUndoStep&) = delete;
+    SciUndoStep& operator=(const SciUndoStep&) = delete;
+
+  private:
+    SciHandle hSci_ = nullptr;
+    SciDirect pSci_;
+};

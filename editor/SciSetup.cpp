@@ -8,7 +8,14 @@
 #include <QWidget>
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+
 std::string KeywordList;
+
+namespace {
+// Light blue (0x00BBGGRR), under the text's own colours.
+constexpr int SelectionColour = 0xF0C8A0;
+} // namespace
 
 SciHandle CreateSciControl(QWidget* parent) {
     auto* sci = new QsciScintillaBase(parent);
@@ -72,7 +79,18 @@ void InitializeSci(SciHandle hSci) {
     SCI_SetKeywords(hSci, 0, KeywordList);
     // The editor holds UTF-8 whatever the file's encoding; documents convert at load and save.
     SCI_SetCodePage(hSci, SC_CP_UTF8);
+    SetSciIndent(hSci);
+    // The selection keeps one clear colour when the focus is in a dialog, as the Find dialog's
+    // match does.
+    SCI_SetSelBack(hSci, SelectionColour);
     SCI_Colourise(hSci, 0, -1);
+}
+
+void SetSciIndent(SciHandle hSci) {
+    const int columns = std::max(AppSettings.IndentSize, 1);
+    SCI_SetUseTabs(hSci, false);
+    SCI_SetIndent(hSci, columns);
+    SCI_SetTabWidth(hSci, columns);
 }
 
 void SetSciFont(SciHandle hSci) {

@@ -32,6 +32,10 @@ void LoadKeywords(const std::string& path = "files/keywords.txt");
 // first colouring of the whole text.
 void InitializeSci(SciHandle hSci);
 
+// Indentation by AppSettings.IndentSize blanks, never a TAB, for Tab, Shift+Tab, Indent and
+// Outdent; a TAB in the text is as wide. A size below 1 indents by one blank.
+void SetSciIndent(SciHandle hSci);
+
 // The five colour settings sent as the foreground of their styles.
 void ApplySciColours(SciHandle hSci);
 

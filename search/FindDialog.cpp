@@ -9,14 +9,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
 
 namespace {
 
 QPointer<FindDialog> openDialog;
+
+// How long a message stays in the status line.
+constexpr int kMessageMs = 10000;
+// Room between the dialog and the match it gives way to.
+constexpr int kClearance = 10;
 
 QString Shown(const std::string& term) {
     return QString::fromStdString(term);
@@ -52,6 +61,7 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
     QPushButton* findNext = Button(this, "FindNext", QStringLiteral("Find Next"));
     QPushButton* findPrev = Button(this, "FindPrev", QStringLiteral("Find Prev"));
     QPushButton* replace = Button(this, "ReplaceButton", QStringLiteral("Replace"));
+    QPushButton* replaceAll = Button(this, "ReplaceAllButton", QStringLiteral("Replace All"));
     caseSensitive_ = new QCheckBox(QStringLiteral("Case Sensitive"), this);
     caseSensitive_->setObjectName("CaseSensitive");
     caseSensitive_->setChecked(FindMatchCase == 1);
@@ -69,8 +79,19 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
     findNext->setGeometry(buttonLeft, 10, buttonWidth, 25);
     findPrev->setGeometry(buttonLeft, 40, buttonWidth, 25);
     replace->setGeometry(buttonLeft, 70, buttonWidth, 25);
-    caseSensitive_->setGeometry(10, 70, std::max(100, caseSensitive_->sizeHint().width()), 20);
-    setFixedSize(buttonLeft + buttonWidth + 10, 100);
+    // Replace All stands beside Replace, under the right end of the boxes.
+    const int replaceAllWidth = std::max(80, replaceAll->sizeHint().width());
+    const int caseWidth = std::max(100, caseSensitive_->sizeHint().width());
+    const int replaceAllLeft = std::max(boxLeft + 150 - replaceAllWidth, 10 + caseWidth + 5);
+    replaceAll->setGeometry(replaceAllLeft, 70, replaceAllWidth, 25);
+    caseSensitive_->setGeometry(10, 70, caseWidth, 20);
+    const int right = std::max(buttonLeft, replaceAllLeft + replaceAllWidth + 10);
+    if (right > buttonLeft) {
+        findNext->move(right, 10);
+        findPrev->move(right, 40);
+        replace->move(right, 70);
+    }
+    setFixedSize(right + buttonWidth + 10, 100);
 
     // The search term follows every keystroke; the replacement only a Replace.
     connect(findText_, &QLineEdit::textChanged, this, [](const QString& text) {
@@ -80,13 +101,14 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
             [](bool checked) { FindMatchCase = checked ? 1 : 0; });
     connect(findNext, &QPushButton::clicked, this, [this] {
         FindForward = 1;
-        SciFindText(hSci_);
+        Search();
     });
     connect(findPrev, &QPushButton::clicked, this, [this] {
         FindForward = 0;
-        SciFindText(hSci_);
+        Search();
     });
     connect(replace, &QPushButton::clicked, this, &FindDialog::Replace);
+    connect(replaceAll, &QPushButton::clicked, this, &FindDialog::ReplaceAll);
     // However the dialog closes: the close box, Alt+F4 or Esc.
     connect(this, &QDialog::finished, this, [this] {
         if (saveSettings_) saveSettings_();
@@ -100,7 +122,52 @@ void FindDialog::Replace() {
     // Only a match is replaced (by nothing, when the box is empty). Any other selection is left
     // as it is: the search selects the next match instead, for the next Replace.
     if (SelectionIsMatch(hSci_)) SCI_ReplaceSel(hSci_, TermToEditor(AppSettings.ReplaceTermD));
-    SciFindText(hSci_);
+    Search();
+}
+
+void FindDialog::ReplaceAll() {
+    AppSettings.ReplaceTermD = CutSettingText(replaceText_->text().toStdString());
+    const int count = SciReplaceAll(hSci_);
+    if (count == 0) {
+        SciFindTextAndSay(parentWidget(), hSci_);
+        return;
+    }
+    SayInStatusLine(parentWidget(), QStringLiteral("%1 replaced").arg(count));
+    KeepOffMatch();
+}
+
+void FindDialog::Search() {
+    if (SciFindTextAndSay(parentWidget(), hSci_)) KeepOffMatch();
+}
+
+void FindDialog::KeepOffMatch() {
+    if (hSci_ == nullptr || !isVisible()) return;
+    const sptr_t start = SCI_GetSelectionStart(hSci_);
+    const sptr_t end = SCI_GetSelectionEnd(hSci_);
+    const sptr_t firstLine = SCI_LineFromPosition(hSci_, start);
+    const sptr_t lastLine = SCI_LineFromPosition(hSci_, end);
+    QWidget* view = hSci_->viewport();
+    // The match's lines as the editor draws them, across the view when it spans lines.
+    const int top = SCI_PointYFromPosition(hSci_, start);
+    const int bottom = SCI_PointYFromPosition(hSci_, end) + SCI_TextHeight(hSci_, lastLine);
+    const int left = firstLine == lastLine ? SCI_PointXFromPosition(hSci_, start) : 0;
+    const int right =
+        firstLine == lastLine ? SCI_PointXFromPosition(hSci_, end) + 1 : view->width();
+    const QRect match(view->mapToGlobal(QPoint(left, top)),
+                      view->mapToGlobal(QPoint(right, bottom - 1)));
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(match)) return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    // Above the match when there is room on the screen, else below it.
+    int y = match.top() - kClearance - frame.height();
+    if (screen.isValid() && y < screen.top()) y = match.bottom() + 1 + kClearance;
+    move(frame.left(), y);
+}
+
+void FindDialog::FocusBox(FindFocus focus) {
+    QLineEdit* box = focus == FindFocus::Replacement ? replaceText_ : findText_;
+    box->setFocus();
+    box->selectAll();
 }
 
 void FindDialog::keyPressEvent(QKeyEvent* event) {
@@ -109,8 +176,9 @@ void FindDialog::keyPressEvent(QKeyEvent* event) {
     if (plain && event->key() == Qt::Key_Escape) {
         // Esc closes the dialog and searches once more in the last direction.
         const SciHandle hSci = hSci_;
+        QWidget* window = parentWidget();
         done(QDialog::Rejected);
-        SciFindText(hSci);
+        SciFindTextAndSay(window, hSci);
         return;
     }
     if (plain && enter) {
@@ -118,16 +186,18 @@ void FindDialog::keyPressEvent(QKeyEvent* event) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
         else
-            SciFindText(hSci_);
+            Search();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void DisplaySearch(QWidget* owner, SciHandle hSci, std::function<void()> saveSettings) {
+void DisplaySearch(QWidget* owner, SciHandle hSci, std::function<void()> saveSettings,
+                   FindFocus focus) {
     if (OpenFindDialog() != nullptr) {
         openDialog->raise();
         openDialog->activateWindow();
+        openDialog->FocusBox(focus);
         return;
     }
     const std::string selected = SCI_GetSelText(hSci);
@@ -137,6 +207,18 @@ void DisplaySearch(QWidget* owner, SciHandle hSci, std::function<void()> saveSet
     openDialog = dialog;
     dialog->show();
     dialog->activateWindow();
+    dialog->FocusBox(focus);
+}
+
+void SayInStatusLine(QWidget* window, const QString& text) {
+    auto* main = window ? qobject_cast<QMainWindow*>(window->window()) : nullptr;
+    if (main) main->statusBar()->showMessage(text, kMessageMs);
+}
+
+bool SciFindTextAndSay(QWidget* window, SciHandle hSci) {
+    if (SciFindText(hSci)) return true;
+    SayInStatusLine(window, QStringLiteral("Not found: ") + Shown(AppSettings.SearchTermD));
+    return false;
 }
 
 FindDialog* OpenFindDialog() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,8 +22,11 @@ GoToLineBox::GoToLineBox(const QString& initial, QWidget* parent)
     lineField_->setFixedWidth(100);
     ok->setFixedWidth(60);
     cancel->setFixedWidth(60);
+    auto* label = new QLabel(QStringLiteral("Line number:"), this);
+    label->setBuddy(lineField_);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lineField_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(label, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(lineField_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(ok, 0, 1);
     grid->addWidget(cancel, 1, 1);
     grid->setColumnStretch(0, 1);

@@ -51,3 +51,40 @@ bool SelectionIsMatch(SciHandle hSci) {
     return SCI_FindText(hSci, SearchFlags(), selection.start, selection.end,
                         TermToEditor(AppSettings.SearchTermD)) == selection;
 }
+
+int SciReplaceAll(SciHandle hSci) {
+    const std::string term = TermToEditor(AppSettings.SearchTermD);
+    if (term.empty() || term.find('\0') == 0) return 0;
+    const std::string replacement = TermToEditor(AppSettings.ReplaceTermD);
+    const sptr_t selStart = SCI_GetSelectionStart(hSci);
+    const sptr_t selEnd = SCI_GetSelectionEnd(hSci);
+    const bool inSelection =
+        SCI_LineFromPosition(hSci, selStart) != SCI_LineFromPosition(hSci, selEnd);
+    const sptr_t start = inSelection ? selStart : 0;
+    const sptr_t end = inSelection ? selEnd : SCI_GetLength(hSci);
+
+    // The matches are found first and the range is written back once: one change however many
+    // matches there are.
+    const std::string_view text = SCI_GetTextView(hSci);
+    std::string result;
+    int count = 0;
+    sptr_t from = start;
+    while (const auto match = SCI_FindText(hSci, SearchFlags(), from, end, term)) {
+        if (match->end <= match->start) break;
+        result.append(text.substr(static_cast<std::size_t>(from),
+                                  static_cast<std::size_t>(match->start - from)));
+        result += replacement;
+        from = match->end;
+        ++count;
+    }
+    if (count == 0) return 0;
+    result.append(
+        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from)));
+    const sptr_t newEnd = SCI_ReplaceRange(hSci, start, end, result);
+    if (inSelection)
+        SCI_SetSel(hSci, start, newEnd);
+    else
+        SCI_SetSel(hSci, newEnd - static_cast<sptr_t>(end - from),
+                   newEnd - static_cast<sptr_t>(end - from));
+    return count;
+}

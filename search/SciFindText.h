@@ -14,6 +14,13 @@ extern int FindForward;
 // and does not wrap around. Returns whether a match was selected.
 bool SciFindText(SciHandle hSci);
 
+// Replace All: every match of AppSettings.SearchTermD, as SciFindText finds them one after the
+// other, replaced by the replacement term, in one undo step. In a selection that spans more than
+// one line only its matches change, and the selection then covers the changed text; otherwise
+// the whole document, with the caret after the last replacement. Returns how many were replaced;
+// an empty term replaces nothing.
+int SciReplaceAll(SciHandle hSci);
+
 // Whether the selection is a match of AppSettings.SearchTermD as SciFindText finds one: not
 // empty, and the term itself, compared as the search compares (unless FindMatchCase, letters in
 // either case).

@@ -53,9 +53,14 @@ void ReportStart(QWidget* owner, const StartFailure& failure) {
     ShowToolError(owner, kCaption, failure.number, failure.explanation);
 }
 
-void CompilerNotFound(QWidget* owner) {
+// The path tried, and where another one is chosen.
+void CompilerNotFound(QWidget* owner, const QString& compiler) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Compile & Execute"),
                     QStringLiteral("PowerBASIC compiler not found!"), QMessageBox::Ok, owner);
+    box.setInformativeText(
+        (compiler.isEmpty() ? QStringLiteral("No compiler is set.")
+                            : QStringLiteral("Path tried: %1").arg(compiler)) +
+        QStringLiteral("\nChoose the compiler with Run \u25B8 Select Compiler."));
     box.exec();
 }
 
@@ -192,7 +197,7 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
                        const FileEncoding& encoding) {
     if (compiling) return;
     const QString compiler = SettingPath(AppSettings.PathCompiler);
-    if (!NamesFile(compiler)) return CompilerNotFound(owner);
+    if (!NamesFile(compiler)) return CompilerNotFound(owner, compiler);
     // Resolved before the current folder changes, so the file found is the file started.
     const QString compilerPath = QFileInfo(compiler).absoluteFilePath();
 
@@ -229,7 +234,9 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
             if (OpenLogWanted(owner) &&
                 !QDesktopServices::openUrl(QUrl::fromLocalFile(SettingPath(log)))) {
                 ShowToolError(owner, kCaption, 53,
-                              QStringLiteral("No program to show the compile log was found."));
+                              QStringLiteral("No program to show the compile log was found. "
+                                             "The log is %1")
+                                  .arg(QDir::toNativeSeparators(SettingPath(log))));
             }
             return;
         }

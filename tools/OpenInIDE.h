@@ -8,7 +8,7 @@
 
 class QWidget;
 
-// Beeps and writes nothing when PathIDE names no file. Otherwise writes the source file and
+// Says so and writes nothing when PathIDE names no file. Otherwise writes the source file and
 // starts the IDE with "tempfiles/zorvane_temp.bas" as its one argument, in the program's folder
 // (with its trailing separator), without waiting for it. A source that cannot be written, or an
 // IDE that does not start, is reported in the numbered error box; the IDE is not started on a

@@ -169,19 +169,21 @@ TEST_F(WindowTest, AFaceThatIsNotInstalledOpensOnTheFaceTheEditorShows) {
     EXPECT_EQ(AppSettings.FontName, "No Such Face Zorvane") << "a cancel keeps the name";
 }
 
-TEST_F(WindowTest, EachColourCommandRecoloursOnlyItsOwnStyle) {
+TEST_F(WindowTest, EachColourCommandNamesAndRecoloursOnlyItsOwnStyle) {
     MainWindow& w = OpenShown();
     struct Case {
         int id;
         int SettingsRecord::*field;
         int style;
+        const char* title;
     };
     const Case cases[] = {
-        {IDC_ColorKeyWord, &SettingsRecord::ColorKeyWord, SCE_B_KEYWORD},
-        {IDC_ColorComment, &SettingsRecord::ColorComment, SCE_B_COMMENT},
-        {IDC_ColorString, &SettingsRecord::ColorString, SCE_B_STRING},
-        {IDC_ColorNumber, &SettingsRecord::ColorNumber, SCE_B_NUMBER},
-        {IDC_ColorOperator, &SettingsRecord::ColorOperator, SCE_B_OPERATOR},
+        {IDC_ColorKeyWord, &SettingsRecord::ColorKeyWord, SCE_B_KEYWORD, "Select Color: Keywords"},
+        {IDC_ColorComment, &SettingsRecord::ColorComment, SCE_B_COMMENT, "Select Color: Comments"},
+        {IDC_ColorString, &SettingsRecord::ColorString, SCE_B_STRING, "Select Color: Strings"},
+        {IDC_ColorNumber, &SettingsRecord::ColorNumber, SCE_B_NUMBER, "Select Color: Numbers"},
+        {IDC_ColorOperator, &SettingsRecord::ColorOperator, SCE_B_OPERATOR,
+         "Select Color: Operators"},
     };
     const auto fores = [&] {
         std::array<int, 7> fore{};
@@ -202,6 +204,7 @@ TEST_F(WindowTest, EachColourCommandRecoloursOnlyItsOwnStyle) {
             [&](QColorDialog& d) {
                 EXPECT_EQ(d.pos(), DialogCorner(w));
                 EXPECT_EQ(d.parentWidget(), &w);
+                EXPECT_EQ(d.windowTitle(), c.title);
                 EXPECT_TRUE(d.testOption(QColorDialog::DontUseNativeDialog));
                 EXPECT_EQ(d.currentColor(), Rgb(given));
                 d.setCurrentColor(Rgb(chosen));

@@ -3,7 +3,6 @@
 
 #include "app/Commands.h"
 #include "app/Guard.h"
-#include "editor/Beep.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
@@ -36,10 +35,9 @@ TEST_F(WindowTest, ToolCommandsReachTheirHandlers) {
     }
     EXPECT_EQ(AppSettings, before);
 
-    // With the default paths no tool is there: IDE beeps, Run says so; nothing is written.
-    const int beeps = BeepCount();
-    Dispatch(w, IDC_IDE);
-    EXPECT_EQ(BeepCount(), beeps + 1);
+    // With the default paths no tool is there: IDE and Run say so; nothing is written.
+    const BoxSeen ide = CloseNextMessageBox([&] { Dispatch(w, IDC_IDE); });
+    EXPECT_EQ(ide.title, "Open in IDE");
     const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Run); });
     EXPECT_EQ(box.text, "PowerBASIC compiler not found!");
     EXPECT_TRUE(WorkFolderEmpty());

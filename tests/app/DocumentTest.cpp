@@ -422,7 +422,7 @@ TEST_F(DocumentTest, LineCommandsActOnTheSelectedLines) {
     Dispatch(w, IDC_UnQuote);
     EXPECT_EQ(Text(), "a\r\nb\r\nc\r\n");
     Dispatch(w, IDC_Indent);
-    EXPECT_EQ(Text(), "\ta\r\n\tb\r\nc\r\n");
+    EXPECT_EQ(Text(), "   a\r\n   b\r\nc\r\n") << "one level of the indent size, in blanks";
     Dispatch(w, IDC_Outdent);
     EXPECT_EQ(Text(), "a\r\nb\r\nc\r\n");
 }

@@ -85,9 +85,7 @@ TEST_F(WindowTest, PlainWholeDocumentWithBlankRemovalAndUndo) {
     MainWindow& w = OpenShown();
     Dispatch(w, IDC_Plain);
     EXPECT_EQ(Text(), "a\r\nb");
-    // Left-justify and blank removal are one undo step each.
-    Dispatch(w, IDC_Undo);
-    EXPECT_EQ(Text(), "a\r\n\r\n\r\nb");
+    // Left-justify and blank removal together are one undo step.
     Dispatch(w, IDC_Undo);
     EXPECT_EQ(Text(), doc);
 }

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
@@ -288,12 +290,12 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
 
     QStringList order;
     QWidget* w = Control<QLineEdit>(d, "FindText");
-    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
         while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
         order << w->objectName();
     }
     EXPECT_EQ(order, (QStringList{"FindText", "ReplaceText", "FindNext", "FindPrev",
-                                  "ReplaceButton", "CaseSensitive"}));
+                                  "ReplaceButton", "ReplaceAllButton", "CaseSensitive"}));
 
     // A second Find brings the same dialog to the front; editing goes on meanwhile.
     Dispatch(*window_, IDC_IndentSize0 + 2);
@@ -304,3 +306,145 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
 }
 
 } // namespace
+
+namespace {
+
+QString StatusMessage(MainWindow& w) {
+    return w.statusBar()->currentMessage();
+}
+
+} // namespace
+
+TEST_F(FindTest, F3AndShiftF3SearchAgainWithoutTheDialog) {
+    WriteSample(kDoc);
+    MainWindow& w = OpenShown();
+    AppSettings.SearchTermD = "alpha";
+    w.hSci->setFocus();
+    SCI_SetSel(w.hSci, 0, 0);
+    const int beeps = BeepCount();
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{0, 5}));
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
+    QTest::keyClick(w.hSci, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{0, 5}));
+    EXPECT_EQ(OpenFindDialog(), nullptr) << "no dialog";
+
+    // Match case as last set: only the exact "ALPHA" matches.
+    FindMatchCase = 1;
+    AppSettings.SearchTermD = "ALPHA";
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
+    EXPECT_EQ(BeepCount(), beeps);
+
+    // Nothing further: the beep, and the status line says what was not found.
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(StatusMessage(w), "Not found: ALPHA");
+}
+
+TEST_F(FindTest, F3WithoutATermOpensTheDialog) {
+    WriteSample(kDoc);
+    MainWindow& w = OpenShown();
+    AppSettings.SearchTermD.clear();
+    w.hSci->setFocus();
+    QTest::keyClick(w.hSci, Qt::Key_F3, Qt::ShiftModifier);
+    FindDialog* d = OpenFindDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->focusWidget(), Control<QLineEdit>(*d, "FindText"));
+}
+
+TEST_F(FindTest, CtrlHPutsTheFocusInTheReplacementBox) {
+    WriteSample(kDoc);
+    MainWindow& w = OpenShown();
+    w.hSci->setFocus();
+    QTest::keyClick(w.hSci, Qt::Key_H, Qt::ControlModifier);
+    FindDialog* d = OpenFindDialog();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_EQ(d->focusWidget(), Control<QLineEdit>(*d, "ReplaceText"))
+        << (d->focusWidget() ? d->focusWidget()->objectName().toStdString() : "none");
+}
+
+TEST_F(FindTest, NoMatchFromTheDialogSaysSoInTheStatusLine) {
+    FindDialog& d = OpenFind(kDoc, 0, 0);
+    SetTerm(d, "delta");
+    Click(d, "FindNext");
+    EXPECT_EQ(StatusMessage(*window_), "Not found: delta");
+}
+
+TEST_F(FindTest, ReplaceAllInTheDocumentOrInASelectionOfLines) {
+    struct Case {
+        const char* name;
+        std::string doc;
+        sptr_t anchor, caret;
+        const char* term;
+        const char* replacement;
+        bool matchCase;
+        std::string expected;
+        QString said;
+    };
+    const Case cases[] = {
+        {"every match, any case", kDoc, 3, 3, "alpha", "x", false, "x beta x gamma x",
+         "3 replaced"},
+        {"match case", kDoc, 0, 0, "alpha", "x", true, "Alpha beta ALPHA gamma x", "1 replaced"},
+        {"a selection within one line still means the document", kDoc, 0, 10, "alpha", "", false,
+         " beta  gamma ", "3 replaced"},
+        {"a selection of lines: only its matches", "a1\r\na2\r\na3\r\na4\r\n", 4, 12, "a", "bb",
+         false, "a1\r\nbb2\r\nbb3\r\na4\r\n", "2 replaced"},
+        {"the replacement holds the term", "aa", 0, 0, "a", "aa", false, "aaaa", "2 replaced"},
+        {"nothing to replace", kDoc, 0, 0, "delta", "x", false, kDoc, "Not found: delta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindDialog& d = OpenFind(c.doc, 0, 0);
+        SCI_SetSel(window_->hSci, c.anchor, c.caret);
+        SetTerm(d, c.term);
+        Control<QLineEdit>(d, "ReplaceText")->setText(c.replacement);
+        Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
+        const int beeps = BeepCount();
+        Click(d, "ReplaceAllButton");
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(StatusMessage(*window_), c.said);
+        EXPECT_EQ(AppSettings.ReplaceTermD, c.replacement);
+        if (c.expected == c.doc) {
+            EXPECT_EQ(BeepCount(), beeps + 1);
+            EXPECT_FALSE(SCI_CanUndo(window_->hSci));
+        } else {
+            SCI_Undo(window_->hSci);
+            EXPECT_EQ(Text(), c.doc) << "one undo step";
+            EXPECT_FALSE(SCI_CanUndo(window_->hSci));
+        }
+        d.close();
+        window_.reset();
+    }
+}
+
+TEST_F(FindTest, TheDialogGivesWayToTheMatchItSelects) {
+    std::string doc;
+    for (int i = 0; i < 40; ++i) doc += i == 12 ? "    target here\r\n" : "filler line\r\n";
+    FindDialog& d = OpenFind(doc, 0, 0);
+    window_->resize(900, 800);
+    QCoreApplication::processEvents();
+    SetTerm(d, "target");
+    SCI_SetFirstVisibleLine(window_->hSci, 0);
+    // Put the dialog right over line 13, where the match is.
+    const int y = SCI_PointYFromPosition(window_->hSci, SCI_PositionFromLine(window_->hSci, 12));
+    const QPoint line = window_->hSci->viewport()->mapToGlobal(QPoint(0, y));
+    d.move(d.x(), line.y() - 20);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.frameGeometry().contains(QPoint(d.frameGeometry().center().x(), line.y())));
+    Click(d, "FindNext");
+    ASSERT_EQ(SCI_GetSelText(window_->hSci), "target");
+    const sptr_t start = SCI_GetSelectionStart(window_->hSci);
+    const QRect match(window_->hSci->viewport()->mapToGlobal(
+                          QPoint(SCI_PointXFromPosition(window_->hSci, start),
+                                 SCI_PointYFromPosition(window_->hSci, start))),
+                      QSize(SCI_PointXFromPosition(window_->hSci, start + 6) -
+                                SCI_PointXFromPosition(window_->hSci, start),
+                            SCI_TextHeight(window_->hSci, 12)));
+    EXPECT_FALSE(d.frameGeometry().intersects(match))
+        << "dialog " << d.frameGeometry().y() << ".." << d.frameGeometry().bottom() << ", match "
+        << match.y() << ".." << match.bottom();
+}

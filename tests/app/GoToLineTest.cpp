@@ -35,7 +35,8 @@ struct GoToSeen {
     bool fieldHasFocus = false;
     QRect frame;             // outer rectangle on the screen
     QRect field, ok, cancel; // inside the box
-    bool promptVisible = false;
+    QStringList labels;      // the visible labels
+    QRect label;
 };
 
 // Puts the window's outer top-left corner at corner. The offscreen platform shifts a negative
@@ -90,8 +91,11 @@ class GoToLineTest : public WindowTest {
                 seen.field = field->geometry();
                 seen.ok = ok->geometry();
                 seen.cancel = cancel->geometry();
-                for (QLabel* label : box.findChildren<QLabel*>())
-                    seen.promptVisible = seen.promptVisible || label->isVisible();
+                for (QLabel* label : box.findChildren<QLabel*>()) {
+                    if (!label->isVisible()) continue;
+                    seen.labels << label->text();
+                    seen.label = label->geometry();
+                }
                 if (typed && typed->empty())
                     QTest::keyClick(field, Qt::Key_Backspace);
                 else if (typed)
@@ -118,10 +122,11 @@ TEST_F(GoToLineTest, FirstUseOffersOneInACompactBox) {
     EXPECT_EQ(seen.offered, " 1");
     EXPECT_EQ(seen.selected, " 1") << "typing replaces the offered number";
     EXPECT_TRUE(seen.fieldHasFocus);
-    EXPECT_FALSE(seen.promptVisible);
+    EXPECT_EQ(seen.labels, QStringList{"Line number:"});
     EXPECT_NEAR(seen.frame.width(), 200, 20);
     EXPECT_LT(seen.field.right(), seen.ok.left()) << "the field at the left, the buttons right";
-    EXPECT_LT(seen.field.top(), seen.ok.bottom()) << "the field at the top";
+    EXPECT_LT(seen.label.bottom(), seen.field.top()) << "the label over the field";
+    EXPECT_LT(seen.field.top(), seen.cancel.bottom()) << "the field beside the buttons";
     EXPECT_LT(seen.ok.bottom(), seen.cancel.top()) << "OK above Cancel";
     EXPECT_EQ(seen.ok.left(), seen.cancel.left());
     EXPECT_EQ(Beeps(), 0);

@@ -1,4 +1,4 @@
-// The five window keys act while the editor has the focus, before the editor's own bindings.
+// The window keys act while the editor has the focus, before the editor's own bindings.
 #include "WindowFixture.h"
 
 #include "app/Commands.h"

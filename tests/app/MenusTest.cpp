@@ -1,6 +1,8 @@
 // The seven drop-down menus: captions, commands, check marks, and their life across rebuilds.
 #include "WindowFixture.h"
 
+#include <QActionGroup>
+
 #include "app/Commands.h"
 #include "app/Toolbar.h"
 #include "settings/Settings.h"
@@ -116,6 +118,22 @@ TEST_F(WindowTest, OutOfRangeValuesCheckNothingAndShowAsRead) {
     EXPECT_TRUE(MenuItem(w, IDC_ManageBlankLines)->isChecked());
     Dispatch(w, IDC_UseVelmontIncludes);
     EXPECT_EQ(AppSettings.UseVelmont, 2);
+}
+
+// A menu draws a radio mark for the items of an exclusive group, a check box for the others.
+TEST_F(WindowTest, NumberChoicesShowARadioMarkAndTogglesACheckBox) {
+    MainWindow& w = OpenShown();
+    for (int id = IDC_IndentSize0; id <= IDC_CommentPad5; ++id) {
+        const QAction* item = MenuItem(w, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_TRUE(item->actionGroup() && item->actionGroup()->isExclusive()) << id;
+    }
+    for (int id : {IDC_ManageBlankLines, IDC_StandardizeComments, IDC_RemoveBlanksInPlain,
+                   IDC_ShowTextInToolbar, IDC_MinimalToolbarButtons, IDC_UseVelmontIncludes})
+        EXPECT_EQ(MenuItem(w, id)->actionGroup(), nullptr) << id;
+    // Choosing the checked value again keeps its mark.
+    MenuItem(w, IDC_IndentSize0 + 3)->trigger();
+    EXPECT_EQ(Checked(w.menus.hMenuIndentSize), Strings{"3"});
 }
 
 TEST_F(WindowTest, ToolbarRebuildKeepsMenusAndReattachesThem) {

@@ -39,11 +39,11 @@ TEST(StatusLineText, ChangedFlagsAndNumbersIncludingNegativeAndOutOfRange) {
 
 TEST(SettingsReport, Defaults) {
     EXPECT_EQ(SettingsReportText(Defaults()), "Manage blank lines: Yes\r\n"
-                                              "Standard Comments:Yes\r\n"
+                                              "Standard Comments: Yes\r\n"
                                               "Remove Plain Blanks: Yes\r\n"
                                               "\r\n"
                                               "Comment pad: 1\r\n"
-                                              "Identation size: 3\r\n"
+                                              "Indentation size: 3\r\n"
                                               "Max consecutive blank lines: 1\r\n"
                                               "Blank lines preceding procedures: 2");
 }
@@ -59,13 +59,13 @@ TEST(SettingsReport, ChangedValues) {
     s.procB = -1;
     s.TBH = 40; // not part of the report
     EXPECT_EQ(SettingsReportText(s), "Manage blank lines: No\r\n"
-                                     "Standard Comments:No\r\n"
+                                     "Standard Comments: No\r\n"
                                      "Remove Plain Blanks: No\r\n"
                                      "\r\n"
                                      "Comment pad: 0\r\n"
-                                     "Identation size: 8\r\n"
+                                     "Indentation size: 8\r\n"
                                      "Max consecutive blank lines: 5\r\n"
-                                     "Blank lines preceding procedures:-1");
+                                     "Blank lines preceding procedures: -1");
 }
 
 TEST_F(WindowTest, StatusBarShowsStatusLineAfterEachChange) {
@@ -89,11 +89,11 @@ TEST_F(WindowTest, SettingsButtonShowsReportOfCurrentSettings) {
     EXPECT_EQ(box.title, "Settings");
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_EQ(box.text.toStdString(), "Manage blank lines: Yes\n"
-                                      "Standard Comments:No\n"
+                                      "Standard Comments: No\n"
                                       "Remove Plain Blanks: Yes\n"
                                       "\n"
                                       "Comment pad: 1\n"
-                                      "Identation size: 6\n"
+                                      "Indentation size: 6\n"
                                       "Max consecutive blank lines: 1\n"
                                       "Blank lines preceding procedures: 2");
 }

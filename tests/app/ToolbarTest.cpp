@@ -174,44 +174,46 @@ TEST_F(WindowTest, EveryButtonHasItsIcon) {
     EXPECT_FALSE(w.windowIcon().pixmap(16, 16).isNull());
 }
 
-TEST(ToolTips, TextsOfTheButtons) {
+TEST(ToolTips, TextsOfTheButtonsWithTheirKeys) {
     AppSettings.RemoveBlanks = 1;
     const std::vector<std::pair<int, const char*>> tips = {
-        {1003, "Open existing source code file"},
-        {1004, "Save source code to a new file"},
-        {1005, "Format all source code"},
-        {1006, "Left justify all text and remove all blanks"},
-        {1007, "Undo last editing action"},
-        {1008, "Restore last Undo action"},
-        {1009, "Add single quote to selected lines"},
-        {1010, "Remove single quote from selected lines"},
-        {1011, "Indent selected lines"},
-        {1012, "Un-indent selected lines"},
+        {1003, "Open (Ctrl+O)"},
+        {1004, "Save As (Ctrl+Shift+S)"},
+        {1005, "Format (Ctrl+Shift+F)"},
+        {1006, "Plain: left justify, remove blank lines (Ctrl+Shift+L)"},
+        {1007, "Undo (Ctrl+Z)"},
+        {1008, "Redo (Ctrl+Y)"},
+        {1009, "Quote (Ctrl+Q)"},
+        {1010, "UnQuote (Ctrl+Shift+Q)"},
+        {1011, "Indent (Tab)"},
+        {1012, "Outdent (Shift+Tab)"},
         {1013, "Display Select Font dialog"},
         {1014, "Delete all text"},
-        {1015, "Copy all source code"},
-        {1016, "Paste clipboard content at cursor"},
-        {1019, "Open Find & Replace Dialog"},
+        {1015, "Copy All (Ctrl+Shift+C)"},
+        {1016, "Paste (Ctrl+V)"},
+        {1017, "Open in IDE (F6)"},
+        {1018, "Compile and Execute (F5)"},
+        {1019, "Find & Replace (Ctrl+F)"},
         {1020, "Displays Settings"},
-        {1021, "Open Online Help Page"},
+        {1021, "Help (F1)"},
     };
     for (auto [id, text] : tips) EXPECT_EQ(ToolTipText(id), std::string(text)) << id;
-    for (int id : {1017, 1018, 1000, 1002, 1022, 1028, 1069}) {
+    for (int id : {1000, 1002, 1022, 1028, 1069, 1070}) {
         EXPECT_EQ(ToolTipText(id), std::nullopt) << id;
     }
 }
 
-TEST_F(WindowTest, HoverShowsTipOfTheMomentAndNoneForIdeAndRun) {
+TEST_F(WindowTest, HoverShowsTipOfTheMoment) {
     MainWindow& w = OpenShown();
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Format)), "Format all source code");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Format)), "Format (Ctrl+Shift+F)");
     EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Plain)),
-              "Left justify all text and remove all blanks");
+              "Plain: left justify, remove blank lines (Ctrl+Shift+L)");
     Dispatch(w, IDC_RemoveBlanksInPlain);
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Plain)), "Left justify all text");
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_IDE)), "");
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Run)), "");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Plain)), "Plain: left justify (Ctrl+Shift+L)");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_IDE)), "Open in IDE (F6)");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Run)), "Compile and Execute (F5)");
 
     Dispatch(w, IDC_ShowTextInToolbar); // also without captions
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Help)), "Open Online Help Page");
-    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_IDE)), "");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_Help)), "Help (F1)");
+    EXPECT_EQ(HoverTip(Button(w.hToolbar, IDC_IDE)), "Open in IDE (F6)");
 }

@@ -201,15 +201,21 @@ TEST_F(ToolsTest, MissingToolsStartNothingAndWriteNothing) {
         SCOPED_TRACE(path);
         AppSettings.PathCompiler = path;
         AppSettings.PathIDE = path;
+        const QString shown = QString::fromStdString(path);
         const Answered box = AnswerNextMessageBox([&] { Dispatch(w, IDC_Run); });
         EXPECT_EQ(box.text, "PowerBASIC compiler not found!");
         EXPECT_EQ(box.title, "Compile & Execute");
         EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.informative,
+                  (path.empty() ? QString("No compiler is set.") : "Path tried: " + shown) +
+                      "\nChoose the compiler with Run \u25B8 Select Compiler.");
 
-        const int beeps = BeepCount();
-        const Answered none = AnswerNextMessageBox([&] { Dispatch(w, IDC_IDE); });
-        EXPECT_FALSE(none.shown) << none.text.toStdString();
-        EXPECT_EQ(BeepCount(), beeps + 1);
+        // Not a beep alone: the path that is set, or that none is, and where to choose one.
+        const Answered ide = AnswerNextMessageBox([&] { Dispatch(w, IDC_IDE); });
+        EXPECT_EQ(ide.title, "Open in IDE");
+        EXPECT_EQ(ide.text, path.empty() ? QString("No PowerBASIC IDE is set.")
+                                         : "PowerBASIC IDE not found: " + shown);
+        EXPECT_EQ(ide.informative, "Choose the IDE with Run \u25B8 Select IDE.");
         EXPECT_TRUE(WorkFolderEmpty());
     }
 }
@@ -410,6 +416,31 @@ TEST_F(ToolsTest, AnErrorInTheLogStopsTheRunAndOffersTheLog) {
         ExpectInProgramFolder();
         ExpectNothingElseStarted(w);
     }
+}
+
+TEST_F(ToolsTest, WithoutAProgramToShowTheLogItsPathIsShown) {
+    MainWindow& w = OpenWithTools();
+    CompilerWritesLog("Error 426 in line 3\r\n");
+    // No handler for files: the desktop has no program to show the log (offscreen has none).
+    std::vector<Answered> boxes;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->isHidden()) return;
+        boxes.push_back(
+            {true, box->windowTitle(), box->text(), box->informativeText(), box->icon()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    Dispatch(w, IDC_Run);
+    poll.stop();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Error during compilation. Open compile log?");
+    EXPECT_EQ(boxes[1].text, "Error  53 File not found");
+    EXPECT_EQ(boxes[1].informative, "No program to show the compile log was found. The log is " +
+                                        Q(folder_ + "tempfiles/zorvane_temp.log"));
+    ExpectInProgramFolder();
 }
 
 TEST_F(ToolsTest, WithoutTheErrorWordTheBuiltProgramRuns) {

@@ -147,6 +147,7 @@ struct BoxSeen {
     bool shown = false;
     QString title;
     QString text;
+    QString informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
@@ -160,6 +161,7 @@ inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
             seen.shown = true;
             seen.title = box->windowTitle();
             seen.text = box->text();
+            seen.informative = box->informativeText();
             seen.icon = box->icon();
             box->done(QMessageBox::Ok);
         }

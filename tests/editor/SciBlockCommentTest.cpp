@@ -1,5 +1,5 @@
 // Quote and UnQuote on the real editor: the lines touched, the selection afterwards, one undo
-// step per changed line, and UnQuote undoing Quote.
+// step per command, and UnQuote undoing Quote.
 #include "EditorFixture.h"
 
 #include "editor/SciBlockComment.h"
@@ -31,11 +31,6 @@ int UndoStepsBackTo(SciHandle sci, const std::string& before) {
     }
     EXPECT_EQ(SCI_GetText(sci), before);
     return steps;
-}
-
-int ChangedLines(const std::string& before, const std::string& after) {
-    return static_cast<int>(after.size() > before.size() ? after.size() - before.size()
-                                                         : before.size() - after.size());
 }
 
 class SciBlockCommentTest : public EditorTest {
@@ -100,8 +95,8 @@ TEST_F(SciBlockCommentTest, LinesSelectionAndUndoSteps) {
         EXPECT_EQ(Text(), c.expected);
         EXPECT_EQ(SCI_GetAnchor(sci), c.anchorAfter);
         EXPECT_EQ(SCI_GetCurrentPos(sci), c.caretAfter);
-        EXPECT_EQ(UndoStepsBackTo(sci, c.doc), ChangedLines(c.doc, c.expected))
-            << "one undo step per changed line";
+        EXPECT_EQ(UndoStepsBackTo(sci, c.doc), c.doc == c.expected ? 0 : 1)
+            << "one undo step for the whole command";
     }
 }
 

@@ -229,13 +229,11 @@ TEST_F(SciCommandsTest, RemoveBlanksLeavesATextOfBlankLinesAlone) {
     EXPECT_FALSE(SCI_CanUndo(sci));
 }
 
-TEST_F(SciCommandsTest, PlainWithBlankRemovalIsTwoUndoSteps) {
+TEST_F(SciCommandsTest, PlainWithBlankRemovalIsOneUndoStep) {
     AppSettings.RemoveBlanks = 1;
     Load("  a\r\n\r\n  b\r\n");
     SciPlain(sci);
     EXPECT_EQ(Text(), "a\r\nb");
-    SCI_Undo(sci);
-    EXPECT_EQ(Text(), "a\r\n\r\nb\r\n");
     ExpectOneUndoStepBackTo("  a\r\n\r\n  b\r\n");
 }
 
