@@ -1,5 +1,7 @@
 #include "editor/SciBlockComment.h"
 
+#include "editor/SciUndoSelection.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -55,6 +57,7 @@ void BlockEdit(SciDirect pSci, Edit edit) {
     if (!pSci) return;
     const sptr_t s = SCIP_GetSelectionStart(pSci);
     const sptr_t e = SCIP_GetSelectionEnd(pSci);
+    const sptr_t caret = SCIP_GetCurrentPos(pSci);
     const sptr_t first = SCIP_LineFromPosition(pSci, s);
     sptr_t last = SCIP_LineFromPosition(pSci, e);
     // Whole lines selected up to the start of the next one: that next line is not part of it.
@@ -88,6 +91,8 @@ void BlockEdit(SciDirect pSci, Edit edit) {
             }
             ++n;
         }
+        // Undo gives back the lines and the selection they had.
+        if (n > 0) SCIP_RecordSelectionForUndo(pSci, caret == s ? e : s, caret);
     }
 
     const sptr_t shift = edit == Edit::Comment ? n : -n;

@@ -1,7 +1,8 @@
 // Quote and UnQuote: an apostrophe put in front of, or taken from the front of, each line the
 // selection touches (the caret line when nothing is selected). A selection that ends at the start
-// of a later line leaves that line alone. Blank lines are never changed. Every changed line is
-// its own undo step; afterwards the selection covers the same lines as before.
+// of a later line leaves that line alone. Blank lines are never changed. One command is one undo
+// step, and its Undo gives back the selection too; afterwards the selection covers the same lines
+// as before.
 #pragma once
 
 #include "editor/SciOps.h"

@@ -1,5 +1,7 @@
 #include "editor/SciOps.h"
 
+#include "editor/SciUndoSelection.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 using Sci = QsciScintillaBase;
@@ -127,6 +129,7 @@ void SCI_Paste(SciHandle hSci) {
 }
 void SCI_Undo(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_UNDO);
+    ApplyUndoSelection(hSci);
 }
 void SCI_Redo(SciHandle hSci) {
     SCI_Send(hSci, Sci::SCI_REDO);

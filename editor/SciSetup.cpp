@@ -1,6 +1,7 @@
 #include "editor/SciSetup.h"
 
 #include "editor/SciKeys.h"
+#include "editor/SciUndoSelection.h"
 
 #include "fileio/ReadFile.h"
 #include "settings/Settings.h"
@@ -23,6 +24,7 @@ SciHandle CreateSciControl(QWidget* parent) {
     // Provisional size: the window's layout sets the real one on every resize.
     sci->setGeometry(5, AppSettings.TBH, 180, 350);
     KeepModifiedKeysOutOfText(sci);
+    RestoreSelectionsOnUndo(sci);
     // A document without a line break takes CR LF, the line end these files are written with;
     // every load sets the mode from the document.
     SCI_SetEOLMode(sci, SC_EOL_CRLF);

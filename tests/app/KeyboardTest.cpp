@@ -97,6 +97,9 @@ TEST_F(WindowTest, KeysDoTheWorkOfTheirButtons) {
     EXPECT_EQ(Text(), "'a\r\n'b\r\n'c\r\n'd\r\n'e\r\n'f\r\n");
     QTest::keyClick(w.hSci, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Text(), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n") << "one Undo takes back all six lines";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SCI_GetAnchor(w.hSci), 0) << "and the selection";
+    EXPECT_EQ(SCI_GetCurrentPos(w.hSci), 18);
     QTest::keyClick(w.hSci, Qt::Key_Q, Qt::ControlModifier);
     QTest::keyClick(w.hSci, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Text(), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");

@@ -97,6 +97,10 @@ TEST_F(SciBlockCommentTest, LinesSelectionAndUndoSteps) {
         EXPECT_EQ(SCI_GetCurrentPos(sci), c.caretAfter);
         EXPECT_EQ(UndoStepsBackTo(sci, c.doc), c.doc == c.expected ? 0 : 1)
             << "one undo step for the whole command";
+        if (c.doc != c.expected) {
+            EXPECT_EQ(SCI_GetAnchor(sci), c.anchor) << "Undo gives back the selection";
+            EXPECT_EQ(SCI_GetCurrentPos(sci), c.caret);
+        }
     }
 }
 
