@@ -154,11 +154,12 @@ class ToolsTest : public WindowTest {
     // both ignore the request to end. Notes "finished" if it ever gets to its end.
     static constexpr const char* kSlowCompiler =
         "if [ -e \"$tools/stubborn\" ]; then trap '' TERM; fi\n"
-        "/bin/sleep 30 &\n"
-        "printf '%s' $! > \"$tools/sleeper.pid\"\n"
         "printf '%s' $$ > \"$tools/compiler.pid\"\n"
         "if [ -e \"$tools/log\" ]; then /bin/cp \"$tools/log\" zorvane_temp.log; fi\n"
         "/bin/cp -p \"$tools/built\" zorvane_temp.exe\n"
+        // Written last: the tests cancel once they see it, with the outputs whole.
+        "/bin/sleep 30 &\n"
+        "printf '%s' $! > \"$tools/sleeper.pid\"\n"
         "wait\n"
         ": > \"$tools/finished\"\n";
     // The progress box of the compile under way, while it is shown.
