@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
+#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
 
 #include <unistd.h>
@@ -19,21 +20,22 @@ int main(int argc, char** argv) {
         CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace);
     bool failed = false;
     bool changed = false;
-    bool outputBroken = false;
+    bool outputReported = false;
+    StandardOutput out;
+    // One job at a time: a formatted text goes out while it is made, instead of held whole.
+    const bool inTurn = items.size() <= 1 || options.jobs <= 1;
     RunInOrder(
-        items.size(), options.jobs, [&](std::size_t i) { return ProcessInput(items[i], options); },
+        items.size(), options.jobs,
+        [&](std::size_t i) { return ProcessInput(items[i], options, inTurn ? &out : nullptr); },
         [&](ItemResult& result) {
             failed = failed || result.failed;
             changed = changed || result.changed;
-            if (!outputBroken) {
-                int error = WriteAll(STDOUT_FILENO, result.out);
-                if (error == 0) error = WriteAll(STDOUT_FILENO, result.outTail);
-                if (error != 0) {
-                    outputBroken = true;
-                    failed = true;
-                    WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
-                                                std::strerror(error) + "\n");
-                }
+            out.Write(result.out);
+            if (out.Error() != 0 && !outputReported) {
+                outputReported = true;
+                failed = true;
+                WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
+                                            std::strerror(out.Error()) + "\n");
             }
             WriteAll(STDERR_FILENO, result.err);
         });
