@@ -85,13 +85,12 @@ std::optional<std::string> Rewrite(const std::string& path, std::string_view inp
 ItemResult Process(const InputItem& item, const CliOptions& options, StandardOutput* direct) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
 
-    std::string piped;
     MappedFile file;
     std::string_view input;
     if (item.kind == InputItem::Kind::StandardInput) {
-        if (const int code = ReadToEnd(STDIN_FILENO, piped))
+        if (const int code = ReadStreamToEnd(STDIN_FILENO, file))
             return Failure(item.path, std::strerror(code));
-        input = piped;
+        input = file.Bytes();
     } else if (const auto error = MapWholeFile(item.path, file, {.refuseLink = item.walked})) {
         return Failure(item.path, error->Detail());
     } else {

@@ -2,9 +2,29 @@
 
 #include "fileio/Descriptor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// A pipe's buffer as large as an unprivileged process may make it, so that the formatted text
+// goes out in pieces of its own size instead of waiting for the reader every 64 KiB. A pipe that
+// keeps its size is no failure.
+void WidenPipe(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    for (int size = 1 << 20; size > 65536; size /= 2)
+        if (fcntl(fd, F_SETPIPE_SZ, size) >= 0) return;
+}
+
+} // namespace
+
 bool StandardOutput::Write(std::string_view bytes) {
+    if (!widened_) {
+        widened_ = true;
+        WidenPipe(STDOUT_FILENO);
+    }
     if (error_ == 0) error_ = WriteAll(STDOUT_FILENO, bytes);
     return error_ == 0;
 }

@@ -14,4 +14,5 @@ class StandardOutput {
 
   private:
     int error_ = 0;
+    bool widened_ = false;
 };

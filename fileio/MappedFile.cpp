@@ -82,7 +82,7 @@ MappedFile::~MappedFile() {
 }
 
 void MappedFile::Release() {
-    if (map_) munmap(map_, size_);
+    if (map_) munmap(map_, mapped_);
     if (slot_ >= 0) {
         slots[slot_].begin.store(0);
         slots[slot_].end.store(0);
@@ -90,6 +90,7 @@ void MappedFile::Release() {
     }
     if (fd_ >= 0) close(fd_);
     map_ = nullptr;
+    mapped_ = 0;
     slot_ = -1;
     fd_ = -1;
     data_ = nullptr;
@@ -98,7 +99,7 @@ void MappedFile::Release() {
 }
 
 std::optional<FileError> MappedFile::Verify() const {
-    if (map_ == nullptr) return std::nullopt; // read whole, and checked then
+    if (slot_ < 0) return std::nullopt; // read whole, and checked then
     struct stat now {};
     if (fstat(fd_, &now) != 0) return SystemFailure(path_, errno);
     if (slots[slot_].torn.load() || StampOf(now) != stamp_)
@@ -124,6 +125,7 @@ std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
                 madvise(map, size, MADV_SEQUENTIAL);
                 file.fd_ = fd;
                 file.map_ = map;
+                file.mapped_ = size;
                 file.data_ = static_cast<const char*>(map);
                 file.size_ = size;
                 return std::nullopt;
@@ -136,4 +138,40 @@ std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
     file.data_ = file.copy_.data();
     file.size_ = file.copy_.size();
     return std::nullopt;
+}
+
+int ReadStreamToEnd(int fd, MappedFile& file) {
+    file.Release();
+    // Pages are taken from the system as the bytes arrive; growing moves the pages, not the bytes.
+    std::size_t capacity = std::size_t{1} << 20;
+    void* map = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return errno;
+    file.map_ = map;
+    file.mapped_ = capacity;
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            void* grown = mremap(file.map_, capacity, 2 * capacity, MREMAP_MAYMOVE);
+            if (grown == MAP_FAILED) {
+                const int error = errno;
+                file.Release();
+                return error;
+            }
+            capacity *= 2;
+            file.map_ = grown;
+            file.mapped_ = capacity;
+        }
+        const ssize_t n = read(fd, static_cast<char*>(file.map_) + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            file.Release();
+            return error;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    file.data_ = static_cast<const char*>(file.map_);
+    file.size_ = used;
+    return 0;
 }

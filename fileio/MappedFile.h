@@ -30,17 +30,23 @@ class MappedFile {
   private:
     friend std::optional<FileError> MapWholeFile(const std::string&, MappedFile&,
                                                  const ReadOptions&);
+    friend int ReadStreamToEnd(int fd, MappedFile& file);
     void Release();
 
     std::string path_;
     int fd_ = -1;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    void* map_ = nullptr; // the mapping, or nullptr when the bytes are held in copy_
-    std::string copy_;    // a file that could not be mapped (empty, or no mapping slot free)
-    int slot_ = -1;       // the mapping's entry in the table the SIGBUS handler looks in
+    void* map_ = nullptr;    // the mapping, or nullptr when the bytes are held in copy_
+    std::size_t mapped_ = 0; // the length of the mapping
+    std::string copy_;       // a file that could not be mapped (empty, or no mapping slot free)
+    int slot_ = -1;          // the mapping's entry in the table the SIGBUS handler looks in
     FileStamp stamp_;
 };
+
+// Reads a pipe or any other descriptor to its end into memory of the process's own, grown as the
+// bytes come without copying them again; Verify then has nothing to check. Returns 0, else errno.
+int ReadStreamToEnd(int fd, MappedFile& file);
 
 // Opens and maps the file at path with the rules of ReadWholeFile (refused kinds of files, links,
 // messages); a file that cannot be mapped is read instead. On failure file holds no bytes.
