@@ -17,11 +17,11 @@ namespace {
 struct Collector {
     const std::vector<std::string>& extensions;
     bool uniqueFiles;
-    std::vector<InputItem> items;
+    const std::function<void(InputItem)>& add;
     std::set<std::pair<dev_t, ino_t>> seen;
 
     void AddError(const std::string& path, std::string reason) {
-        items.push_back({InputItem::Kind::Error, path, std::move(reason)});
+        add({InputItem::Kind::Error, path, std::move(reason)});
     }
 
     void AddFile(const std::string& path, const struct stat& st, bool walked) {
@@ -30,12 +30,12 @@ struct Collector {
             return;
         }
         if (uniqueFiles && !seen.insert({st.st_dev, st.st_ino}).second) return;
-        items.push_back({InputItem::Kind::File, path, {}, walked});
+        add({InputItem::Kind::File, path, {}, walked});
     }
 
     void AddPath(const std::string& path) {
         if (path == "-") {
-            items.push_back({InputItem::Kind::StandardInput, "<stdin>", {}});
+            add({InputItem::Kind::StandardInput, "<stdin>", {}});
             return;
         }
         struct stat st {};
@@ -88,10 +88,17 @@ struct Collector {
 
 } // namespace
 
-std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
-                                     const std::vector<std::string>& extensions, bool uniqueFiles) {
-    Collector collector{extensions, uniqueFiles, {}, {}};
+void CollectInputs(const std::vector<std::string>& paths,
+                   const std::vector<std::string>& extensions, bool uniqueFiles,
+                   const std::function<void(InputItem)>& add) {
+    Collector collector{extensions, uniqueFiles, add, {}};
     if (paths.empty()) collector.AddPath("-");
     for (const auto& path : paths) collector.AddPath(path);
-    return std::move(collector.items);
+}
+
+bool NamesOneInput(const std::vector<std::string>& paths) {
+    if (paths.size() > 1) return false;
+    struct stat st {};
+    return paths.empty() || paths[0] == "-" || stat(paths[0].c_str(), &st) != 0 ||
+           !S_ISDIR(st.st_mode);
 }

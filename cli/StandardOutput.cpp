@@ -20,11 +20,29 @@ void WidenPipe(int fd) {
 
 } // namespace
 
+constexpr std::size_t kGathered = 64 * 1024;
+
 bool StandardOutput::Write(std::string_view bytes) {
+    if (error_ != 0) return false;
+    if (gathered_.size() + bytes.size() <= kGathered) {
+        gathered_.append(bytes);
+        return true;
+    }
+    if (!Flush()) return false;
+    if (bytes.size() < kGathered) {
+        gathered_.append(bytes);
+        return true;
+    }
     if (!widened_) {
         widened_ = true;
         WidenPipe(STDOUT_FILENO);
     }
-    if (error_ == 0) error_ = WriteAll(STDOUT_FILENO, bytes);
+    error_ = WriteAll(STDOUT_FILENO, bytes);
+    return error_ == 0;
+}
+
+bool StandardOutput::Flush() {
+    if (error_ == 0 && !gathered_.empty()) error_ = WriteAll(STDOUT_FILENO, gathered_);
+    gathered_.clear();
     return error_ == 0;
 }

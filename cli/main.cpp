@@ -16,29 +16,39 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
 
-    const auto items =
-        CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace);
     bool failed = false;
     bool changed = false;
     bool outputReported = false;
     StandardOutput out;
-    // One job at a time: a formatted text goes out while it is made, instead of held whole.
-    const bool inTurn = items.size() <= 1 || options.jobs <= 1;
-    RunInOrder(
-        items.size(), options.jobs,
-        [&](std::size_t i) { return ProcessInput(items[i], options, inTurn ? &out : nullptr); },
-        [&](ItemResult& result) {
-            failed = failed || result.failed;
-            changed = changed || result.changed;
-            out.Write(result.out);
-            if (out.Error() != 0 && !outputReported) {
-                outputReported = true;
-                failed = true;
-                WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
-                                            std::strerror(out.Error()) + "\n");
-            }
-            WriteAll(STDERR_FILENO, result.err);
-        });
+    // A failure of standard output is told once and fails the run.
+    auto reportOutput = [&] {
+        if (out.Error() == 0 || outputReported) return;
+        outputReported = true;
+        failed = true;
+        WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
+                                    std::strerror(out.Error()) + "\n");
+    };
+    // One input, or one job at a time: a formatted text goes out while it is made, instead of
+    // being held whole.
+    const unsigned threads = NamesOneInput(options.paths) ? 1 : options.jobs;
+    const bool inTurn = threads <= 1;
+    OrderedRun run(threads, [&](ItemResult& result) {
+        failed = failed || result.failed;
+        changed = changed || result.changed;
+        out.Write(result.out);
+        if (!result.err.empty()) out.Flush();
+        reportOutput();
+        WriteAll(STDERR_FILENO, result.err);
+    });
+    CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
+                  [&](InputItem item) {
+                      run.Add([&options, &out, inTurn, item = std::move(item)] {
+                          return ProcessInput(item, options, inTurn ? &out : nullptr);
+                      });
+                  });
+    run.Finish();
+    out.Flush();
+    reportOutput();
 
     if (failed) return 2;
     const bool reportsChanges =

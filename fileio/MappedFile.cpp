@@ -114,7 +114,9 @@ std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
     int fd = -1;
     if (auto error = OpenRegularFile(path, options, fd, file.stamp_)) return error;
     const auto size = static_cast<std::size_t>(file.stamp_.size);
-    if (size > 0) {
+    // A small file is cheaper copied: a mapping costs more calls, and taking it down again stops
+    // every other thread of the process a moment.
+    if (size >= kMapFrom) {
         InstallBusHandler();
         void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (map != MAP_FAILED) {
@@ -132,9 +134,13 @@ std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
             }
         }
     }
+    // Not mapped (small, or a file system without mappings): read whole, and checked now.
+    auto error = ReadOpenFile(path, fd, file.stamp_, file.copy_);
     close(fd);
-    // Not mapped (empty, or a file system without mappings): read whole, with its own checks.
-    if (auto error = ReadWholeFile(path, file.copy_, options, &file.stamp_)) return error;
+    if (error) {
+        file.copy_ = std::string();
+        return error;
+    }
     file.data_ = file.copy_.data();
     file.size_ = file.copy_.size();
     return std::nullopt;

@@ -14,6 +14,8 @@
 // whole time the bytes are used: another process that truncates the file meanwhile makes the
 // pages past the new end read as zero bytes (never a crash), and Verify then fails, as it does
 // when the file's size or modification time changed.
+inline constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
 class MappedFile {
   public:
     MappedFile() = default;
@@ -49,6 +51,7 @@ class MappedFile {
 int ReadStreamToEnd(int fd, MappedFile& file);
 
 // Opens and maps the file at path with the rules of ReadWholeFile (refused kinds of files, links,
-// messages); a file that cannot be mapped is read instead. On failure file holds no bytes.
+// messages); a file smaller than kMapFrom, or one that cannot be mapped, is read instead. On
+// failure file holds no bytes.
 std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
                                       const ReadOptions& options = {});

@@ -15,3 +15,8 @@ FileError SystemFailure(const std::string& path, int code);
 // the open descriptor (blocking) and stamp the file as it stood then.
 std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
                                          int& fd, FileStamp& stamp);
+
+// Reads the whole file open at fd, which stood as stamp when it was opened; fails with
+// kFileChangedWhileRead when it changed meanwhile.
+std::optional<FileError> ReadOpenFile(const std::string& path, int fd, const FileStamp& stamp,
+                                      std::string& bytes);

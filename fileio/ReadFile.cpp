@@ -56,24 +56,26 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
     return error;
 }
 
+std::optional<FileError> ReadOpenFile(const std::string& path, int fd, const FileStamp& stamp,
+                                      std::string& bytes) {
+    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
+        return SystemFailure(path, code);
+    // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that
+    // are neither the old file nor the new one.
+    struct stat after {};
+    if (fstat(fd, &after) != 0) return SystemFailure(path, errno);
+    if (StampOf(after) != stamp || bytes.size() != static_cast<std::size_t>(stamp.size))
+        return FileError{path, 0, kFileChangedWhileRead, {}};
+    return std::nullopt;
+}
+
 std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
                                        const ReadOptions& options, FileStamp* stamp) {
     bytes.clear();
     int fd = -1;
     FileStamp read;
     if (auto error = OpenRegularFile(path, options, fd, read)) return error;
-    std::optional<FileError> error;
-    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(read.size))) {
-        error = SystemFailure(path, code);
-    } else {
-        // Another process that truncates, extends or rewrites the file meanwhile leaves bytes
-        // that are neither the old file nor the new one.
-        struct stat after {};
-        if (fstat(fd, &after) != 0)
-            error = SystemFailure(path, errno);
-        else if (StampOf(after) != read || bytes.size() != static_cast<std::size_t>(read.size))
-            error = FileError{path, 0, kFileChangedWhileRead, {}};
-    }
+    std::optional<FileError> error = ReadOpenFile(path, fd, read, bytes);
     close(fd);
     if (error) {
         bytes = std::string();

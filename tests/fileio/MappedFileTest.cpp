@@ -48,7 +48,8 @@ TEST_F(Mapped, GivesEveryByteOfTheFile) {
     std::string bytes = "SUB Main\r\n";
     for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
     bytes += std::string(3 << 20, 'x');
-    for (const std::string& content : {std::string(), bytes}) {
+    // Empty and small files are read, large ones mapped.
+    for (const std::string& content : {std::string(), bytes.substr(0, 300), bytes}) {
         Put(File("a.bas"), content);
         MappedFile file;
         ASSERT_EQ(MapWholeFile(File("a.bas"), file), std::nullopt);
@@ -95,7 +96,7 @@ TEST_F(Mapped, ATruncationWhileInUseReadsAsZeroBytesAndFailsTheCheck) {
 }
 
 TEST_F(Mapped, ARewriteWhileInUseFailsTheCheck) {
-    Put(File("a.bas"), "old text");
+    Put(File("a.bas"), std::string(kMapFrom, 'o')); // large enough to be mapped
     MappedFile file;
     ASSERT_EQ(MapWholeFile(File("a.bas"), file), std::nullopt);
     struct timespec later[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
