@@ -55,19 +55,28 @@ struct Collector {
             AddError(folder, std::strerror(errno));
             return;
         }
-        std::vector<std::string> names;
+        // The entries with the kind the folder tells for each (DT_UNKNOWN where it tells none).
+        std::vector<std::pair<std::string, unsigned char>> entries;
         errno = 0;
         while (const dirent* entry = readdir(dir.get())) {
             const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") names.emplace_back(name);
+            if (name != "." && name != "..") entries.emplace_back(name, entry->d_type);
         }
         if (errno != 0) AddError(folder, std::strerror(errno));
         dir.reset();
-        std::sort(names.begin(), names.end());
+        std::sort(entries.begin(), entries.end());
 
         const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-        for (const auto& name : names) {
+        for (const auto& [name, type] : entries) {
             const std::string path = prefix + name;
+            // A file the folder calls regular needs no lstat unless its identity is wanted: the
+            // read opens it without following links and refuses anything but a regular file.
+            if (type == DT_REG && !uniqueFiles) {
+                if (HasSourceExtension(name, extensions))
+                    add({InputItem::Kind::File, path, {}, true});
+                continue;
+            }
+            if (type == DT_LNK) continue;
             struct stat st {};
             if (lstat(path.c_str(), &st) != 0) {
                 AddError(path, std::strerror(errno));

@@ -57,17 +57,32 @@ void OrderedRun::Add(Job job) {
         emit_(result);
         return;
     }
+    // Jobs go to the workers a batch at a time: one wake-up for many jobs when they are small
+    // and the workers wait for the walk.
+    batch_.push_back(std::move(job));
+    if (batch_.size() < kBatch) return;
+    Publish();
+    HandOn(false);
+}
+
+void OrderedRun::Publish() {
+    if (batch_.empty()) return;
+    const std::size_t count = batch_.size();
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        done_.emplace_back();
+        for (Job& job : batch_) jobs_.push_back(std::move(job));
+        done_.resize(done_.size() + count);
     }
-    wakeWorker_.notify_one();
-    HandOn(false);
+    batch_.clear();
+    if (count == 1)
+        wakeWorker_.notify_one();
+    else
+        wakeWorker_.notify_all();
 }
 
 void OrderedRun::Finish() {
     if (serial_) return;
+    Publish();
     {
         std::lock_guard lock(mutex_);
         finished_ = true;

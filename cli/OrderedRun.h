@@ -36,7 +36,10 @@ class OrderedRun {
     void Finish();
 
   private:
+    static constexpr std::size_t kBatch = 16;
+
     void Work();
+    void Publish();
     // Hands on results in order; with wait, until every job added is handed on.
     void HandOn(bool wait);
 
@@ -45,6 +48,7 @@ class OrderedRun {
     std::mutex mutex_;
     std::condition_variable wakeWorker_;
     std::condition_variable wakeEmitter_;
+    std::vector<Job> batch_;                     // added, not yet given to the workers
     std::deque<Job> jobs_;                       // added, not yet taken
     std::deque<std::optional<ItemResult>> done_; // finished, not yet handed on
     std::size_t next_ = 0;                       // next job to take
