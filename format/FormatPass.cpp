@@ -62,6 +62,9 @@ bool FormatPass(std::string_view text, const FormatOptions& options, FormatMode 
                                      (commentStart == std::string_view::npos ? 0 : padSize);
             if (adds > maxSize - handedOn - result.size())
                 throw std::length_error(kFormattedTextTooLarge);
+            // A line longer than a piece gets its room at once, not by doubling with a copy.
+            if (sink && adds > result.capacity() - result.size())
+                result.reserve(result.size() + adds);
             out.AddEmpty(blanks);
             if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();

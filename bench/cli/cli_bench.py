@@ -2,7 +2,8 @@
 """zorvane-format against the bare pass, on a generated PowerBASIC file.
 
 Each case runs several times; the report gives the median wall time, its ratio to the bare pass
-it is compared with, the cost per MB and the largest peak resident memory against the file size.
+it is compared with, the cost per MB (also without the start-up cost, measured on a one-line
+file) and the largest peak resident memory against the file size.
 
   FILE > pipe     zorvane-format FILE | cat          against  bare_pass FILE | cat
   stdin pipe      cat FILE | zorvane-format | cat    against  bare_pass FILE | cat
@@ -81,12 +82,19 @@ def bench_size(args, mb, work):
             t, rss = run(argv, **kw)
             times[name].append(t)
             peaks[name] = max(peaks[name], rss)
-    print(f"\n{size / 1048576:.1f} MB, {args.runs} runs each, median wall time")
-    print(f"{'case':18} {'median s':>9} {'vs bare':>8} {'ms/MB':>7} {'peak MB':>8} {'peak/size':>9}")
+    # The cost of starting at all (a one-line file), so that ms/MB can be told without it too.
+    tiny = os.path.join(work, "tiny.bas")
+    with open(tiny, "wb") as f:
+        f.write(b"x = 1\r\n")
+    start = statistics.median(run([tool, tiny])[0] for _ in range(args.runs))
+    mb = size / 1048576
+    print(f"\n{mb:.1f} MB, {args.runs} runs each, median wall time; start-up {1000 * start:.1f} ms")
+    print(f"{'case':18} {'median s':>9} {'vs bare':>8} {'ms/MB':>7} {'net ms/MB':>9} "
+          f"{'peak MB':>8} {'peak/size':>9}")
     for name, (_, _, _, against) in chosen.items():
         t = statistics.median(times[name])
         ratio = f"{t / statistics.median(times[against]):.2f}" if against else ""
-        print(f"{name:18} {t:9.3f} {ratio:>8} {1000 * t / (size / 1048576):7.2f} "
+        print(f"{name:18} {t:9.3f} {ratio:>8} {1000 * t / mb:7.2f} {1000 * (t - start) / mb:9.2f} "
               f"{peaks[name] / 1048576:8.1f} {peaks[name] / size:9.2f}", flush=True)
     for path in (source, copy):
         if os.path.exists(path):
