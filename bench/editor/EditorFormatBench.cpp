@@ -153,26 +153,15 @@ void BM_EngineFormatText(benchmark::State& state) {
     Count(state, document);
 }
 
-BENCHMARK(BM_EditorFormat)
-    ->Arg(100'000)
-    ->Arg(200'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_EngineFormatText)
-    ->Arg(100'000)
-    ->Arg(200'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_EditorFormatNoChange)
-    ->Arg(100'000)
-    ->Arg(200'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_EditorGetSetText)
-    ->Arg(100'000)
-    ->Arg(200'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Every benchmark at both sizes, in milliseconds of wall time.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_EditorFormat)->Apply(Sizes);
+BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
+BENCHMARK(BM_EditorFormatNoChange)->Apply(Sizes);
+BENCHMARK(BM_EditorGetSetText)->Apply(Sizes);
 
 } // namespace
 
