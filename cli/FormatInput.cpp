@@ -1,45 +1,61 @@
 #include "cli/FormatInput.h"
 
+#include <cstring>
+
 namespace {
 
-std::string FormatLines(std::string_view input, const FormatOptions& options,
-                        const LineRange& range) {
+// The range's lines formatted, between the input's bytes before and after them.
+bool FormatLinesTo(std::string_view input, const FormatOptions& options, const LineRange& range,
+                   const FormatSink& sink) {
     const auto spans = SplitLineSpans(input);
-    if (range.first > spans.size()) return std::string(input);
+    if (range.first > spans.size()) return sink(input);
     const std::size_t begin = spans[range.first - 1].begin;
     const std::size_t end = spans[std::min(range.last, spans.size()) - 1].end;
-    if (begin == end) return std::string(input);
-
-    const std::string formatted = FormatText(input.substr(begin, end - begin), options,
-                                             FormatMode::Selection, DocumentLineEnding(input));
-    std::string result;
-    result.reserve(begin + formatted.size() + (input.size() - end));
-    result.append(input.substr(0, begin));
-    result.append(formatted);
-    result.append(input.substr(end));
-    return result;
+    if (begin == end) return sink(input);
+    return sink(input.substr(0, begin)) &&
+           FormatTextTo(input.substr(begin, end - begin), options, FormatMode::Selection,
+                        DocumentLineEnding(input), sink) &&
+           sink(input.substr(end));
 }
 
 } // namespace
 
-bool FormattedText::SameAs(std::string_view input) const {
-    return input.size() == body.size() + finalBreak.size() && input.starts_with(body) &&
-           input.ends_with(finalBreak);
+bool FormatInputTo(std::string_view input, const FormatOptions& options,
+                   const std::optional<LineRange>& lines, const FormatSink& sink) {
+    bool any = false;
+    char last = 0;
+    const FormatSink watch = [&](std::string_view piece) {
+        if (piece.empty()) return true;
+        any = true;
+        last = piece.back();
+        return sink(piece);
+    };
+    const bool whole = lines ? FormatLinesTo(input, options, *lines, watch)
+                             : FormatTextTo(input, options, FormatMode::Document,
+                                            DocumentLineEnding(input), watch);
+    if (!whole) return false;
+    if (input.ends_with('\n') && any && last != '\n') return sink(DocumentLineEnding(input));
+    return true;
 }
 
-std::string FormattedText::Joined() const {
-    std::string joined;
-    joined.reserve(body.size() + finalBreak.size());
-    joined.append(body);
-    joined.append(finalBreak);
-    return joined;
-}
-
-FormattedText FormatInput(std::string_view input, const FormatOptions& options,
-                          const std::optional<LineRange>& lines) {
-    FormattedText result;
-    result.body = lines ? FormatLines(input, options, *lines) : FormatDocument(input, options);
-    if (input.ends_with('\n') && !result.body.empty() && !result.body.ends_with('\n'))
-        result.finalBreak = DocumentLineEnding(input);
+std::string FormatInput(std::string_view input, const FormatOptions& options,
+                        const std::optional<LineRange>& lines) {
+    std::string result;
+    result.reserve(input.size() + input.size() / 4);
+    FormatInputTo(input, options, lines, [&](std::string_view piece) {
+        result.append(piece);
+        return true;
+    });
     return result;
+}
+
+bool SameAsInput::Take(std::string_view piece) {
+    if (!same_) return false;
+    if (piece.size() > input_.size() - matched_ ||
+        std::memcmp(piece.data(), input_.data() + matched_, piece.size()) != 0) {
+        same_ = false;
+        return false;
+    }
+    matched_ += piece.size();
+    return true;
 }

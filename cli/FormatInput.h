@@ -7,18 +7,32 @@
 #include <string>
 #include <string_view>
 
-// The result is body followed by finalBreak; kept apart so that adding the line break never
-// copies a large body.
-struct FormattedText {
-    std::string body;
-    std::string_view finalBreak; // empty, "\n" or "\r\n"
-
-    bool SameAs(std::string_view input) const;
-    std::string Joined() const;
-};
-
 // Whole-document Format, or with a range only the bytes of those lines (selection mode, with the
 // whole input's line ending). Then the final-line-break rule: when the input ends with a line
 // break and the result is not empty and does not, the input's line ending is added.
-FormattedText FormatInput(std::string_view input, const FormatOptions& options,
-                          const std::optional<LineRange>& lines);
+// The result goes to sink in pieces as the pass makes it (see FormatTextTo); returns false when
+// sink ended the pass.
+bool FormatInputTo(std::string_view input, const FormatOptions& options,
+                   const std::optional<LineRange>& lines, const FormatSink& sink);
+
+// The same result built whole.
+std::string FormatInput(std::string_view input, const FormatOptions& options,
+                        const std::optional<LineRange>& lines);
+
+// Compares a result handed on in pieces with the input, piece by piece.
+class SameAsInput {
+  public:
+    explicit SameAsInput(std::string_view input) : input_(input) {}
+    // Takes the next piece; false from the first piece that differs on.
+    bool Take(std::string_view piece);
+    // Every piece so far matched the input; at the end: the result is the input.
+    bool Same() const { return same_; }
+    bool SameToTheEnd() const { return same_ && matched_ == input_.size(); }
+    // The bytes of the input the result matched before it differed.
+    std::string_view MatchedPrefix() const { return input_.substr(0, matched_); }
+
+  private:
+    std::string_view input_;
+    std::size_t matched_ = 0;
+    bool same_ = true;
+};

@@ -17,11 +17,11 @@ namespace {
 struct Collector {
     const std::vector<std::string>& extensions;
     bool uniqueFiles;
-    std::vector<InputItem> items;
+    const std::function<void(InputItem)>& add;
     std::set<std::pair<dev_t, ino_t>> seen;
 
     void AddError(const std::string& path, std::string reason) {
-        items.push_back({InputItem::Kind::Error, path, std::move(reason)});
+        add({InputItem::Kind::Error, path, std::move(reason)});
     }
 
     void AddFile(const std::string& path, const struct stat& st, bool walked) {
@@ -30,12 +30,12 @@ struct Collector {
             return;
         }
         if (uniqueFiles && !seen.insert({st.st_dev, st.st_ino}).second) return;
-        items.push_back({InputItem::Kind::File, path, {}, walked});
+        add({InputItem::Kind::File, path, {}, walked});
     }
 
     void AddPath(const std::string& path) {
         if (path == "-") {
-            items.push_back({InputItem::Kind::StandardInput, "<stdin>", {}});
+            add({InputItem::Kind::StandardInput, "<stdin>", {}});
             return;
         }
         struct stat st {};
@@ -55,19 +55,28 @@ struct Collector {
             AddError(folder, std::strerror(errno));
             return;
         }
-        std::vector<std::string> names;
+        // The entries with the kind the folder tells for each (DT_UNKNOWN where it tells none).
+        std::vector<std::pair<std::string, unsigned char>> entries;
         errno = 0;
         while (const dirent* entry = readdir(dir.get())) {
             const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") names.emplace_back(name);
+            if (name != "." && name != "..") entries.emplace_back(name, entry->d_type);
         }
         if (errno != 0) AddError(folder, std::strerror(errno));
         dir.reset();
-        std::sort(names.begin(), names.end());
+        std::sort(entries.begin(), entries.end());
 
         const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-        for (const auto& name : names) {
+        for (const auto& [name, type] : entries) {
             const std::string path = prefix + name;
+            // A file the folder calls regular needs no lstat unless its identity is wanted: the
+            // read opens it without following links and refuses anything but a regular file.
+            if (type == DT_REG && !uniqueFiles) {
+                if (HasSourceExtension(name, extensions))
+                    add({InputItem::Kind::File, path, {}, true});
+                continue;
+            }
+            if (type == DT_LNK) continue;
             struct stat st {};
             if (lstat(path.c_str(), &st) != 0) {
                 AddError(path, std::strerror(errno));
@@ -88,10 +97,17 @@ struct Collector {
 
 } // namespace
 
-std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
-                                     const std::vector<std::string>& extensions, bool uniqueFiles) {
-    Collector collector{extensions, uniqueFiles, {}, {}};
+void CollectInputs(const std::vector<std::string>& paths,
+                   const std::vector<std::string>& extensions, bool uniqueFiles,
+                   const std::function<void(InputItem)>& add) {
+    Collector collector{extensions, uniqueFiles, add, {}};
     if (paths.empty()) collector.AddPath("-");
     for (const auto& path : paths) collector.AddPath(path);
-    return std::move(collector.items);
+}
+
+bool NamesOneInput(const std::vector<std::string>& paths) {
+    if (paths.size() > 1) return false;
+    struct stat st {};
+    return paths.empty() || paths[0] == "-" || stat(paths[0].c_str(), &st) != 0 ||
+           !S_ISDIR(st.st_mode);
 }

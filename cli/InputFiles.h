@@ -1,6 +1,7 @@
 // Turns the PATH arguments into the ordered list of inputs to format.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct InputItem {
 // name; symbolic links met there, to files or to folders, are skipped), anything else is one
 // file, a symbolic link named there followed. Paths that cannot be used become Error items in
 // their place, so every message keeps its position in the output. With uniqueFiles, a file
-// reached twice (same device and inode) is listed once.
-std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
-                                     const std::vector<std::string>& extensions, bool uniqueFiles);
+// reached twice (same device and inode) is listed once. Each input goes to add as soon as it is
+// found, so that work on it can start while the walk goes on.
+void CollectInputs(const std::vector<std::string>& paths,
+                   const std::vector<std::string>& extensions, bool uniqueFiles,
+                   const std::function<void(InputItem)>& add);
+
+// At most one input: no path, "-", or one path that is not a folder.
+bool NamesOneInput(const std::vector<std::string>& paths);

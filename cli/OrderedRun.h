@@ -1,14 +1,59 @@
-// Runs independent jobs on worker threads and hands their results on in job order.
+// Runs independent jobs on worker threads while more are still being added, and hands their
+// results on in the order the jobs were added.
 #pragma once
 
 #include "cli/ProcessInput.h"
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
-// work(i) runs for every i in [0, count) on up to `threads` threads; emit gets the results on the
-// calling thread strictly in index order, each as soon as it and all before it are done. Workers
-// stay at most a few jobs ahead of emit, so finished output does not pile up in memory.
-void RunInOrder(std::size_t count, unsigned threads,
-                const std::function<ItemResult(std::size_t)>& work,
-                const std::function<void(ItemResult&)>& emit);
+class OrderedRun {
+  public:
+    using Job = std::function<ItemResult()>;
+    using Emit = std::function<void(ItemResult&)>;
+
+    // Finished results not yet handed on are held up to about this many bytes; past it the
+    // workers take no new job until the results before theirs are handed on, so one slow job
+    // does not stop the others but finished output does not pile up either.
+    static constexpr std::size_t kHeldBytes = std::size_t{64} << 20;
+
+    // emit gets every result on the thread that calls Add and Finish, strictly in job order.
+    // With one thread or fewer every job runs inside Add, on the calling thread.
+    OrderedRun(unsigned threads, Emit emit);
+    ~OrderedRun();
+    OrderedRun(const OrderedRun&) = delete;
+    OrderedRun& operator=(const OrderedRun&) = delete;
+
+    // Adds the next job, then hands on the results that are ready, without waiting for any.
+    void Add(Job job);
+    // No more jobs: waits for the rest and hands them on.
+    void Finish();
+
+  private:
+    static constexpr std::size_t kBatch = 16;
+
+    void Work();
+    void Publish();
+    // Hands on results in order; with wait, until every job added is handed on.
+    void HandOn(bool wait);
+
+    Emit emit_;
+    bool serial_;
+    std::mutex mutex_;
+    std::condition_variable wakeWorker_;
+    std::condition_variable wakeEmitter_;
+    std::vector<Job> batch_;                     // added, not yet given to the workers
+    std::deque<Job> jobs_;                       // added, not yet taken
+    std::deque<std::optional<ItemResult>> done_; // finished, not yet handed on
+    std::size_t next_ = 0;                       // next job to take
+    std::size_t emitted_ = 0;                    // jobs handed on
+    std::size_t held_ = 0;                       // bytes of finished results not yet handed on
+    bool finished_ = false;                      // no more jobs come
+    std::vector<std::jthread> pool_;
+};

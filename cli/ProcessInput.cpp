@@ -4,6 +4,7 @@
 #include "cli/UnifiedDiff.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/Descriptor.h"
+#include "fileio/MappedFile.h"
 #include "fileio/ReadFile.h"
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -32,55 +34,103 @@ std::string WriteFailure(const FileError& error) {
     return error.Detail();
 }
 
-ItemResult Process(const InputItem& item, const CliOptions& options) {
+// The print mode: the formatted text to standard output or into the result.
+void Print(std::string_view input, const CliOptions& options, StandardOutput* direct,
+           ItemResult& result) {
+    if (direct) {
+        FormatInputTo(input, options.format, options.lines,
+                      [&](std::string_view piece) { return direct->Write(piece); });
+    } else {
+        result.out = FormatInput(input, options.format, options.lines);
+    }
+}
+
+// The in-place mode: the formatted text goes into a new file only once it is known to differ
+// from the input, starting with the bytes it matched; a failure at any point before the rename
+// leaves the file as it was.
+std::optional<std::string> Rewrite(const std::string& path, std::string_view input,
+                                   const FileStamp& read, const CliOptions& options,
+                                   ItemResult& result, const MappedFile& file) {
+    SameAsInput same(input);
+    AtomicFileWriter writer;
+    bool writing = false;
+    std::optional<FileError> error;
+    // A read-only file stays as it is, as in the window; the owner stays, as with any tool that
+    // rewrites a file for its user; a file changed or removed by another process while it was
+    // formatted is left to that process.
+    const WriteOptions write{.refuseReadOnly = true, .keepOwner = true, .unchangedSince = &read};
+    auto start = [&] {
+        writing = true;
+        error = writer.Open(path, write);
+        if (!error) error = writer.Write(same.MatchedPrefix());
+    };
+    FormatInputTo(input, options.format, options.lines, [&](std::string_view piece) {
+        if (!writing) {
+            if (same.Take(piece)) return true;
+            start();
+        }
+        if (!error) error = writer.Write(piece);
+        return !error;
+    });
+    // The result may be the input's first bytes only.
+    if (!writing && !same.SameToTheEnd()) start();
+    if (error) return WriteFailure(*error);
+    if (const auto changed = file.Verify()) return changed->Detail();
+    result.changed = writing;
+    if (writing)
+        if (const auto failed = writer.Commit()) return WriteFailure(*failed);
+    return std::nullopt;
+}
+
+ItemResult Process(const InputItem& item, const CliOptions& options, StandardOutput* direct) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
 
-    std::string input;
-    FileStamp read;
+    MappedFile file;
+    std::string_view input;
     if (item.kind == InputItem::Kind::StandardInput) {
-        if (const int code = ReadToEnd(STDIN_FILENO, input))
+        if (const int code = ReadStreamToEnd(STDIN_FILENO, file))
             return Failure(item.path, std::strerror(code));
-    } else if (const auto error =
-                   ReadWholeFile(item.path, input, {.refuseLink = item.walked}, &read)) {
+        input = file.Bytes();
+    } else if (const auto error = MapWholeFile(item.path, file, {.refuseLink = item.walked})) {
         return Failure(item.path, error->Detail());
+    } else {
+        input = file.Bytes();
     }
 
-    FormattedText formatted = FormatInput(input, options.format, options.lines);
     ItemResult result;
-    result.changed = !formatted.SameAs(input);
+    std::optional<std::string> failure;
     switch (options.mode) {
-    case OutputMode::Print:
-        input = std::string(); // the input's memory goes before the output is handed on
-        result.out = std::move(formatted.body);
-        result.outTail = formatted.finalBreak;
-        break;
-    case OutputMode::Check:
+    case OutputMode::Print: Print(input, options, direct, result); break;
+    case OutputMode::Check: {
+        SameAsInput same(input);
+        FormatInputTo(input, options.format, options.lines,
+                      [&](std::string_view piece) { return same.Take(piece); });
+        result.changed = !same.SameToTheEnd();
         if (result.changed) result.out = item.path + "\n";
         break;
-    case OutputMode::Diff:
-        if (result.changed) result.out = UnifiedDiff(item.path, input, formatted.Joined());
-        break;
-    case OutputMode::InPlace:
-        if (result.changed) {
-            const std::string_view pieces[] = {formatted.body, formatted.finalBreak};
-            // A read-only file stays as it is, as in the window; the owner stays, as with any
-            // tool that rewrites a file for its user; a file changed or removed by another
-            // process while it was formatted is left to that process.
-            const WriteOptions write{
-                .refuseReadOnly = true, .keepOwner = true, .unchangedSince = &read};
-            if (const auto error = WriteFileAtomically(item.path, pieces, write))
-                return Failure(item.path, WriteFailure(*error));
-        }
+    }
+    case OutputMode::Diff: {
+        const std::string formatted = FormatInput(input, options.format, options.lines);
+        result.changed = formatted != input;
+        if (result.changed) result.out = UnifiedDiff(item.path, input, formatted);
         break;
     }
+    case OutputMode::InPlace:
+        failure = Rewrite(item.path, input, file.Stamp(), options, result, file);
+        break;
+    }
+    // The bytes were read from the mapping all along: the file must not have changed meanwhile.
+    if (!failure)
+        if (const auto changed = file.Verify()) failure = changed->Detail();
+    if (failure) return Failure(item.path, *failure);
     return result;
 }
 
 } // namespace
 
-ItemResult ProcessInput(const InputItem& item, const CliOptions& options) {
+ItemResult ProcessInput(const InputItem& item, const CliOptions& options, StandardOutput* direct) {
     try {
-        return Process(item, options);
+        return Process(item, options, direct);
     } catch (const std::bad_alloc&) {
         return Failure(item.path, "out of memory");
     } catch (const std::exception& error) {

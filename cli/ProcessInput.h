@@ -3,15 +3,20 @@
 
 #include "cli/InputFiles.h"
 #include "cli/Options.h"
+#include "cli/StandardOutput.h"
 
 #include <string>
 
 struct ItemResult {
-    std::string out;          // for standard output
-    std::string_view outTail; // written right after out (the final line break, kept apart)
-    std::string err;          // for standard error
-    bool changed = false;     // formatting changes the input
-    bool failed = false;      // the input could not be read, formatted or written
+    std::string out;      // for standard output
+    std::string err;      // for standard error
+    bool changed = false; // formatting changes the input
+    bool failed = false;  // the input could not be read, formatted or written
 };
 
-ItemResult ProcessInput(const InputItem& item, const CliOptions& options);
+// With direct, the formatted text of the print mode goes to it piece by piece while the pass
+// runs instead of into the result's out; a failure found after part of it went out (the
+// formatted text would be too large, the file changed while it was read) still fails the input,
+// and what went out stays out. Everything else is held in the result.
+ItemResult ProcessInput(const InputItem& item, const CliOptions& options,
+                        StandardOutput* direct = nullptr);

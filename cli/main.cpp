@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
+#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
 
 #include <unistd.h>
@@ -15,28 +16,39 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
 
-    const auto items =
-        CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace);
     bool failed = false;
     bool changed = false;
-    bool outputBroken = false;
-    RunInOrder(
-        items.size(), options.jobs, [&](std::size_t i) { return ProcessInput(items[i], options); },
-        [&](ItemResult& result) {
-            failed = failed || result.failed;
-            changed = changed || result.changed;
-            if (!outputBroken) {
-                int error = WriteAll(STDOUT_FILENO, result.out);
-                if (error == 0) error = WriteAll(STDOUT_FILENO, result.outTail);
-                if (error != 0) {
-                    outputBroken = true;
-                    failed = true;
-                    WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
-                                                std::strerror(error) + "\n");
-                }
-            }
-            WriteAll(STDERR_FILENO, result.err);
-        });
+    bool outputReported = false;
+    StandardOutput out;
+    // A failure of standard output is told once and fails the run.
+    auto reportOutput = [&] {
+        if (out.Error() == 0 || outputReported) return;
+        outputReported = true;
+        failed = true;
+        WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
+                                    std::strerror(out.Error()) + "\n");
+    };
+    // One input, or one job at a time: a formatted text goes out while it is made, instead of
+    // being held whole.
+    const unsigned threads = NamesOneInput(options.paths) ? 1 : options.jobs;
+    const bool inTurn = threads <= 1;
+    OrderedRun run(threads, [&](ItemResult& result) {
+        failed = failed || result.failed;
+        changed = changed || result.changed;
+        out.Write(result.out);
+        if (!result.err.empty()) out.Flush();
+        reportOutput();
+        WriteAll(STDERR_FILENO, result.err);
+    });
+    CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
+                  [&](InputItem item) {
+                      run.Add([&options, &out, inTurn, item = std::move(item)] {
+                          return ProcessInput(item, options, inTurn ? &out : nullptr);
+                      });
+                  });
+    run.Finish();
+    out.Flush();
+    reportOutput();
 
     if (failed) return 2;
     const bool reportsChanges =

@@ -65,18 +65,7 @@ std::optional<FileError> RefuseChanged(const std::string& path, const std::strin
     return FileError{path, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
 }
 
-// The temporary file: its descriptor is closed and its name removed unless the rename took it.
-struct TempFile {
-    int fd = -1;
-    std::string name;
-    bool renamed = false;
-    ~TempFile() {
-        if (fd >= 0) close(fd);
-        if (!name.empty() && !renamed) unlink(name.c_str());
-    }
-};
-
-int CreateTemp(const std::string& target, mode_t mode, TempFile& temp) {
+int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& temp) {
     const std::string folder = FolderOf(target);
     const std::string base = target.substr(folder.size());
     std::random_device random;
@@ -86,10 +75,9 @@ int CreateTemp(const std::string& target, mode_t mode, TempFile& temp) {
         name += base;
         name += ".zorvane-";
         name += std::to_string(random() % 1000000000u);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0) {
-            temp.fd = fd;
-            temp.name = std::move(name);
+            temp = std::move(name);
             return 0;
         }
         if (errno != EEXIST) return errno;
@@ -108,48 +96,67 @@ void SyncFolder(const std::string& target) {
 
 } // namespace
 
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::span<const std::string_view> pieces,
-                                             const WriteOptions& options) {
-    std::string target;
-    if (auto error = ResolveTarget(path, target)) return error;
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) close(fd_);
+    if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
+                                                const WriteOptions& options) {
+    path_ = path;
+    options_ = options;
+    if (auto error = ResolveTarget(path, target_)) return error;
 
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
+    const bool exists = stat(target_.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Failure(path, errno);
     if (exists && S_ISDIR(old.st_mode)) return Failure(path, EISDIR);
     if (exists && !S_ISREG(old.st_mode)) return FileError{path, 0, "not a regular file", {}};
     if (options.unchangedSince)
-        if (auto error = RefuseChanged(path, target, *options.unchangedSince)) return error;
+        if (auto error = RefuseChanged(path, target_, *options.unchangedSince)) return error;
     if (exists && options.refuseReadOnly)
-        if (auto error = RefuseReadOnly(path, target, old)) return error;
+        if (auto error = RefuseReadOnly(path, target_, old)) return error;
 
     // A new file gets 0666 less the umask, as any new file; a replacement starts private and
     // takes the old file's bits before any byte is written.
-    TempFile temp;
-    if (const int code = CreateTemp(target, exists ? 0600 : 0666, temp))
+    if (const int code = CreateTemp(target_, exists ? 0600 : 0666, fd_, temp_))
         return Failure(path, code, "cannot create a temporary file");
-    if (exists && fchmod(temp.fd, old.st_mode & 07777) != 0)
+    if (exists && fchmod(fd_, old.st_mode & 07777) != 0)
         return Failure(path, errno, "cannot set the permissions");
     // Keeping the owner needs privileges; without them the file belongs to the user who writes.
-    if (exists && options.keepOwner && fchown(temp.fd, old.st_uid, old.st_gid) != 0 &&
-        errno != EPERM)
+    if (exists && options.keepOwner && fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM)
         return Failure(path, errno, "cannot set the owner");
-    for (const std::string_view piece : pieces)
-        if (const int code = WriteAll(temp.fd, piece))
-            return Failure(path, code, "cannot write a temporary file");
-    if (fsync(temp.fd) != 0) return Failure(path, errno, "cannot write a temporary file");
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (close(fd) != 0) return Failure(path, errno, "cannot write a temporary file");
-    // Writing took time; another process may have changed or removed the file meanwhile.
-    if (options.unchangedSince)
-        if (auto error = RefuseChanged(path, target, *options.unchangedSince)) return error;
-    if (rename(temp.name.c_str(), target.c_str()) != 0)
-        return Failure(path, errno, "cannot replace");
-    temp.renamed = true;
-    SyncFolder(target);
     return std::nullopt;
+}
+
+std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
+    if (const int code = WriteAll(fd_, bytes))
+        return Failure(path_, code, "cannot write a temporary file");
+    return std::nullopt;
+}
+
+std::optional<FileError> AtomicFileWriter::Commit() {
+    if (fsync(fd_) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    // Writing took time; another process may have changed or removed the file meanwhile.
+    if (options_.unchangedSince)
+        if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
+    if (rename(temp_.c_str(), target_.c_str()) != 0) return Failure(path_, errno, "cannot replace");
+    temp_.clear();
+    SyncFolder(target_);
+    return std::nullopt;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::string& path,
+                                             std::span<const std::string_view> pieces,
+                                             const WriteOptions& options) {
+    AtomicFileWriter writer;
+    if (auto error = writer.Open(path, options)) return error;
+    for (const std::string_view piece : pieces)
+        if (auto error = writer.Write(piece)) return error;
+    return writer.Commit();
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,

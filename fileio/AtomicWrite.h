@@ -31,6 +31,28 @@ inline constexpr const char* kFileChangedSinceRead = "the file changed on disk s
 // it points at is replaced. A missing target is created with the usual permissions of a new file;
 // a folder or any other file that is not a regular file is refused. On failure the target is
 // untouched, no temporary file is left and the error says which step failed.
+// The same write with the bytes given a piece at a time: Open checks the target and creates the
+// temporary file, Write adds bytes to it, Commit syncs it and renames it over the target. A writer
+// destroyed before a successful Commit removes its temporary file and leaves the target as it was.
+class AtomicFileWriter {
+  public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    std::optional<FileError> Open(const std::string& path, const WriteOptions& options = {});
+    std::optional<FileError> Write(std::string_view bytes);
+    std::optional<FileError> Commit();
+
+  private:
+    std::string path_;
+    std::string target_;
+    WriteOptions options_;
+    int fd_ = -1;
+    std::string temp_; // the temporary file's name while it exists
+};
+
 std::optional<FileError> WriteFileAtomically(const std::string& path,
                                              std::span<const std::string_view> pieces,
                                              const WriteOptions& options = {});

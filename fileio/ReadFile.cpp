@@ -1,6 +1,7 @@
 #include "fileio/ReadFile.h"
 
 #include "fileio/Descriptor.h"
+#include "fileio/OpenRegular.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,53 +12,70 @@
 
 namespace {
 
-FileError Failure(const std::string& path, int code) {
-    return FileError{path, code, std::strerror(code), {}};
-}
-
 // Creates the missing file empty; another process creating it first is no failure.
 std::optional<FileError> CreateEmpty(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return errno == EEXIST ? std::nullopt : std::optional(Failure(path, errno));
+    if (fd < 0) return errno == EEXIST ? std::nullopt : std::optional(SystemFailure(path, errno));
     close(fd);
     return std::nullopt;
 }
 
-std::optional<FileError> ReadOpen(const std::string& path, int fd, std::string& bytes,
-                                  FileStamp& stamp) {
+std::optional<FileError> CheckOpen(const std::string& path, int fd, FileStamp& stamp) {
     struct stat st {};
-    if (fstat(fd, &st) != 0) return Failure(path, errno);
-    if (S_ISDIR(st.st_mode)) return Failure(path, EISDIR);
+    if (fstat(fd, &st) != 0) return SystemFailure(path, errno);
+    if (S_ISDIR(st.st_mode)) return SystemFailure(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileError{path, 0, "not a regular file", {}};
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return Failure(path, errno);
-    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(st.st_size)))
-        return Failure(path, code);
-    // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that
-    // are neither the old file nor the new one.
-    struct stat after {};
-    if (fstat(fd, &after) != 0) return Failure(path, errno);
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return SystemFailure(path, errno);
     stamp = StampOf(st);
-    if (StampOf(after) != stamp || bytes.size() != static_cast<std::size_t>(st.st_size))
-        return FileError{path, 0, kFileChangedWhileRead, {}};
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
-                                       const ReadOptions& options, FileStamp* stamp) {
-    bytes.clear();
+FileError SystemFailure(const std::string& path, int code) {
+    return FileError{path, code, std::strerror(code), {}};
+}
+
+std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
+                                         int& fd, FileStamp& stamp) {
     // O_NONBLOCK so that a FIFO named by mistake does not hang the open; cleared before reading.
     const int flags =
         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (options.refuseLink ? O_NOFOLLOW : 0);
-    int fd = open(path.c_str(), flags);
+    fd = open(path.c_str(), flags);
     if (fd < 0 && errno == ENOENT && options.createMissing) {
         if (auto error = CreateEmpty(path)) return error;
         fd = open(path.c_str(), flags);
     }
-    if (fd < 0) return Failure(path, errno);
+    if (fd < 0) return SystemFailure(path, errno);
+    auto error = CheckOpen(path, fd, stamp);
+    if (error) {
+        close(fd);
+        fd = -1;
+    }
+    return error;
+}
+
+std::optional<FileError> ReadOpenFile(const std::string& path, int fd, const FileStamp& stamp,
+                                      std::string& bytes) {
+    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
+        return SystemFailure(path, code);
+    // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that
+    // are neither the old file nor the new one.
+    struct stat after {};
+    if (fstat(fd, &after) != 0) return SystemFailure(path, errno);
+    if (StampOf(after) != stamp || bytes.size() != static_cast<std::size_t>(stamp.size))
+        return FileError{path, 0, kFileChangedWhileRead, {}};
+    return std::nullopt;
+}
+
+std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
+                                       const ReadOptions& options, FileStamp* stamp) {
+    bytes.clear();
+    int fd = -1;
     FileStamp read;
-    std::optional<FileError> error = ReadOpen(path, fd, bytes, read);
+    if (auto error = OpenRegularFile(path, options, fd, read)) return error;
+    std::optional<FileError> error = ReadOpenFile(path, fd, read, bytes);
     close(fd);
     if (error) {
         bytes = std::string();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,18 @@ inline constexpr const char* kFormattedTextTooLarge =
 // kFormattedTextTooLarge is thrown instead, before the memory is taken.
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol);
+
+// Receives the result of a pass piece by piece, in order; a piece is valid only during the call.
+// Returning false ends the pass at once.
+using FormatSink = std::function<bool(std::string_view)>;
+
+// FormatText with the result handed to sink in pieces of about kFormatPieceSize bytes (a longer
+// line goes whole) instead of built whole: the bytes are the same. The size limit is the same
+// too, but found while the result goes out: sink may have received part of a result before
+// std::length_error with kFormattedTextTooLarge is thrown. Returns false when sink ended the pass.
+inline constexpr std::size_t kFormatPieceSize = 256 * 1024;
+bool FormatTextTo(std::string_view text, const FormatOptions& options, FormatMode mode,
+                  std::string_view eol, const FormatSink& sink);
 
 // Whole-document Format: FormatText in document mode with the document's own line ending.
 std::string FormatDocument(std::string_view document, const FormatOptions& options);

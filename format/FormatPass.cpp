@@ -11,8 +11,12 @@ std::size_t MaxFormattedSize(std::size_t textSize) {
     return 8 * textSize + (std::size_t{64} << 20);
 }
 
-std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
-                       std::string_view eol) {
+namespace {
+
+// The pass itself. Without a sink, result becomes the whole result; with one, result holds the
+// lines not yet handed on and goes to the sink whenever a piece is full.
+bool FormatPass(std::string_view text, const FormatOptions& options, FormatMode mode,
+                std::string_view eol, std::string& result, const FormatSink* sink) {
     const SourceLines lines(text, IsLfOnly(eol));
     const int maxB = std::max(options.maxB, 0);
     const int procB = std::max(options.procB, 0);
@@ -20,9 +24,9 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     FormatState state;
     state.IndentSize = std::max(options.IndentSize, 0);
 
-    std::string result;
     // Room for the indentation the pass adds; pages never written are never touched.
-    result.reserve(2 * text.size() + 16);
+    result.reserve(sink ? kFormatPieceSize + kFormatPieceSize / 4 : 2 * text.size() + 16);
+    std::size_t handedOn = 0; // bytes already given to the sink
     LineJoiner out(result, eol, mode == FormatMode::Document);
     const int* pad = options.StdComment ? &options.CommentPad : nullptr;
     const std::size_t padSize = pad ? static_cast<std::size_t>(std::max(*pad, 0)) : 0;
@@ -56,7 +60,11 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
                 out.SkipsEmpty() ? 0 : static_cast<std::size_t>(blanks) + (out.Any() ? 1 : 0);
             const std::size_t adds = breaks * eol.size() + indent + line.size() +
                                      (commentStart == std::string_view::npos ? 0 : padSize);
-            if (adds > maxSize - result.size()) throw std::length_error(kFormattedTextTooLarge);
+            if (adds > maxSize - handedOn - result.size())
+                throw std::length_error(kFormattedTextTooLarge);
+            // A line longer than a piece gets its room at once, not by doubling with a copy.
+            if (sink && adds > result.capacity() - result.size())
+                result.reserve(result.size() + adds);
             out.AddEmpty(blanks);
             if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();
@@ -65,11 +73,31 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             }
             state.blankRun = 0;
             state.procStart = false;
+            if (sink && result.size() >= kFormatPieceSize) {
+                if (!(*sink)(result)) return false;
+                handedOn += result.size();
+                result.clear();
+            }
         }
         if (!SourceLines::HasNext(span)) break;
         pos = span.next;
     }
+    return !sink || result.empty() || (*sink)(result);
+}
+
+} // namespace
+
+std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
+                       std::string_view eol) {
+    std::string result;
+    FormatPass(text, options, mode, eol, result, nullptr);
     return result;
+}
+
+bool FormatTextTo(std::string_view text, const FormatOptions& options, FormatMode mode,
+                  std::string_view eol, const FormatSink& sink) {
+    std::string pending;
+    return FormatPass(text, options, mode, eol, pending, &sink);
 }
 
 std::string FormatDocument(std::string_view document, const FormatOptions& options) {

@@ -34,10 +34,12 @@ enum ByteClass : unsigned char { Ordinary, Blank, Quote, Apostrophe, Spaced };
 struct ByteTables {
     ByteClass cls[256];
     char lower[256];
+    char same[256];
     ByteTables() {
         for (int c = 0; c < 256; ++c) {
             cls[c] = Ordinary;
             lower[c] = LowerAscii(static_cast<char>(c));
+            same[c] = static_cast<char>(c);
         }
         for (const unsigned char c : {' ', '\t'}) cls[c] = Blank;
         cls[static_cast<unsigned char>('"')] = Quote;
@@ -61,7 +63,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     bool inString = false;
     bool sawTab = false;
     std::size_t comment = std::string_view::npos;
-    const char* const lowerOf = lower ? kBytes.lower : nullptr;
+    const char* const lowerOf = lower ? kBytes.lower : kBytes.same;
     for (std::size_t from = 0; from < line.size() && comment == std::string_view::npos;
          from += kChunk) {
         const std::size_t to = std::min(line.size(), from + kChunk);
@@ -69,24 +71,35 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
             bytes_.resize(length + 3 * (to - from) + 1);
         char* const begin = bytes_.data();
         char* w = begin + length;
-        for (std::size_t i = from; i < to; ++i) {
-            const auto u = static_cast<unsigned char>(line[i]);
+        // Words and blank runs are taken whole: one branch per byte inside them, and only the
+        // byte that ends a run is a surprise.
+        for (std::size_t i = from; i < to;) {
+            auto u = static_cast<unsigned char>(line[i]);
             const ByteClass cls = kBytes.cls[u];
-            if (cls == Ordinary) { // most bytes: one predictable test
+            if (cls == Ordinary) {
                 if (pendingSpace && w != begin) *w++ = ' ';
-                *w++ = lowerOf ? lowerOf[u] : static_cast<char>(u);
                 pendingSpace = false;
+                do {
+                    *w++ = lowerOf[u];
+                    if (++i == to) break;
+                    u = static_cast<unsigned char>(line[i]);
+                } while (kBytes.cls[u] == Ordinary);
                 continue;
             }
             if (cls == Blank) {
                 pendingSpace = true;
-                sawTab |= u == '\t';
+                do {
+                    sawTab |= u == '\t';
+                    if (++i == to) break;
+                    u = static_cast<unsigned char>(line[i]);
+                } while (kBytes.cls[u] == Blank);
                 continue;
             }
             if (cls == Spaced) {
                 if (w != begin) *w++ = ' ';
                 *w++ = static_cast<char>(u);
                 pendingSpace = true;
+                ++i;
                 continue;
             }
             if (cls == Apostrophe && !inString) {
@@ -97,6 +110,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
             if (pendingSpace && w != begin) *w++ = ' ';
             *w++ = static_cast<char>(u);
             pendingSpace = false;
+            ++i;
         }
         length = static_cast<std::size_t>(w - begin);
     }

@@ -1,5 +1,7 @@
-// Format of a large document in the real editor, beside the editor's own cost of taking the
-// text out and putting it back (get-text plus set-text of the same document).
+// Format of a large document in the real editor, beside the engine's own time for the same
+// pass and the editor's own cost of taking the text out and putting it back (get-text plus
+// set-text of the same document); and a Format that changes nothing (the document already
+// formatted), which writes nothing to the editor. Each at 100,000 and 200,000 lines.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench
 #include "editor/SciCommands.h"
@@ -11,15 +13,14 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <string>
 
 namespace {
 
-constexpr int kLines = 200'000;
-
-// A badly indented PowerBASIC program of about kLines CR LF lines: procedures with nested
-// blocks, comments and blank runs.
-std::string MakeDocument() {
+// A badly indented PowerBASIC program of `lines` CR LF lines: procedures with nested blocks,
+// comments and blank runs.
+std::string MakeDocument(int lines) {
     static const char* const kProcedure[] = {
         "FUNCTION Calc{n}(BYVAL a AS LONG) AS LONG",
         "      LOCAL i AS LONG, s AS STRING   '   running values",
@@ -50,16 +51,16 @@ std::string MakeDocument() {
         "",
     };
     std::string doc;
-    doc.reserve(static_cast<std::size_t>(kLines) * 28);
-    int lines = 0;
-    for (int proc = 0; lines < kLines; ++proc) {
+    doc.reserve(static_cast<std::size_t>(lines) * 28);
+    int made = 0;
+    for (int proc = 0; made < lines; ++proc) {
         for (const char* line : kProcedure) {
             std::string text = line;
             if (const auto at = text.find("{n}"); at != std::string::npos)
                 text.replace(at, 3, std::to_string(proc));
             doc += text;
             doc += "\r\n";
-            if (++lines == kLines) break;
+            if (++made == lines) break;
         }
     }
     return doc;
@@ -68,7 +69,6 @@ std::string MakeDocument() {
 struct Editor {
     QWidget window;
     SciHandle sci;
-    std::string document = MakeDocument();
 
     Editor() : sci(CreateSciControl(&window)) {
         WindowGeometry geometry;
@@ -77,58 +77,91 @@ struct Editor {
         InitializeSci(sci);
         SetSciFont(sci);
     }
-    void Reset() {
+    void Reset(const std::string& document) {
         SCI_SetText(sci, document);
         SCI_EmptyUndoBuffer(sci);
     }
 };
+
+const std::string& Document(int lines) {
+    static std::map<int, std::string> documents;
+    auto& document = documents[lines];
+    if (document.empty()) document = MakeDocument(lines);
+    return document;
+}
+
+const std::string& FormattedDocument(int lines) {
+    static std::map<int, std::string> documents;
+    auto& document = documents[lines];
+    if (document.empty()) document = FormatDocument(Document(lines), FormatOptions{});
+    return document;
+}
+
+void Count(benchmark::State& state, const std::string& document) {
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.size()));
+    state.counters["lines"] = static_cast<double>(state.range(0));
+}
 
 Editor& TheEditor() {
     static Editor editor;
     return editor;
 }
 
-void BM_EditorFormat(benchmark::State& state) {
+void FormatInEditor(benchmark::State& state, const std::string& document) {
     Editor& editor = TheEditor();
     for (auto _ : state) {
         state.PauseTiming();
-        editor.Reset();
+        editor.Reset(document);
         state.ResumeTiming();
         SciFormat(editor.sci);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(editor.document.size()));
-    state.counters["lines"] = kLines;
+    Count(state, document);
+}
+
+void BM_EditorFormat(benchmark::State& state) {
+    FormatInEditor(state, Document(static_cast<int>(state.range(0))));
+}
+
+// The document is formatted already: nothing is written to the editor.
+void BM_EditorFormatNoChange(benchmark::State& state) {
+    FormatInEditor(state, FormattedDocument(static_cast<int>(state.range(0))));
 }
 
 void BM_EditorGetSetText(benchmark::State& state) {
     Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        editor.Reset();
+        editor.Reset(document);
         state.ResumeTiming();
         const std::string text = SCI_GetText(editor.sci);
         SCI_SetText(editor.sci, text);
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(editor.document.size()));
-    state.counters["lines"] = kLines;
+    Count(state, document);
 }
 
 // The engine's share of BM_EditorFormat: the same pass on the same bytes, outside the editor.
 void BM_EngineFormatText(benchmark::State& state) {
-    Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
     FormatOptions options;
     for (auto _ : state) {
-        std::string out = FormatText(editor.document, options, FormatMode::Document,
-                                     DocumentLineEnding(editor.document));
+        std::string out =
+            FormatText(document, options, FormatMode::Document, DocumentLineEnding(document));
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(editor.document.size()));
+    Count(state, document);
 }
 
-BENCHMARK(BM_EditorFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorGetSetText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EngineFormatText)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every benchmark at both sizes, in milliseconds of wall time.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_EditorFormat)->Apply(Sizes);
+BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
+BENCHMARK(BM_EditorFormatNoChange)->Apply(Sizes);
+BENCHMARK(BM_EditorGetSetText)->Apply(Sizes);
 
 } // namespace
 

@@ -152,3 +152,38 @@ TEST(CliInPlace, AResultTooLargeLeavesTheFileAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// The new file is only begun where the formatted text first differs from the file, so each place
+// a first difference can fall is a case: the first byte, after several pieces of equal text, and
+// nowhere (the formatted text is the file's first bytes only).
+TEST(CliInPlace, TheWholeFormattedTextIsWrittenWhereverTheFirstDifferenceFalls) {
+    std::string formattedBlock; // stays as it is
+    while (formattedBlock.size() < (1u << 20)) formattedBlock += "x = 1 ' set\n";
+    const struct {
+        const char* name;
+        std::string input, output;
+    } cases[] = {
+        {"at the first byte", "  " + kSub, kSubFormatted},
+        {"after a megabyte", formattedBlock + "   y = 2\n", formattedBlock + "y = 2\n"},
+        {"nowhere, the text is shorter", kSubFormatted + "\n\n\n", kSubFormatted},
+        {"nowhere at all", formattedBlock, formattedBlock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir.Write("a.bas", c.input);
+        const ToolRun check = RunTool({"--check", "a.bas"}, {}, dir.path());
+        EXPECT_EQ(check.exitCode, c.input == c.output ? 0 : 1);
+        const ToolRun run = RunTool({"-i", "a.bas"}, {}, dir.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(ReadBytes(file) == c.output);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+} // namespace

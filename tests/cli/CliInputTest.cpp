@@ -100,14 +100,19 @@ TEST(CliStandardInput, BadSourceTextGivesItsResultOrAClearMessage) {
         std::string input;
         int exitCode;
         std::string out, err;
+        bool partial = false; // out goes while it is made: what came before the failure stays
     };
+    // The nested IF blocks as formatted, to well past the size limit.
+    std::string nestedFormatted;
+    for (std::size_t depth = 0; nestedFormatted.size() < (96u << 20); ++depth)
+        nestedFormatted += std::string(3 * depth, ' ') + "IF a THEN\n";
     const std::string hundredMb = "x = \"" + std::string(100u << 20, 'a') + "\"\n";
     const Case cases[] = {
         {"a 100 MB single line", hundredMb, 0, hundredMb, ""},
         {"bytes 128-255", "IF x THEN\n" + HighBytes() + "\nEND IF\n", 0,
          "IF x THEN\n   " + HighBytes() + "\nEND IF\n", ""},
         {"100,000 nested IF blocks", Repeat("IF a THEN\n", 100'000) + Repeat("END IF\n", 100'000),
-         2, "", tooLarge},
+         2, nestedFormatted, tooLarge, true},
         {"100,000 unbalanced END IF lines", Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", 0,
          Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", ""},
         {"a statement continued over 10,000 lines",
@@ -118,7 +123,11 @@ TEST(CliStandardInput, BadSourceTextGivesItsResultOrAClearMessage) {
         SCOPED_TRACE(c.name);
         const ToolRun run = RunTool({}, c.input);
         EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.out == c.out) << "not the expected output";
+        if (c.partial)
+            EXPECT_TRUE(!run.out.empty() && c.out.starts_with(run.out))
+                << "not the expected output";
+        else
+            EXPECT_TRUE(run.out == c.out) << "not the expected output";
         EXPECT_EQ(run.err, c.err);
     }
 }

@@ -1,5 +1,6 @@
 // The one reader and the one atomic writer: every byte through, failures named, nothing lost.
 #include "fileio/AtomicWrite.h"
+#include "fileio/MappedFile.h"
 #include "fileio/ReadFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
@@ -149,6 +150,12 @@ TEST_F(FileLayer, ReadFailuresNameThePathAndTheReason) {
         ASSERT_TRUE(error.has_value()) << path;
         EXPECT_EQ(error->Message(), path + ": " + reason);
         EXPECT_EQ(bytes, "");
+        // The mapping reader refuses the same, with the same words.
+        MappedFile mapped;
+        const auto refused = MapWholeFile(path, mapped);
+        ASSERT_TRUE(refused.has_value()) << path;
+        EXPECT_EQ(refused->Message(), path + ": " + reason);
+        EXPECT_TRUE(mapped.Bytes().empty());
     }
 }
 
@@ -348,6 +355,68 @@ TEST_F(FileLayer, ALinkCanBeRefusedInsteadOfFollowed) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, ELOOP);
     EXPECT_EQ(bytes, "");
+}
+
+// Mapped files: the bytes of the file in place, and an error, never a crash, when another
+// process truncates or rewrites the file while they are in use.
+TEST_F(FileLayer, AMappedFileGivesEveryByte) {
+    std::string bytes = "SUB Main\r\n";
+    for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+    bytes += std::string(3 << 20, 'x');
+    // Empty and small files are read, large ones mapped.
+    for (const std::string& content : {std::string(), bytes.substr(0, 300), bytes}) {
+        Put(File("a.bas"), content);
+        MappedFile file;
+        ASSERT_EQ(MapWholeFile(File("a.bas"), file), std::nullopt);
+        EXPECT_TRUE(file.Bytes() == content);
+        EXPECT_EQ(file.Stamp().size, static_cast<std::int64_t>(content.size()));
+        EXPECT_EQ(file.Verify(), std::nullopt);
+    }
+}
+
+TEST_F(FileLayer, AFileCutWhileMappedReadsAsZeroBytesAndFailsTheCheck) {
+    const std::size_t size = 8 << 20;
+    Put(File("a.bas"), std::string(size, 'x'));
+    MappedFile file;
+    ASSERT_EQ(MapWholeFile(File("a.bas"), file), std::nullopt);
+    ASSERT_EQ(truncate(File("a.bas").c_str(), 4096), 0);
+    // Every page is read, those past the new end too: no SIGBUS ends the program.
+    std::size_t xs = 0;
+    for (const char c : file.Bytes()) xs += c == 'x';
+    EXPECT_GE(xs, 4096u);
+    EXPECT_LT(xs, size);
+    const auto error = file.Verify();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Message(), File("a.bas") + ": " + kFileChangedWhileRead);
+}
+
+TEST_F(FileLayer, AFileRewrittenWhileMappedFailsTheCheck) {
+    Put(File("a.bas"), std::string(kMapFrom, 'o')); // large enough to be mapped
+    MappedFile file;
+    ASSERT_EQ(MapWholeFile(File("a.bas"), file), std::nullopt);
+    struct timespec later[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    std::ofstream(File("a.bas"), std::ios::binary | std::ios::in | std::ios::out) << "new";
+    ASSERT_EQ(utimensat(AT_FDCWD, File("a.bas").c_str(), later, 0), 0);
+    const auto error = file.Verify();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason, kFileChangedWhileRead);
+}
+
+TEST_F(FileLayer, AnAtomicWriteLeftBeforeItsCommitLeavesTheFileAndNoTemporary) {
+    Put(File("a.bas"), "old");
+    {
+        AtomicFileWriter writer;
+        ASSERT_EQ(writer.Open(File("a.bas")), std::nullopt);
+        ASSERT_EQ(writer.Write("new bytes"), std::nullopt);
+    }
+    EXPECT_EQ(Get(File("a.bas")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    AtomicFileWriter writer;
+    ASSERT_EQ(writer.Open(File("a.bas")), std::nullopt);
+    for (const char* piece : {"new ", "bytes"}) ASSERT_EQ(writer.Write(piece), std::nullopt);
+    ASSERT_EQ(writer.Commit(), std::nullopt);
+    EXPECT_EQ(Get(File("a.bas")), "new bytes");
 }
 
 } // namespace
