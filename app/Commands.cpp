@@ -154,6 +154,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_StandardizeComments: return ToggleSetting(w, s.StdComment);
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
+    case IDC_FormatSelectionInContext: return ToggleSetting(w, s.FormatInContext);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
     case IDC_Reload: return Reload(*w.document);
     case IDC_GoToLine: return GoToLine(&w, w.hSci);

@@ -1,5 +1,7 @@
 #include "cli/FormatInput.h"
 
+#include "format/InContext.h"
+
 namespace {
 
 std::string FormatLines(std::string_view input, const FormatOptions& options,
@@ -10,8 +12,7 @@ std::string FormatLines(std::string_view input, const FormatOptions& options,
     const std::size_t end = spans[std::min(range.last, spans.size()) - 1].end;
     if (begin == end) return std::string(input);
 
-    const std::string formatted = FormatText(input.substr(begin, end - begin), options,
-                                             FormatMode::Selection, DocumentLineEnding(input));
+    const std::string formatted = FormatRangeInContext(input, begin, end, options);
     std::string result;
     result.reserve(begin + formatted.size() + (input.size() - end));
     result.append(input.substr(0, begin));

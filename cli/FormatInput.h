@@ -17,8 +17,9 @@ struct FormattedText {
     std::string Joined() const;
 };
 
-// Whole-document Format, or with a range only the bytes of those lines (selection mode, with the
-// whole input's line ending). Then the final-line-break rule: when the input ends with a line
-// break and the result is not empty and does not, the input's line ending is added.
+// Whole-document Format, or with a range only the bytes of those lines, formatted in context
+// (as they sit in the input, with the whole input's line ending). Then the final-line-break rule:
+// when the input ends with a line break and the result is not empty and does not, the input's line
+// ending is added.
 FormattedText FormatInput(std::string_view input, const FormatOptions& options,
                           const std::optional<LineRange>& lines);

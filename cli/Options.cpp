@@ -28,6 +28,11 @@ Final line break: when the input ends with a line break and the formatted text i
 empty, the formatted text ends with one line break too (the window's Format command
 drops it; a command-line formatter must not).
 
+--lines formats the range as it sits in the file: every line of it gets the indentation a
+whole-document Format gives it, and a range that starts inside a continued statement
+continues it; blank lines are counted from line A on. (Earlier versions formatted the
+range from level 0, as if it were a file of its own.)
+
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
@@ -176,7 +181,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->type_name("yes|no")
         ->capture_default_str();
     app.add_option("--lines", lines,
-                   "Format only lines A to B (from 1, inclusive); other bytes stay as they are")
+                   "Format only lines A to B (from 1, inclusive) in context; other bytes stay "
+                   "as they are")
         ->type_name("A:B")
         ->check(CLI::Validator([](std::string& value) { return LineRangeProblem(value); }, ""));
     app.add_option("--ext", extensions, "File name extensions searched for in directories")

@@ -1,8 +1,10 @@
 // The Format pass: one forward sweep over the lines of a text.
 #include <algorithm>
+#include <utility>
 
 #include "format/Comments.h"
 #include "format/Format.h"
+#include "format/FormatOff.h"
 #include "format/FormatState.h"
 #include "format/IndentRules.h"
 #include "format/TestText.h"
@@ -13,31 +15,37 @@ std::size_t MaxFormattedSize(std::size_t textSize) {
 
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol) {
-    const SourceLines lines(text, IsLfOnly(eol));
+    FormatState state;
+    state.IndentSize = std::max(options.IndentSize, 0);
+    return FormatPassRange(SourceLines(text, IsLfOnly(eol)), 0, text.size(), std::move(state),
+                           options, mode, eol);
+}
+
+std::string FormatPassRange(const SourceLines& lines, std::size_t begin, std::size_t end,
+                            FormatState state, const FormatOptions& options, FormatMode mode,
+                            std::string_view eol) {
     const int maxB = std::max(options.maxB, 0);
     const int procB = std::max(options.procB, 0);
 
-    FormatState state;
-    state.IndentSize = std::max(options.IndentSize, 0);
-
     std::string result;
     // Room for the indentation the pass adds; pages never written are never touched.
-    result.reserve(2 * text.size() + 16);
+    result.reserve(2 * (end - begin) + 16);
     LineJoiner out(result, eol, mode == FormatMode::Document);
     const int* pad = options.StdComment ? &options.CommentPad : nullptr;
     const std::size_t padSize = pad ? static_cast<std::size_t>(std::max(*pad, 0)) : 0;
-    const std::size_t maxSize = MaxFormattedSize(text.size());
+    const std::size_t maxSize = MaxFormattedSize(end - begin);
 
-    std::size_t pos = 0;
+    std::size_t pos = begin;
     for (;;) {
         const LineSpan span = lines.At(pos);
         const std::string_view line = lines.Text(span);
+        const bool asIs = StepFormatOff(state.formatOff, line);
         std::size_t indent = 0;
         std::size_t commentStart = std::string_view::npos;
         bool tabInCode = false;
         bool write = true;
         if (line.empty()) {
-            if (options.ManageBlankLines) {
+            if (options.ManageBlankLines && !asIs) {
                 ++state.blankRun;
                 write = false;
             }
@@ -54,11 +62,14 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             // is written. Blank lines at the start of a document are not written at all.
             const std::size_t breaks =
                 out.SkipsEmpty() ? 0 : static_cast<std::size_t>(blanks) + (out.Any() ? 1 : 0);
-            const std::size_t adds = breaks * eol.size() + indent + line.size() +
+            const std::size_t adds = breaks * eol.size() + indent + lines.Raw(span).size() +
                                      (commentStart == std::string_view::npos ? 0 : padSize);
             if (adds > maxSize - result.size()) throw std::length_error(kFormattedTextTooLarge);
             out.AddEmpty(blanks);
-            if (!(line.empty() && out.SkipsEmpty())) {
+            if (asIs) {
+                out.Begin();
+                out.Text().append(lines.Raw(span));
+            } else if (!(line.empty() && out.SkipsEmpty())) {
                 out.Begin();
                 out.Text().append(indent, ' ');
                 AppendOutputLine(out.Text(), line, commentStart, tabInCode, pad);
@@ -66,7 +77,7 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
             state.blankRun = 0;
             state.procStart = false;
         }
-        if (!SourceLines::HasNext(span)) break;
+        if (!SourceLines::HasNext(span) || span.end >= end) break;
         pos = span.next;
     }
     return result;
