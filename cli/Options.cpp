@@ -33,6 +33,10 @@ whole-document Format gives it, and a range that starts inside a continued state
 continues it; blank lines are counted from line A on. (Earlier versions formatted the
 range from level 0, as if it were a file of its own.)
 
+Lines from a comment line ' zorvane-format: off to one ' zorvane-format: on (any letter
+case, also with REM) are written exactly as they stand; the code after them is indented as
+if they had been formatted.
+
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.

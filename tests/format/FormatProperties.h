@@ -11,6 +11,7 @@
 
 #include "format/Comments.h"
 #include "format/Format.h"
+#include "format/FormatOff.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
 
@@ -174,12 +175,22 @@ inline std::string CheckFormattedLine(std::size_t index, std::string_view in, st
     return {};
 }
 
+// A text with a format-off region: its lines are written as they stand, so the line checks below,
+// which hold for formatted lines, do not apply to them (the format-off tests pin those lines).
+inline bool HoldsFormatOffRegion(std::string_view text, std::string_view eol) {
+    const auto lines = TrimmedLines(text, eol);
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return FindFormatOffMarker(line) == FormatOffMarker::Off;
+    });
+}
+
 // Everything Format must hold between a text and its result, apart from stability (see
 // CheckFormatIsStable). Returns what is wrong, or an empty text.
 inline std::string CheckFormatResult(std::string_view input, std::string_view output,
                                      const FormatOptions& options, FormatMode mode,
                                      std::string_view eol) {
     if (!SameNonBlank(input, output)) return "more than white space changed";
+    if (HoldsFormatOffRegion(input, eol)) return {};
 
     const auto in = TrimmedLines(input, eol);
     const auto out = RawLines(output);
