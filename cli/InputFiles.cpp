@@ -95,3 +95,9 @@ std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
     for (const auto& path : paths) collector.AddPath(path);
     return std::move(collector.items);
 }
+
+void NameStandardInput(std::vector<InputItem>& items, const std::string& name) {
+    if (name.empty()) return;
+    for (auto& item : items)
+        if (item.kind == InputItem::Kind::StandardInput) item.path = name;
+}

@@ -19,3 +19,7 @@ struct InputItem {
 // reached twice (same device and inode) is listed once.
 std::vector<InputItem> CollectInputs(const std::vector<std::string>& paths,
                                      const std::vector<std::string>& extensions, bool uniqueFiles);
+
+// Standard input named name in messages and diff headers (--stdin-filename); empty keeps
+// "<stdin>".
+void NameStandardInput(std::vector<InputItem>& items, const std::string& name);

@@ -1,6 +1,7 @@
 #include "cli/ProcessInput.h"
 
 #include "cli/FormatInput.h"
+#include "cli/ProjectSettings.h"
 #include "cli/UnifiedDiff.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/Descriptor.h"
@@ -34,6 +35,13 @@ std::string WriteFailure(const FileError& error) {
 
 ItemResult Process(const InputItem& item, const CliOptions& options) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
+    FormatOptions format;
+    if (auto error = OptionsForInput(item, options, format)) {
+        ItemResult result;
+        result.err = "zorvane-format: " + *error + "\n";
+        result.failed = true;
+        return result;
+    }
 
     std::string input;
     FileStamp read;
@@ -45,7 +53,7 @@ ItemResult Process(const InputItem& item, const CliOptions& options) {
         return Failure(item.path, error->Detail());
     }
 
-    FormattedText formatted = FormatInput(input, options.format, options.lines);
+    FormattedText formatted = FormatInput(input, format, options.lines);
     ItemResult result;
     result.changed = !formatted.SameAs(input);
     switch (options.mode) {

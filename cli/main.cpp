@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
 
-    const auto items =
+    auto items =
         CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace);
+    NameStandardInput(items, options.stdinFilename);
     bool failed = false;
     bool changed = false;
     bool outputBroken = false;
