@@ -37,6 +37,10 @@ Lines from a comment line ' zorvane-format: off to one ' zorvane-format: on (any
 case, also with REM) are written exactly as they stand; the code after them is indented as
 if they had been formatted.
 
+--structure formats nothing: it prints FILE:LINE: message for every place where the blocks
+the formatter sees do not balance (a NEXT with no FOR open, a block left open, a procedure
+inside another); exit status 1 when any file has such a line.
+
 Project settings: without --settings, each input file takes the formatting keys of the
 first .zorvane.ini found in its folder or in a parent folder up to the root (the same [All]
 keys IndentSize, maxB, procB, CommentPad, ManageBlankLines and StdComment as the window's
@@ -227,6 +231,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                                     "Read IndentSize, maxB, procB, CommentPad, ManageBlankLines "
                                     "and StdComment from this INI file")
                          ->type_name("FILE");
+    auto* structure = app.add_flag("--structure", options.structure,
+                                   "Report where the blocks of each PATH do not balance, as "
+                                   "FILE:LINE: message; format nothing");
+    structure->excludes(inPlace)->excludes(check)->excludes(diff);
     bool noConfig = false;
     app.add_flag("--no-config", noConfig, "Read no .zorvane.ini project settings file");
     app.add_option("--stdin-filename", options.stdinFilename,

@@ -46,6 +46,7 @@ struct CliOptions {
     FormatOptionsGiven given;
     bool projectSettings = true; // look for .zorvane.ini (neither --settings nor --no-config)
     std::string stdinFilename;   // --stdin-filename: where standard input belongs, its name
+    bool structure = false;      // --structure: report unbalanced blocks instead of formatting
 };
 
 // Either the options to run with, or the exit code to end with at once (help, version, usage

@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
+#include "cli/StructureRun.h"
 #include "fileio/Descriptor.h"
 
 #include <unistd.h>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
+    if (options.structure) return RunStructureReport(options);
 
     auto items =
         CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace);

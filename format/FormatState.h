@@ -45,6 +45,7 @@ struct FormatState {
     TestTextBuffer testText; // of the last non-blank line processed
     int IndentSize = 3;      // spaces per level, never negative
     bool formatOff = false;  // inside a format-off region: lines are written as they stand
+    int rule = -1;           // the rule that placed the last line, -1 for none of the list
 };
 
 // The pass over the lines of lines.Text from the line that starts at begin to the line that ends

@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "format/FormatOff.h"
-#include "format/FormatState.h"
-#include "format/IndentRules.h"
+#include "format/RuleWalk.h"
 
 namespace {
 
-// The rule state a whole-document Format has when it reaches the line that starts at stop. Only
-// what the rules keep is built: no output, no blank-line count (a blank line changes no rule
-// state, whether blank lines are managed or not).
+// The rule state a whole-document Format has when it reaches the line that starts at stop.
 FormatState RuleStateAt(const SourceLines& lines, std::size_t stop, int indentSize) {
     FormatState state;
     state.IndentSize = indentSize;
-    std::size_t pos = 0;
-    while (pos < stop) {
-        const LineSpan span = lines.At(pos);
-        const std::string_view line = lines.Text(span);
-        StepFormatOff(state.formatOff, line);
-        if (!line.empty()) {
-            ApplyIndentRules(state, state.testText.Build(line, true), span, lines);
-            state.continued = IsContinued(state.testText.View());
-        }
-        if (!SourceLines::HasNext(span)) break;
-        pos = span.next;
-    }
+    WalkRules(lines, stop, state, [](std::size_t, const LineSpan&) {});
     state.procStart = false;
     state.blankRun = 0;
     return state;
