@@ -41,11 +41,7 @@ FormatOffMarker FindFormatOffMarker(std::string_view line) {
     return line.empty() ? marker : FormatOffMarker::None;
 }
 
-bool StepFormatOff(bool& formatOff, std::string_view trimmedLine) {
-    // Most lines are no comment at all: one byte decides.
-    if (trimmedLine.empty() ||
-        (trimmedLine.front() != '\'' && LowerAscii(trimmedLine.front()) != 'r'))
-        return formatOff;
+bool StepFormatOffAtComment(bool& formatOff, std::string_view trimmedLine) {
     const FormatOffMarker marker = FindFormatOffMarker(trimmedLine);
     if (!formatOff) {
         formatOff = marker == FormatOffMarker::Off;
