@@ -7,8 +7,8 @@
 #include "settings/FormatSettings.h"
 
 #include <QClipboard>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 
 namespace {
 
