@@ -99,6 +99,19 @@ TEST(InContext, TheWholeDocumentIsAWholeDocumentFormat) {
     EXPECT_EQ(formatted, FormatRangeInContext(sample, 0, sample.size(), options));
 }
 
+TEST(InContext, EveryLineOfTheSampleAloneGetsItsWholeDocumentIndentation) {
+    const std::string sample = ReadBytes(ZORVANE_SAMPLE);
+    const FormatOptions options = IndentOnly();
+    const std::string whole = FormatDocument(sample, options);
+    const auto in = SplitLineSpans(sample);
+    const auto out = SplitLineSpans(whole);
+    ASSERT_EQ(in.size(), out.size()) << "blank lines are kept, so the lines correspond";
+    for (std::size_t i = 0; i < in.size(); ++i)
+        EXPECT_EQ(whole.substr(out[i].begin, out[i].end - out[i].begin),
+                  FormatRangeInContext(sample, in[i].begin, in[i].end, options))
+            << "line " << i + 1;
+}
+
 TEST(InContext, BlankLinesAreCountedFromTheRangesFirstLine) {
     // Blank lines before the range are not part of it; those inside it are managed as ever.
     const auto document = Join({"SUB a", "x=1", "", "", "", "y=2", "END SUB"});
