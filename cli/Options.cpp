@@ -55,8 +55,9 @@ keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
 Numeric options take 0 to 100.
 
-Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change;
-2 a usage error or a PATH that could not be read, formatted or written, read-only or
+Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change,
+or --structure a file whose blocks do not balance; 2 a usage error, a .zorvane.ini that
+cannot be used, or a PATH that could not be read, formatted or written, read-only or
 changed meanwhile included (the other PATHs are still processed).)";
 
 bool ParseNumber(std::string_view text, std::size_t& value) {
