@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/Menus.h"
 #include "app/SettingsReport.h"
+#include "app/StructureStatus.h"
 #include "app/Toolbar.h"
 #include "editor/SciAppearance.h"
 #include "editor/SciBlockComment.h"
@@ -116,6 +117,7 @@ void FindAgain(MainWindow& w, int forward) {
 
 void RunCommand(MainWindow& w, int id) {
     SettingsRecord& s = AppSettings;
+    const std::size_t reportLine = TakeStructureReport(w);
     if (id >= IDC_IndentSize0 && id <= IDC_IndentSize8) {
         return ChooseIndentSize(w, id - IDC_IndentSize0);
     }
@@ -131,7 +133,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_Open: return SelectAndOpen(*w.document);
     case IDC_SaveAs: SaveAsFile(*w.document); return;
     case IDC_Save: Save(*w.document); return;
-    case IDC_Format: return SciFormat(w.hSci);
+    case IDC_Format: return FormatWithStructureReport(w);
     case IDC_Plain: return SciPlain(w.hSci);
     case IDC_Undo: return SCI_Undo(w.hSci);
     case IDC_Redo: return SCI_Redo(w.hSci);
@@ -154,9 +156,10 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_StandardizeComments: return ToggleSetting(w, s.StdComment);
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
     case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
+    case IDC_FormatSelectionInContext: return ToggleSetting(w, s.FormatInContext);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
     case IDC_Reload: return Reload(*w.document);
-    case IDC_GoToLine: return GoToLine(&w, w.hSci);
+    case IDC_GoToLine: return GoToLine(&w, w.hSci, reportLine);
     case IDC_FindShortcut: return Find(w);
     case IDC_FindNextKey: return FindAgain(w, 1);
     case IDC_FindPrevKey: return FindAgain(w, 0);

@@ -97,6 +97,9 @@ inline constexpr int IDC_FindPrevKey = 1072;
 inline constexpr int IDC_ReplaceShortcut = 1073;
 inline constexpr int IDC_FocusToolbar = 1074;
 
+// Settings added later.
+inline constexpr int IDC_FormatSelectionInContext = 1075;
+
 // Runs the one action of the identifier; identifiers without an action are ignored, and so is
 // every identifier while a compile is under way.
 void Dispatch(MainWindow& w, int id);

@@ -45,6 +45,8 @@ class MainWindow : public QMainWindow {
     QLabel* hEncodingText = nullptr; // at the status bar's end: the document's "ANSI" or "UTF-8"
     Document* document = nullptr;    // the file in the editor; its title is the window's
     ContextMenus menus;
+    // The line of the structure report the status line shows after a Format, 0 for none.
+    std::size_t structureLine = 0;
     std::vector<QShortcut*> accelerators;
 
   protected:

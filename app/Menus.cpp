@@ -72,6 +72,7 @@ void CreateContextMenus(MainWindow& w) {
     AddItem(w, s, "Manage Blank Lines", IDC_ManageBlankLines, true);
     AddItem(w, s, "Standardize Comments", IDC_StandardizeComments, true);
     AddItem(w, s, "Remove Blanks in Plain", IDC_RemoveBlanksInPlain, true);
+    AddItem(w, s, "Format selection in context", IDC_FormatSelectionInContext, true);
     AddItem(w, s, "Show Text in Toolbar", IDC_ShowTextInToolbar, true);
     AddItem(w, s, "Minimal Toolbar Buttons", IDC_MinimalToolbarButtons, true);
     s->addSeparator();
@@ -109,6 +110,7 @@ void SetMenus(MainWindow& w) {
     SetCheck(w, IDC_ManageBlankLines, s.ManageBlankLines != 0);
     SetCheck(w, IDC_StandardizeComments, s.StdComment != 0);
     SetCheck(w, IDC_RemoveBlanksInPlain, s.RemoveBlanks != 0);
+    SetCheck(w, IDC_FormatSelectionInContext, s.FormatInContext != 0);
     SetChoiceChecks(w, IDC_IndentSize0, IDC_IndentSize8, s.IndentSize);
     SetChoiceChecks(w, IDC_MaxBlank0, IDC_MaxBlank5, s.maxB);
     SetChoiceChecks(w, IDC_ProcBlank0, IDC_ProcBlank5, s.procB);

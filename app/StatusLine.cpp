@@ -16,5 +16,5 @@ std::string StatusLine(const SettingsRecord& s) {
     return " ManageB: " + YesNo(s.ManageBlankLines) + "   RemoveB: " + YesNo(s.RemoveBlanks) +
            "   StandardC: " + YesNo(s.StdComment) + "   Indent:" + SignedNumber(s.IndentSize) +
            "   ProcB:" + SignedNumber(s.procB) + "   MaxB:" + SignedNumber(s.maxB) +
-           "   PadB:" + SignedNumber(s.CommentPad);
+           "   PadB:" + SignedNumber(s.CommentPad) + "   InContext: " + YesNo(s.FormatInContext);
 }

@@ -1,10 +1,12 @@
 #include "cli/FormatInput.h"
 
+#include "format/InContext.h"
+
 #include <cstring>
 
 namespace {
 
-// The range's lines formatted, between the input's bytes before and after them.
+// The range's lines formatted in context, between the input's bytes before and after them.
 bool FormatLinesTo(std::string_view input, const FormatOptions& options, const LineRange& range,
                    const FormatSink& sink) {
     const auto spans = SplitLineSpans(input);
@@ -12,9 +14,7 @@ bool FormatLinesTo(std::string_view input, const FormatOptions& options, const L
     const std::size_t begin = spans[range.first - 1].begin;
     const std::size_t end = spans[std::min(range.last, spans.size()) - 1].end;
     if (begin == end) return sink(input);
-    return sink(input.substr(0, begin)) &&
-           FormatTextTo(input.substr(begin, end - begin), options, FormatMode::Selection,
-                        DocumentLineEnding(input), sink) &&
+    return sink(input.substr(0, begin)) && sink(FormatRangeInContext(input, begin, end, options)) &&
            sink(input.substr(end));
 }
 

@@ -111,3 +111,7 @@ bool NamesOneInput(const std::vector<std::string>& paths) {
     return paths.empty() || paths[0] == "-" || stat(paths[0].c_str(), &st) != 0 ||
            !S_ISDIR(st.st_mode);
 }
+
+void NameStandardInput(InputItem& item, const std::string& name) {
+    if (!name.empty() && item.kind == InputItem::Kind::StandardInput) item.path = name;
+}

@@ -25,3 +25,7 @@ void CollectInputs(const std::vector<std::string>& paths,
 
 // At most one input: no path, "-", or one path that is not a folder.
 bool NamesOneInput(const std::vector<std::string>& paths);
+
+// Standard input named name in messages and diff headers (--stdin-filename); empty keeps
+// "<stdin>".
+void NameStandardInput(InputItem& item, const std::string& name);

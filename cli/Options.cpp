@@ -28,13 +28,36 @@ Final line break: when the input ends with a line break and the formatted text i
 empty, the formatted text ends with one line break too (the window's Format command
 drops it; a command-line formatter must not).
 
+--lines formats the range as it sits in the file: every line of it gets the indentation a
+whole-document Format gives it, and a range that starts inside a continued statement
+continues it; blank lines are counted from line A on. (Earlier versions formatted the
+range from level 0, as if it were a file of its own.)
+
+Lines from a comment line ' zorvane-format: off to one ' zorvane-format: on (any letter
+case, also with REM) are written exactly as they stand; the code after them is indented as
+if they had been formatted.
+
+--structure formats nothing: it prints FILE:LINE: message for every place where the blocks
+the formatter sees do not balance (a NEXT with no FOR open, a block left open, a procedure
+inside another); exit status 1 when any file has such a line.
+
+Project settings: without --settings, each input file takes the formatting keys of the
+first .zorvane.ini found in its folder or in a parent folder up to the root (the same [All]
+keys IndentSize, maxB, procB, CommentPad, ManageBlankLines and StdComment as the window's
+INI file); standard input looks in the current folder, or in the folder of
+--stdin-filename. Options on the command line override it; --no-config ignores every such
+file. A .zorvane.ini that cannot be read or holds a value that is not a whole number (0 or 1
+for ManageBlankLines and StdComment, at most 100 for the others) is an error naming it
+(exit status 2).
+
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
 Numeric options take 0 to 100.
 
-Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change;
-2 a usage error or a PATH that could not be read, formatted or written, read-only or
+Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change,
+or --structure a file whose blocks do not balance; 2 a usage error, a .zorvane.ini that
+cannot be used, or a PATH that could not be read, formatted or written, read-only or
 changed meanwhile included (the other PATHs are still processed).)";
 
 bool ParseNumber(std::string_view text, std::size_t& value) {
@@ -69,22 +92,37 @@ std::string NormalizeExtension(std::string ext) {
     return ext;
 }
 
+FormatOptionsGiven GivenOn(const CLI::App& app) {
+    auto given = [&](const char* option) { return app.count(option) > 0; };
+    return {.IndentSize = given("--indent-size"),
+            .maxB = given("--max-blank"),
+            .procB = given("--proc-blank"),
+            .CommentPad = given("--comment-pad"),
+            .ManageBlankLines = given("--manage-blank-lines"),
+            .StdComment = given("--standardize-comments")};
+}
+
 // The file fills in only what the command line left out.
-std::optional<std::string> MergeSettingsFile(const CLI::App& app, const std::string& path,
-                                             FormatOptions& format) {
+std::optional<std::string> MergeSettingsFile(const FormatOptionsGiven& given,
+                                             const std::string& path, FormatOptions& format) {
     FormatOptions fromFile = format;
     if (auto error = ReadSettingsFile(path, fromFile)) return error;
-    auto unset = [&](const char* option) { return app.count(option) == 0; };
-    if (unset("--indent-size")) format.IndentSize = fromFile.IndentSize;
-    if (unset("--max-blank")) format.maxB = fromFile.maxB;
-    if (unset("--proc-blank")) format.procB = fromFile.procB;
-    if (unset("--comment-pad")) format.CommentPad = fromFile.CommentPad;
-    if (unset("--manage-blank-lines")) format.ManageBlankLines = fromFile.ManageBlankLines;
-    if (unset("--standardize-comments")) format.StdComment = fromFile.StdComment;
+    OverrideGiven(given, format, fromFile);
+    format = fromFile;
     return std::nullopt;
 }
 
 } // namespace
+
+void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
+                   FormatOptions& target) {
+    if (given.IndentSize) target.IndentSize = commandLine.IndentSize;
+    if (given.maxB) target.maxB = commandLine.maxB;
+    if (given.procB) target.procB = commandLine.procB;
+    if (given.CommentPad) target.CommentPad = commandLine.CommentPad;
+    if (given.ManageBlankLines) target.ManageBlankLines = commandLine.ManageBlankLines;
+    if (given.StdComment) target.StdComment = commandLine.StdComment;
+}
 
 std::string LineRangeProblem(std::string_view text, LineRange* parsed) {
     const auto colon = text.find(':');
@@ -176,7 +214,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->type_name("yes|no")
         ->capture_default_str();
     app.add_option("--lines", lines,
-                   "Format only lines A to B (from 1, inclusive); other bytes stay as they are")
+                   "Format only lines A to B (from 1, inclusive) in context; other bytes stay "
+                   "as they are")
         ->type_name("A:B")
         ->check(CLI::Validator([](std::string& value) { return LineRangeProblem(value); }, ""));
     app.add_option("--ext", extensions, "File name extensions searched for in directories")
@@ -193,6 +232,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                                     "Read IndentSize, maxB, procB, CommentPad, ManageBlankLines "
                                     "and StdComment from this INI file")
                          ->type_name("FILE");
+    auto* structure = app.add_flag("--structure", options.structure,
+                                   "Report where the blocks of each PATH do not balance, as "
+                                   "FILE:LINE: message; format nothing");
+    structure->excludes(inPlace)->excludes(check)->excludes(diff);
+    bool noConfig = false;
+    app.add_flag("--no-config", noConfig, "Read no .zorvane.ini project settings file");
+    app.add_option("--stdin-filename", options.stdinFilename,
+                   "Name standard input PATH in messages; look for .zorvane.ini from its folder")
+        ->type_name("PATH");
 
     try {
         app.parse(argc, argv);
@@ -203,8 +251,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
 
     options.format.ManageBlankLines = manageBlankLines == "yes";
     options.format.StdComment = standardizeComments == "yes";
+    options.given = GivenOn(app);
+    options.projectSettings = settings->count() == 0 && !noConfig;
     if (settings->count() > 0) {
-        if (auto error = MergeSettingsFile(app, settingsPath, options.format)) {
+        if (auto error = MergeSettingsFile(options.given, settingsPath, options.format)) {
             std::cerr << "zorvane-format: " << *error << '\n';
             return {std::nullopt, kUsageError};
         }

@@ -22,6 +22,20 @@ struct LineRange {
     std::size_t last = 1;
 };
 
+// The formatting options the command line gave: they win over any settings file.
+struct FormatOptionsGiven {
+    bool IndentSize = false;
+    bool maxB = false;
+    bool procB = false;
+    bool CommentPad = false;
+    bool ManageBlankLines = false;
+    bool StdComment = false;
+};
+
+// target with every option the command line gave taken from commandLine.
+void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
+                   FormatOptions& target);
+
 struct CliOptions {
     std::vector<std::string> paths;      // empty: standard input; "-" also names it
     std::vector<std::string> extensions; // lower case, without the dot
@@ -29,6 +43,10 @@ struct CliOptions {
     FormatOptions format;
     std::optional<LineRange> lines;
     unsigned jobs = 1;
+    FormatOptionsGiven given;
+    bool projectSettings = true; // look for .zorvane.ini (neither --settings nor --no-config)
+    std::string stdinFilename;   // --stdin-filename: where standard input belongs, its name
+    bool structure = false;      // --structure: report unbalanced blocks instead of formatting
 };
 
 // Either the options to run with, or the exit code to end with at once (help, version, usage

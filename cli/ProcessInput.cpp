@@ -1,6 +1,7 @@
 #include "cli/ProcessInput.h"
 
 #include "cli/FormatInput.h"
+#include "cli/ProjectSettings.h"
 #include "cli/UnifiedDiff.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/Descriptor.h"
@@ -35,13 +36,13 @@ std::string WriteFailure(const FileError& error) {
 }
 
 // The print mode: the formatted text to standard output or into the result.
-void Print(std::string_view input, const CliOptions& options, StandardOutput* direct,
-           ItemResult& result) {
+void Print(std::string_view input, const FormatOptions& format, const CliOptions& options,
+           StandardOutput* direct, ItemResult& result) {
     if (direct) {
-        FormatInputTo(input, options.format, options.lines,
+        FormatInputTo(input, format, options.lines,
                       [&](std::string_view piece) { return direct->Write(piece); });
     } else {
-        result.out = FormatInput(input, options.format, options.lines);
+        result.out = FormatInput(input, format, options.lines);
     }
 }
 
@@ -49,8 +50,9 @@ void Print(std::string_view input, const CliOptions& options, StandardOutput* di
 // from the input, starting with the bytes it matched; a failure at any point before the rename
 // leaves the file as it was.
 std::optional<std::string> Rewrite(const std::string& path, std::string_view input,
-                                   const FileStamp& read, const CliOptions& options,
-                                   ItemResult& result, const MappedFile& file) {
+                                   const FileStamp& read, const FormatOptions& format,
+                                   const CliOptions& options, ItemResult& result,
+                                   const MappedFile& file) {
     SameAsInput same(input);
     AtomicFileWriter writer;
     bool writing = false;
@@ -64,7 +66,7 @@ std::optional<std::string> Rewrite(const std::string& path, std::string_view inp
         error = writer.Open(path, write);
         if (!error) error = writer.Write(same.MatchedPrefix());
     };
-    FormatInputTo(input, options.format, options.lines, [&](std::string_view piece) {
+    FormatInputTo(input, format, options.lines, [&](std::string_view piece) {
         if (!writing) {
             if (same.Take(piece)) return true;
             start();
@@ -84,6 +86,13 @@ std::optional<std::string> Rewrite(const std::string& path, std::string_view inp
 
 ItemResult Process(const InputItem& item, const CliOptions& options, StandardOutput* direct) {
     if (item.kind == InputItem::Kind::Error) return Failure(item.path, item.error);
+    FormatOptions format;
+    if (auto error = OptionsForInput(item, options, format)) {
+        ItemResult result;
+        result.err = "zorvane-format: " + *error + "\n";
+        result.failed = true;
+        return result;
+    }
 
     MappedFile file;
     std::string_view input;
@@ -100,23 +109,23 @@ ItemResult Process(const InputItem& item, const CliOptions& options, StandardOut
     ItemResult result;
     std::optional<std::string> failure;
     switch (options.mode) {
-    case OutputMode::Print: Print(input, options, direct, result); break;
+    case OutputMode::Print: Print(input, format, options, direct, result); break;
     case OutputMode::Check: {
         SameAsInput same(input);
-        FormatInputTo(input, options.format, options.lines,
+        FormatInputTo(input, format, options.lines,
                       [&](std::string_view piece) { return same.Take(piece); });
         result.changed = !same.SameToTheEnd();
         if (result.changed) result.out = item.path + "\n";
         break;
     }
     case OutputMode::Diff: {
-        const std::string formatted = FormatInput(input, options.format, options.lines);
+        const std::string formatted = FormatInput(input, format, options.lines);
         result.changed = formatted != input;
         if (result.changed) result.out = UnifiedDiff(item.path, input, formatted);
         break;
     }
     case OutputMode::InPlace:
-        failure = Rewrite(item.path, input, file.Stamp(), options, result, file);
+        failure = Rewrite(item.path, input, file.Stamp(), format, options, result, file);
         break;
     }
     // The bytes were read from the mapping all along: the file must not have changed meanwhile.

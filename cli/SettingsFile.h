@@ -8,3 +8,7 @@
 
 // Overwrites options with the file's values; returns "PATH: reason" when the file cannot be used.
 std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions& options);
+
+// The same for a project's .zorvane.ini, which is held to more: a formatting key whose value is
+// not a whole number (0 or 1 for the two switches) is an error too, never read as 0.
+std::optional<std::string> ReadProjectSettingsFile(const std::string& path, FormatOptions& options);

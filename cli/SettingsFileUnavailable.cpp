@@ -4,3 +4,8 @@
 std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions&) {
     return path + ": settings files are not supported by this build";
 }
+
+std::optional<std::string> ReadProjectSettingsFile(const std::string& path,
+                                                   FormatOptions& options) {
+    return ReadSettingsFile(path, options);
+}

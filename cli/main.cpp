@@ -4,6 +4,7 @@
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
 #include "cli/StandardOutput.h"
+#include "cli/StructureRun.h"
 #include "fileio/Descriptor.h"
 
 #include <unistd.h>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
+    if (options.structure) return RunStructureReport(options);
 
     bool failed = false;
     bool changed = false;
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     });
     CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
                   [&](InputItem item) {
+                      NameStandardInput(item, options.stdinFilename);
                       run.Add([&options, &out, inTurn, item = std::move(item)] {
                           return ProcessInput(item, options, inTurn ? &out : nullptr);
                       });

@@ -2,6 +2,7 @@
 
 #include "editor/Beep.h"
 #include "format/Format.h"
+#include "format/InContext.h"
 #include "settings/FormatSettings.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ struct WorkText {
     std::string_view text;
     bool selection = false;
     std::string eol;
+    std::string_view document; // the whole text the selection is part of
 };
 
 WorkText ReadWorkText(SciHandle hSci) {
@@ -27,6 +29,7 @@ WorkText ReadWorkText(SciHandle hSci) {
                                                  static_cast<std::size_t>(end - start))
                                : document;
     work.eol = DocumentLineEnding(document);
+    work.document = document;
     return work;
 }
 
@@ -64,6 +67,13 @@ void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
         SCI_SetText(hSci, result);
 }
 
+// The selected lines formatted as they sit in the document (the selection holds whole lines).
+std::string FormatSelectionInContext(const WorkText& work) {
+    const auto begin = static_cast<std::size_t>(work.text.data() - work.document.data());
+    return FormatRangeInContext(work.document, begin, begin + work.text.size(),
+                                FormatOptionsFrom(AppSettings));
+}
+
 } // namespace
 
 void SciSelectLines(SciHandle hSci) {
@@ -80,8 +90,10 @@ void SciFormat(SciHandle hSci) {
     const WorkText work = ReadWorkText(hSci);
     if (work.text.empty()) return;
     const std::string result =
-        FormatText(work.text, FormatOptionsFrom(AppSettings),
-                   work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
+        work.selection && AppSettings.FormatInContext != 0
+            ? FormatSelectionInContext(work)
+            : FormatText(work.text, FormatOptionsFrom(AppSettings),
+                         work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
     // Text that is formatted already is left alone: no undo step, and saved text stays
     // unmodified, so formatting a tidy file never asks to save it.
     if (result == work.text) return;

@@ -23,6 +23,10 @@ class SourceLines {
         return TrimLine(text_.substr(span.begin, span.end - span.begin), lfOnly_);
     }
     bool LfOnly() const { return lfOnly_; }
+    // A line exactly as it stands in the text, without its break.
+    std::string_view Raw(const LineSpan& span) const {
+        return text_.substr(span.begin, span.end - span.begin);
+    }
 
   private:
     std::string_view text_;
@@ -40,4 +44,13 @@ struct FormatState {
     TestTextBuffer endText;
     TestTextBuffer testText; // of the last non-blank line processed
     int IndentSize = 3;      // spaces per level, never negative
+    bool formatOff = false;  // inside a format-off region: lines are written as they stand
+    int rule = -1;           // the rule that placed the last line, -1 for none of the list
 };
+
+// The pass over the lines of lines.Text from the line that starts at begin to the line that ends
+// at or after end, starting with state. The look-ahead of continued statements sees every line
+// of lines, the ones after end too.
+std::string FormatPassRange(const SourceLines& lines, std::size_t begin, std::size_t end,
+                            FormatState state, const FormatOptions& options, FormatMode mode,
+                            std::string_view eol);

@@ -35,7 +35,12 @@ struct IndentRule {
     int after = 0;
     bool proc = false;
     Flag flag = Flag::None;
+    BlockKind kind = BlockKind::None; // the block the line opens, divides or closes
+    BlockRole role = BlockRole::None;
 };
+
+using K = BlockKind;
+using R = BlockRole;
 
 // The ordered rule list; the first row that matches decides.
 // clang-format off
@@ -49,27 +54,27 @@ const IndentRule kRules[] = {
     /*  7 */ {.begins = "thread ", .ends = "end function ", .proc = true},
     /*  8 */ {.begins = "fastproc ", .ends = "end fastproc ", .proc = true},
     /*  9 */ {.begins = "asmdata ", .ends = "end asmdata ", .proc = true},
-    /* 10 */ {.begins = "macro ", .notD = true, .after = 1, .proc = true},
-    /* 11 */ {.begins = "end macro", .before = -1},
-    /* 12 */ {.begins = "type ", .notBegins = "type set ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn},
-    /* 13 */ {.begins = "end type", .before = -1, .flag = Flag::DeclOff},
-    /* 14 */ {.begins = "union ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn},
-    /* 15 */ {.begins = "end union", .before = -1, .flag = Flag::DeclOff},
-    /* 16 */ {.begins = "sub ", .notD = true, .after = 1, .proc = true},
-    /* 17 */ {.begins = "end sub", .before = -1},
-    /* 18 */ {.begins = "function ", .notBegins = "function =", .notD = true, .after = 1, .proc = true},
-    /* 19 */ {.begins = "callback ", .notD = true, .after = 1, .proc = true},
-    /* 20 */ {.begins = "thread function ", .after = 1, .proc = true},
-    /* 21 */ {.begins = "end function", .before = -1},
-    /* 22 */ {.begins = "enum ", .notD = true, .after = 1, .flag = Flag::DeclOn},
-    /* 23 */ {.begins = "end enum", .before = -1, .flag = Flag::DeclOff},
+    /* 10 */ {.begins = "macro ", .notD = true, .after = 1, .proc = true, .kind = K::Macro, .role = R::Open},
+    /* 11 */ {.begins = "end macro", .before = -1, .kind = K::Macro, .role = R::Close},
+    /* 12 */ {.begins = "type ", .notBegins = "type set ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn, .kind = K::Type, .role = R::Open},
+    /* 13 */ {.begins = "end type", .before = -1, .flag = Flag::DeclOff, .kind = K::Type, .role = R::Close},
+    /* 14 */ {.begins = "union ", .notD = true, .after = 1, .proc = true, .flag = Flag::DeclOn, .kind = K::Union, .role = R::Open},
+    /* 15 */ {.begins = "end union", .before = -1, .flag = Flag::DeclOff, .kind = K::Union, .role = R::Close},
+    /* 16 */ {.begins = "sub ", .notD = true, .after = 1, .proc = true, .kind = K::Sub, .role = R::Open},
+    /* 17 */ {.begins = "end sub", .before = -1, .kind = K::Sub, .role = R::Close},
+    /* 18 */ {.begins = "function ", .notBegins = "function =", .notD = true, .after = 1, .proc = true, .kind = K::Function, .role = R::Open},
+    /* 19 */ {.begins = "callback ", .notD = true, .after = 1, .proc = true, .kind = K::Function, .role = R::Open},
+    /* 20 */ {.begins = "thread function ", .after = 1, .proc = true, .kind = K::Function, .role = R::Open},
+    /* 21 */ {.begins = "end function", .before = -1, .kind = K::Function, .role = R::Close},
+    /* 22 */ {.begins = "enum ", .notD = true, .after = 1, .flag = Flag::DeclOn, .kind = K::Enum, .role = R::Open},
+    /* 23 */ {.begins = "end enum", .before = -1, .flag = Flag::DeclOff, .kind = K::Enum, .role = R::Close},
     /* 24 */ {.begins = "prefix ="},
-    /* 25 */ {.begins = "prefix ", .notD = true, .after = 1},
-    /* 26 */ {.begins = "end prefix", .before = -1},
-    /* 27 */ {.begins = "asmdata ", .notD = true, .after = 1},
-    /* 28 */ {.begins = "end asmdata", .before = -1},
-    /* 29 */ {.begins = "fastproc ", .notD = true, .after = 1},
-    /* 30 */ {.begins = "end fastproc", .before = -1},
+    /* 25 */ {.begins = "prefix ", .notD = true, .after = 1, .kind = K::Prefix, .role = R::Open},
+    /* 26 */ {.begins = "end prefix", .before = -1, .kind = K::Prefix, .role = R::Close},
+    /* 27 */ {.begins = "asmdata ", .notD = true, .after = 1, .kind = K::AsmData, .role = R::Open},
+    /* 28 */ {.begins = "end asmdata", .before = -1, .kind = K::AsmData, .role = R::Close},
+    /* 29 */ {.begins = "fastproc ", .notD = true, .after = 1, .kind = K::FastProc, .role = R::Open},
+    /* 30 */ {.begins = "end fastproc", .before = -1, .kind = K::FastProc, .role = R::Close},
     /* 31 */ {.begins = "if ", .ends = " _ ", .extra = Extra::EndIf},
     /* 32 */ {.begins = "for ", .ends = " _ ", .extra = Extra::EndFor},
     /* 33 */ {.begins = "do ", .ends = " _ ", .extra = Extra::EndDo},
@@ -83,52 +88,52 @@ const IndentRule kRules[] = {
     /* 41 */ {.begins = "while ", .ends = "wend "},
     /* 42 */ {.begins = "while ", .ends = "loop "},
     /* 43 */ {.begins = "try ", .ends = "end try "},
-    /* 44 */ {.begins = "if ", .notD = true, .after = 1},
-    /* 45 */ {.begins = "elseif ", .notD = true, .before = -1, .after = 1},
-    /* 46 */ {.begins = "else ", .notD = true, .before = -1, .after = 1},
-    /* 47 */ {.begins = "end if", .before = -1},
-    /* 48 */ {.begins = "#if ", .after = 1},
-    /* 49 */ {.begins = "#elseif ", .before = -1, .after = 1},
-    /* 50 */ {.begins = "#endif", .before = -1},
-    /* 51 */ {.begins = "for ", .notD = true, .after = 1},
-    /* 52 */ {.begins = "next ", .notD = true, .before = -1},
-    /* 53 */ {.begins = "do ", .notD = true, .after = 1},
-    /* 54 */ {.begins = "loop ", .notD = true, .before = -1},
-    /* 55 */ {.ends = " loop ", .extra = Extra::LoopWord, .before = -1},
-    /* 56 */ {.begins = "while ", .notD = true, .after = 1},
-    /* 57 */ {.begins = "wend ", .notD = true, .before = -1},
-    /* 58 */ {.begins = "end while", .before = -1},
-    /* 59 */ {.begins = "select ", .notD = true, .after = 2},
-    /* 60 */ {.begins = "case ", .notD = true, .before = -1, .after = 1},
-    /* 61 */ {.begins = "case else ", .before = -1, .after = 1},
-    /* 62 */ {.begins = "end select", .before = -2},
-    /* 63 */ {.begins = "try ", .notD = true, .after = 1},
-    /* 64 */ {.begins = "catch ", .notD = true, .before = -1, .after = 1},
-    /* 65 */ {.begins = "finally ", .ends = "end try ", .before = -1},
-    /* 66 */ {.begins = "finally ", .notD = true, .before = -1, .after = 1},
-    /* 67 */ {.begins = "end try ", .before = -1},
-    /* 68 */ {.begins = "class method ", .after = 1, .proc = true},
-    /* 69 */ {.begins = "override method ", .after = 1, .proc = true},
-    /* 70 */ {.begins = "class ", .notD = true, .after = 1, .proc = true, .flag = Flag::ClassOn},
-    /* 71 */ {.begins = "end class", .before = -1, .flag = Flag::ClassOff},
+    /* 44 */ {.begins = "if ", .notD = true, .after = 1, .kind = K::If, .role = R::Open},
+    /* 45 */ {.begins = "elseif ", .notD = true, .before = -1, .after = 1, .kind = K::If, .role = R::Middle},
+    /* 46 */ {.begins = "else ", .notD = true, .before = -1, .after = 1, .kind = K::If, .role = R::Middle},
+    /* 47 */ {.begins = "end if", .before = -1, .kind = K::If, .role = R::Close},
+    /* 48 */ {.begins = "#if ", .after = 1, .kind = K::CondIf, .role = R::Open},
+    /* 49 */ {.begins = "#elseif ", .before = -1, .after = 1, .kind = K::CondIf, .role = R::Middle},
+    /* 50 */ {.begins = "#endif", .before = -1, .kind = K::CondIf, .role = R::Close},
+    /* 51 */ {.begins = "for ", .notD = true, .after = 1, .kind = K::For, .role = R::Open},
+    /* 52 */ {.begins = "next ", .notD = true, .before = -1, .kind = K::For, .role = R::Close},
+    /* 53 */ {.begins = "do ", .notD = true, .after = 1, .kind = K::Do, .role = R::Open},
+    /* 54 */ {.begins = "loop ", .notD = true, .before = -1, .kind = K::Do, .role = R::Close},
+    /* 55 */ {.ends = " loop ", .extra = Extra::LoopWord, .before = -1, .kind = K::Do, .role = R::Close},
+    /* 56 */ {.begins = "while ", .notD = true, .after = 1, .kind = K::While, .role = R::Open},
+    /* 57 */ {.begins = "wend ", .notD = true, .before = -1, .kind = K::While, .role = R::Close},
+    /* 58 */ {.begins = "end while", .before = -1, .kind = K::While, .role = R::Close},
+    /* 59 */ {.begins = "select ", .notD = true, .after = 2, .kind = K::Select, .role = R::Open},
+    /* 60 */ {.begins = "case ", .notD = true, .before = -1, .after = 1, .kind = K::Select, .role = R::Middle},
+    /* 61 */ {.begins = "case else ", .before = -1, .after = 1, .kind = K::Select, .role = R::Middle},
+    /* 62 */ {.begins = "end select", .before = -2, .kind = K::Select, .role = R::Close},
+    /* 63 */ {.begins = "try ", .notD = true, .after = 1, .kind = K::Try, .role = R::Open},
+    /* 64 */ {.begins = "catch ", .notD = true, .before = -1, .after = 1, .kind = K::Try, .role = R::Middle},
+    /* 65 */ {.begins = "finally ", .ends = "end try ", .before = -1, .kind = K::Try, .role = R::Close},
+    /* 66 */ {.begins = "finally ", .notD = true, .before = -1, .after = 1, .kind = K::Try, .role = R::Middle},
+    /* 67 */ {.begins = "end try ", .before = -1, .kind = K::Try, .role = R::Close},
+    /* 68 */ {.begins = "class method ", .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
+    /* 69 */ {.begins = "override method ", .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
+    /* 70 */ {.begins = "class ", .notD = true, .after = 1, .proc = true, .flag = Flag::ClassOn, .kind = K::Class, .role = R::Open},
+    /* 71 */ {.begins = "end class", .before = -1, .flag = Flag::ClassOff, .kind = K::Class, .role = R::Close},
     /* 72 */ {.begins = "interface ", .ends = "end interface ", .proc = true},
     /* 73 */ {.begins = "method ", .ends = "end method ", .proc = true},
-    /* 74 */ {.begins = "interface ", .notD = true, .after = 1, .proc = true, .flag = Flag::InterfaceOn},
-    /* 75 */ {.begins = "end interface", .before = -1, .flag = Flag::InterfaceOff},
+    /* 74 */ {.begins = "interface ", .notD = true, .after = 1, .proc = true, .flag = Flag::InterfaceOn, .kind = K::Interface, .role = R::Open},
+    /* 75 */ {.begins = "end interface", .before = -1, .flag = Flag::InterfaceOff, .kind = K::Interface, .role = R::Close},
     /* 76 */ {.begins = "property ="},
     /* 77 */ {.begins = "property objresult", .proc = true},
     /* 78 */ {.begins = "property ", .ends = "end property ", .proc = true},
     /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
     /* 80 */ {.begins = "override property ", .ends = "end property ", .proc = true},
-    /* 81 */ {.begins = "override property ", .after = 1, .proc = true},
-    /* 82 */ {.begins = "property ", .notEnds = "end property ", .notD = true, .after = 1, .proc = true},
-    /* 83 */ {.begins = "end property", .before = -1},
+    /* 81 */ {.begins = "override property ", .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
+    /* 82 */ {.begins = "property ", .notEnds = "end property ", .notD = true, .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
+    /* 83 */ {.begins = "end property", .before = -1, .kind = K::Property, .role = R::Close},
     /* 84 */ {.begins = "method ="},
     /* 85 */ {.begins = "method objresult", .proc = true},
-    /* 86 */ {.begins = "thread method ", .after = 1, .proc = true},
+    /* 86 */ {.begins = "thread method ", .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
     /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
-    /* 88 */ {.begins = "method ", .notD = true, .after = 1, .proc = true},
-    /* 89 */ {.begins = "end method", .before = -1},
+    /* 88 */ {.begins = "method ", .notD = true, .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
+    /* 89 */ {.begins = "end method", .before = -1, .kind = K::Method, .role = R::Close},
 };
 // clang-format on
 
@@ -238,6 +243,7 @@ std::size_t Apply(FormatState& state, const IndentRule& rule) {
 
 std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
                              const SourceLines& lines) {
+    state.rule = -1;
     if (state.continued) {
         static constexpr IndentRule kContinuation{.before = 1, .after = -1};
         return Apply(state, kContinuation);
@@ -270,9 +276,61 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
             if (EndsWith(t, "exit loop ") || EndsWith(t, "iterate loop ")) continue;
             break;
         }
+        state.rule = candidate.rule;
         return Apply(state, rule);
     }
     // No rule matched: an ordinary statement.
     static constexpr IndentRule kOrdinary{};
     return Apply(state, kOrdinary);
+}
+
+BlockStep BlockOfRule(int rule) {
+    if (rule < 0 || static_cast<std::size_t>(rule) >= kRuleCount) return {};
+    const IndentRule& r = kRules[rule];
+    if (r.role == BlockRole::None) return {};
+    std::string name;
+    // The keyword the rule looks for; the LOOP at the end of a line has no prefix.
+    const std::string_view keyword = r.begins.empty() ? std::string_view("loop") : r.begins;
+    for (const char c : keyword) name.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.pop_back();
+    return {r.kind, r.role, name};
+}
+
+bool IsProcedure(BlockKind kind) {
+    switch (kind) {
+    case BlockKind::Sub:
+    case BlockKind::Function:
+    case BlockKind::Method:
+    case BlockKind::Property:
+    case BlockKind::FastProc:
+    case BlockKind::Macro: return true;
+    default: return false;
+    }
+}
+
+std::string_view OpenerName(BlockKind kind) {
+    switch (kind) {
+    case BlockKind::None: return "";
+    case BlockKind::Macro: return "MACRO";
+    case BlockKind::Type: return "TYPE";
+    case BlockKind::Union: return "UNION";
+    case BlockKind::Sub: return "SUB";
+    case BlockKind::Function: return "FUNCTION";
+    case BlockKind::Enum: return "ENUM";
+    case BlockKind::Prefix: return "PREFIX";
+    case BlockKind::AsmData: return "ASMDATA";
+    case BlockKind::FastProc: return "FASTPROC";
+    case BlockKind::If: return "IF";
+    case BlockKind::CondIf: return "#IF";
+    case BlockKind::For: return "FOR";
+    case BlockKind::Do: return "DO";
+    case BlockKind::While: return "WHILE";
+    case BlockKind::Select: return "SELECT";
+    case BlockKind::Try: return "TRY";
+    case BlockKind::Class: return "CLASS";
+    case BlockKind::Interface: return "INTERFACE";
+    case BlockKind::Property: return "PROPERTY";
+    case BlockKind::Method: return "METHOD";
+    }
+    return "";
 }

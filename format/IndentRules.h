@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/Blocks.h"
 #include "format/FormatState.h"
 
 // Runs the rules on one non-blank line: updates the level, the procedure-start mark and the
@@ -12,3 +13,7 @@
 // and DO lines).
 std::size_t ApplyIndentRules(FormatState& state, std::string_view testText, const LineSpan& current,
                              const SourceLines& lines);
+
+// What the rule that placed a line (FormatState::rule after ApplyIndentRules) does to the block
+// structure; nothing for a continuation, a label or an ordinary line.
+BlockStep BlockOfRule(int rule);

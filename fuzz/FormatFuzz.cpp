@@ -1,6 +1,6 @@
 // The Format pass, whole document and selection, with options drawn from the input: it changes
 // only white space, keeps each line's letters, strings and comments, and formatting the result
-// again changes nothing.
+// again changes nothing; a range formatted in context is the same lines of a whole-document Format.
 #include "fuzz/FuzzCheck.h"
 #include "tests/format/FormatProperties.h"
 
@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(properties::CheckFormatResult(text, once, run.options, run.mode, run.eol), "Format");
     Require(properties::CheckFormatIsStable(text, once, run.options, run.mode, run.eol),
             "Format twice");
+    Require(properties::CheckInContextIsWholeDocument(text, run.options), "Format in context");
     return 0;
 }

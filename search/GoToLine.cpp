@@ -62,8 +62,9 @@ void PlaceBox(GoToLineBox& box, const QWidget* mainWindow) {
 
 } // namespace
 
-void GoToLine(QWidget* mainWindow, SciHandle hSci) {
-    GoToLineBox box(QString::fromStdString(FormatIniNumber(AppSettings.LastGoTo)), mainWindow);
+void GoToLine(QWidget* mainWindow, SciHandle hSci, std::size_t proposed) {
+    const int offered = proposed != 0 ? static_cast<int>(proposed) : AppSettings.LastGoTo;
+    GoToLineBox box(QString::fromStdString(FormatIniNumber(offered)), mainWindow);
     PlaceBox(box, mainWindow);
     // Modal to the whole program: while this waits, the main window can neither be closed (taking
     // the editor with it) nor open a second box.

@@ -5,6 +5,8 @@
 
 #include "editor/SciOps.h"
 
+#include <cstddef>
+
 #include <QDialog>
 
 class QLineEdit;
@@ -27,5 +29,6 @@ class GoToLineBox : public QDialog {
 
 // Runs the box over mainWindow (either may be null: then the box is centred on the screen) and
 // goes to the line typed in hSci. Cancel, Esc, the close box or an empty answer do nothing; a
-// number below 1 beeps once and changes nothing.
-void GoToLine(QWidget* mainWindow, SciHandle hSci);
+// number below 1 beeps once and changes nothing. A proposed line (not 0) is offered instead of
+// the number last gone to.
+void GoToLine(QWidget* mainWindow, SciHandle hSci, std::size_t proposed = 0);

@@ -62,6 +62,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"maxB", &SettingsRecord::maxB, 1},
     {"IndentSize", &SettingsRecord::IndentSize, 3},
     {"CommentPad", &SettingsRecord::CommentPad, 1},
+    {"FormatInContext", &SettingsRecord::FormatInContext, 0},
 };
 
 // The keys zorvane-format takes from a settings file.

@@ -37,6 +37,7 @@ struct SettingsRecord {
     int maxB = 0;
     int IndentSize = 0;
     int CommentPad = 0;
+    int FormatInContext = 0; // a selection is formatted as it sits in the document
     std::array<int, 16> CustomColorC{};
 
     bool operator==(const SettingsRecord&) const = default;

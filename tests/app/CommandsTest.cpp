@@ -51,6 +51,7 @@ TEST_F(WindowTest, TogglesFlipTheirSettingAndRefresh) {
         {IDC_StandardizeComments, &SettingsRecord::StdComment},
         {IDC_RemoveBlanksInPlain, &SettingsRecord::RemoveBlanks},
         {IDC_ManageBlankLines, &SettingsRecord::ManageBlankLines},
+        {IDC_FormatSelectionInContext, &SettingsRecord::FormatInContext},
         {IDC_UseVelmontIncludes, &SettingsRecord::UseVelmont},
     };
     for (auto [id, field] : table) {
@@ -78,8 +79,9 @@ TEST_F(WindowTest, ValueChoicesStoreTheirNumber) {
             EXPECT_TRUE(MenuItem(w, id)->isChecked()) << id;
         }
     }
-    EXPECT_EQ(w.hStatusText->text().toStdString(), " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
-                                                   "   Indent: 8   ProcB: 5   MaxB: 5   PadB: 5");
+    EXPECT_EQ(w.hStatusText->text().toStdString(),
+              " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
+              "   Indent: 8   ProcB: 5   MaxB: 5   PadB: 5   InContext: No");
 }
 
 TEST_F(WindowTest, ResetRestoresFormattingDefaultsOnly) {

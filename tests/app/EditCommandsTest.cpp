@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 
 namespace {
 
@@ -46,6 +47,22 @@ TEST_F(WindowTest, FormatSelectionWidensToWholeLinesAndUndo) {
                           FormatText(lines, Options(), FormatMode::Selection, "\r\n") +
                           "\r\nend sub\r\n");
     EXPECT_NE(Text(), doc);
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, FormatSelectionInContextIndentsAsTheWholeDocumentDoes) {
+    const std::string doc = "sub Main()\r\nif a then\r\nx = 1\r\nend if\r\nend sub\r\n";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    EXPECT_TRUE(w.hStatusText->text().endsWith("   InContext: No"));
+    Dispatch(w, IDC_FormatSelectionInContext);
+    EXPECT_EQ(AppSettings.FormatInContext, 1);
+    EXPECT_TRUE(w.hStatusText->text().endsWith("   InContext: Yes"));
+    // From inside "x = 1" to inside "end if".
+    SCI_SetSel(w.hSci, 24, 32);
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(Text(), "sub Main()\r\nif a then\r\n      x = 1\r\n   end if\r\nend sub\r\n");
     Dispatch(w, IDC_Undo);
     EXPECT_EQ(Text(), doc);
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <cstdlib>
 #include <optional>
@@ -234,4 +235,38 @@ TEST_F(GoToLineTest, OpensBelowTheWindowCornerOrCentredWhenThatIsOffTheScreen) {
         }
         window_.reset();
     }
+}
+
+// After a whole-document Format whose blocks do not balance, the status line names the first
+// line that did it until the next command, and Ctrl+G offers that line.
+TEST_F(GoToLineTest, AnUnbalancedFormatReportsItsLineAndCtrlGOffersIt) {
+    WriteSample("SUB a\r\nx = 1 : FOR i = 1 TO 3\r\nPRINT i\r\nNEXT\r\nEND SUB\r\n");
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Line 4: NEXT closes nothing open");
+    const GoToSeen seen = Go(w, std::nullopt, Close::Enter);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.offered, " 4");
+    EXPECT_EQ(SCI_LineFromPosition(w.hSci, SCI_GetCurrentPos(w.hSci)), 3);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "") << "the Go To Line was the next command";
+
+    // Any other command ends the report, and Ctrl+G offers the number last gone to again.
+    Dispatch(w, IDC_Format);
+    EXPECT_FALSE(w.statusBar()->currentMessage().isEmpty());
+    Dispatch(w, IDC_StandardizeComments);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    AppSettings.LastGoTo = 2;
+    EXPECT_EQ(Go(w, std::nullopt, Close::Cancel).offered, " 2");
+}
+
+TEST_F(GoToLineTest, ABalancedFormatOrAFormattedSelectionReportsNothing) {
+    WriteSample("SUB a\r\nFOR i = 1 TO 3\r\nNEXT\r\nEND SUB\r\nNEXT\r\n");
+    MainWindow& w = OpenShown();
+    SCI_SetSel(w.hSci, 0, 10);
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "") << "a selection is not the whole document";
+    SCI_SetSel(w.hSci, 0, 0);
+    SCI_SetText(w.hSci, "SUB a\r\nFOR i = 1 TO 3\r\nNEXT\r\nEND SUB\r\n");
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
 }

@@ -48,15 +48,15 @@ TEST_F(WindowTest, MenuCaptionsAndCommands) {
               (Strings{"Select IDE=1033", "Select Compiler=1034", "-",
                        "Select PowerBASIC Include Folder=1035",
                        "Select Velmont Include Folder=1036", "-", "Use Velmont Includes=1037"}));
-    EXPECT_EQ(
-        Entries(m.hMenuSettings),
-        (Strings{"Manage Blank Lines=1027", "Standardize Comments=1025",
-                 "Remove Blanks in Plain=1026", "Show Text in Toolbar=1022",
-                 "Minimal Toolbar Buttons=1023", "-", "Select Font...=1024", "-",
-                 "Select KeyWord Color...=1065", "Select String Color...=1067",
-                 "Select Comment Color...=1066", "Select Operator Color...=1069",
-                 "Select Number Color...=1068", "-", ">Indent Size", ">Max Consecutive Blank Lines",
-                 ">Pre-Procedure Blank Lines", ">Comment Pad (#Spaces)"}));
+    EXPECT_EQ(Entries(m.hMenuSettings),
+              (Strings{"Manage Blank Lines=1027", "Standardize Comments=1025",
+                       "Remove Blanks in Plain=1026", "Format selection in context=1075",
+                       "Show Text in Toolbar=1022", "Minimal Toolbar Buttons=1023", "-",
+                       "Select Font...=1024", "-", "Select KeyWord Color...=1065",
+                       "Select String Color...=1067", "Select Comment Color...=1066",
+                       "Select Operator Color...=1069", "Select Number Color...=1068", "-",
+                       ">Indent Size", ">Max Consecutive Blank Lines", ">Pre-Procedure Blank Lines",
+                       ">Comment Pad (#Spaces)"}));
     EXPECT_EQ(Entries(m.hMenuIndentSize), (Strings{"0=1038", "1=1039", "2=1040", "3=1041", "4=1042",
                                                    "5=1043", "6=1044", "7=1045", "8=1046"}));
     EXPECT_EQ(Entries(m.hMenuMaxBlank),
@@ -110,7 +110,8 @@ TEST_F(WindowTest, OutOfRangeValuesCheckNothingAndShowAsRead) {
     EXPECT_EQ(Checked(w.menus.hMenuMaxBlank), Strings{});
     EXPECT_EQ(Checked(w.menus.hMenuRun), Strings{}) << "only a UseVelmont of exactly 1 is checked";
     EXPECT_EQ(w.hStatusText->text().toStdString(), " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
-                                                   "   Indent: 9   ProcB: 2   MaxB:-1   PadB: 1");
+                                                   "   Indent: 9   ProcB: 2   MaxB:-1   PadB: 1"
+                                                   "   InContext: No");
 
     // Toggles flip the lowest bit only: 2 becomes 3, and both count as on.
     Dispatch(w, IDC_ManageBlankLines);

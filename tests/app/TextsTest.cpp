@@ -20,8 +20,9 @@ SettingsRecord Defaults() {
 } // namespace
 
 TEST(StatusLineText, Defaults) {
-    EXPECT_EQ(StatusLine(Defaults()), " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
-                                      "   Indent: 3   ProcB: 2   MaxB: 1   PadB: 1");
+    EXPECT_EQ(StatusLine(Defaults()),
+              " ManageB: Yes   RemoveB: Yes   StandardC: Yes"
+              "   Indent: 3   ProcB: 2   MaxB: 1   PadB: 1   InContext: No");
 }
 
 TEST(StatusLineText, ChangedFlagsAndNumbersIncludingNegativeAndOutOfRange) {
@@ -34,7 +35,7 @@ TEST(StatusLineText, ChangedFlagsAndNumbersIncludingNegativeAndOutOfRange) {
     s.maxB = -4;
     s.CommentPad = 12;
     EXPECT_EQ(StatusLine(s), " ManageB: No   RemoveB: Yes   StandardC: No"
-                             "   Indent: 9   ProcB: 0   MaxB:-4   PadB: 12");
+                             "   Indent: 9   ProcB: 0   MaxB:-4   PadB: 12   InContext: No");
 }
 
 TEST(SettingsReport, Defaults) {
@@ -72,12 +73,14 @@ TEST_F(WindowTest, StatusBarShowsStatusLineAfterEachChange) {
     MainWindow& w = OpenShown();
     EXPECT_EQ(w.hStatusText->text().toStdString(), StatusLine(AppSettings));
     Dispatch(w, IDC_ManageBlankLines);
-    EXPECT_EQ(w.hStatusText->text().toStdString(), " ManageB: No   RemoveB: Yes   StandardC: Yes"
-                                                   "   Indent: 3   ProcB: 2   MaxB: 1   PadB: 1");
+    EXPECT_EQ(w.hStatusText->text().toStdString(),
+              " ManageB: No   RemoveB: Yes   StandardC: Yes"
+              "   Indent: 3   ProcB: 2   MaxB: 1   PadB: 1   InContext: No");
     Dispatch(w, IDC_CommentPad0 + 4);
     Dispatch(w, IDC_ProcBlank0);
-    EXPECT_EQ(w.hStatusText->text().toStdString(), " ManageB: No   RemoveB: Yes   StandardC: Yes"
-                                                   "   Indent: 3   ProcB: 0   MaxB: 1   PadB: 4");
+    EXPECT_EQ(w.hStatusText->text().toStdString(),
+              " ManageB: No   RemoveB: Yes   StandardC: Yes"
+              "   Indent: 3   ProcB: 0   MaxB: 1   PadB: 4   InContext: No");
 }
 
 TEST_F(WindowTest, SettingsButtonShowsReportOfCurrentSettings) {

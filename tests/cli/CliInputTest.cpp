@@ -30,6 +30,13 @@ TEST(CliStandardInput, KeepsTheInputsLineEnding) {
     EXPECT_EQ(run.out, "SUB a\r\n   x=1\r\nEND SUB\r\n");
 }
 
+TEST(CliStandardInput, FormatOffRegionsStayAsTheyStand) {
+    const std::string region = "' zorvane-format: off\n\tDATA 1,  2\n\n\n' Zorvane-Format: On\n";
+    const ToolRun run = RunTool({}, "SUB a\n" + region + "x=1\nEND SUB\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "SUB a\n" + region + "   x=1\nEND SUB\n");
+}
+
 // A command-line formatter keeps the file's final line break; the engine alone drops it.
 TEST(CliStandardInput, FinalLineBreakRule) {
     struct Case {

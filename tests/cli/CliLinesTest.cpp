@@ -1,4 +1,4 @@
-// --lines A:B: only those lines are formatted, as a selection; every other byte stays.
+// --lines A:B: only those lines are formatted, in context; every other byte stays.
 #include "RunTool.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,13 @@ TEST(CliLines, FormatsOnlyTheRange) {
         std::string range, input, expected;
     };
     const Case cases[] = {
-        // A selection starts at level 0, so lines inside a SUB come out flush left.
-        {"2:3", "SUB a\n  x=1\n    y=2\n  z=3\nEND SUB\n", "SUB a\nx=1\ny=2\n  z=3\nEND SUB\n"},
+        // In context: lines inside a SUB get the SUB body's indentation.
+        {"2:3", "SUB a\n  x=1\n    y=2\n  z=3\nEND SUB\n",
+         "SUB a\n   x=1\n   y=2\n  z=3\nEND SUB\n"},
+        {"3:3", "SUB a\nIF x THEN\ny=1\nEND IF\nEND SUB\n",
+         "SUB a\nIF x THEN\n      y=1\nEND IF\nEND SUB\n"},
+        // A range that starts inside a continued statement continues it.
+        {"2:2", "x = a + _\nb\n", "x = a + _\n   b\n"},
         {"1:1", "  a\n  b\n", "a\n  b\n"},
         // The line break after the range is not part of it.
         {"2:2", "  a\n  b\n  c", "  a\nb\n  c"},

@@ -115,7 +115,9 @@ TEST(CliOptions, HelpAndVersion) {
 
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--in-place", "--lines A:B", "Final line break", "Exit status"})
+    for (const char* text :
+         {"--in-place", "--lines A:B", "Final line break", "Exit status", "in context",
+          "--structure", "--no-config", "--stdin-filename", ".zorvane.ini", "zorvane-format: off"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 

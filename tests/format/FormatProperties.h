@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "format/Comments.h"
 #include "format/Format.h"
+#include "format/FormatOff.h"
+#include "format/InContext.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
 
@@ -174,12 +177,22 @@ inline std::string CheckFormattedLine(std::size_t index, std::string_view in, st
     return {};
 }
 
+// A text with a format-off region: its lines are written as they stand, so the line checks below,
+// which hold for formatted lines, do not apply to them (the format-off tests pin those lines).
+inline bool HoldsFormatOffRegion(std::string_view text, std::string_view eol) {
+    const auto lines = TrimmedLines(text, eol);
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return FindFormatOffMarker(line) == FormatOffMarker::Off;
+    });
+}
+
 // Everything Format must hold between a text and its result, apart from stability (see
 // CheckFormatIsStable). Returns what is wrong, or an empty text.
 inline std::string CheckFormatResult(std::string_view input, std::string_view output,
                                      const FormatOptions& options, FormatMode mode,
                                      std::string_view eol) {
     if (!SameNonBlank(input, output)) return "more than white space changed";
+    if (HoldsFormatOffRegion(input, eol)) return {};
 
     const auto in = TrimmedLines(input, eol);
     const auto out = RawLines(output);
@@ -219,6 +232,34 @@ inline std::string CheckFormatResult(std::string_view input, std::string_view ou
             return "the number of lines changed although blank lines are not managed";
     }
     return {};
+}
+
+// A range formatted in context is the same lines of a whole-document Format. Blank lines are kept
+// (so the lines correspond, but for the leading blank lines a document loses), and the range is
+// drawn from the text's size.
+inline std::string CheckInContextIsWholeDocument(std::string_view text, FormatOptions options) {
+    options.ManageBlankLines = false;
+    const auto in = SplitLineSpans(text);
+    std::string whole, range;
+    std::size_t first = 0, last = 0, leading = 0;
+    try {
+        whole = FormatDocument(text, options);
+        const std::size_t lines = whole.empty() ? 0 : SplitLineSpans(whole).size();
+        leading = in.size() - lines;
+        if (leading >= in.size()) return {};
+        first = leading + text.size() % (in.size() - leading);
+        last = first + (text.size() / 7) % (in.size() - first);
+        range = FormatRangeInContext(text, in[first].begin, in[last].end, options);
+    } catch (const std::length_error&) {
+        return {}; // refused as too large
+    }
+    const auto out = SplitLineSpans(whole);
+    const std::string_view expected(whole.data() + out[first - leading].begin,
+                                    out[last - leading].end - out[first - leading].begin);
+    if (range == expected) return {};
+    return "lines " + std::to_string(first + 1) + " to " + std::to_string(last + 1) +
+           " in context are \"" + Shown(range) + "\", in the whole document \"" + Shown(expected) +
+           "\"";
 }
 
 // Formatting the result again changes nothing, unless the text is of the pinned unstable kind

@@ -206,6 +206,16 @@ TEST(Properties, FormattingKeepsEachLinesTextAndTheBlankLineRules) {
     }
 }
 
+TEST(Properties, ARangeInContextIsTheSameLinesOfAWholeDocumentFormat) {
+    const auto docs = Documents();
+    const auto sets = OptionSets();
+    for (std::size_t d = 0; d < docs.size(); ++d)
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            ASSERT_EQ(properties::CheckInContextIsWholeDocument(docs[d], sets[s]), "")
+                << "document " << d << ", options " << s << ":\n"
+                << docs[d];
+}
+
 TEST(Properties, SelectionModeIsStableToo) {
     std::mt19937 rng(7);
     for (int i = 0; i < 100; ++i) {

@@ -78,7 +78,8 @@ TEST(SettingsFile, FirstStartGivesEveryDefaultAndTheFirstSaveWritesEveryKey) {
                            "LastGoTo= 1\nColorKeyWord= 16711680\nColorString= 1645055\n"
                            "ColorComment= 25600\nColorOperator= 1644825\nColorNumber= 1262987\n"
                            "MiniBar= 0\nToolbarText= 1\nManageBlankLines= 1\nStdComment= 1\n"
-                           "RemoveBlanks= 1\nprocB= 2\nmaxB= 1\nIndentSize= 3\nCommentPad= 1\n";
+                           "RemoveBlanks= 1\nprocB= 2\nmaxB= 1\nIndentSize= 3\nCommentPad= 1\n"
+                           "FormatInContext= 0\n";
     for (int i = 0; i < 16; ++i)
         expected += "CustomColorC" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "= 0\n";
     EXPECT_EQ(ReadText(ini), expected);

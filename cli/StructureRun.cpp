@@ -1,0 +1,65 @@
+#include "cli/StructureRun.h"
+
+#include "cli/InputFiles.h"
+#include "fileio/Descriptor.h"
+#include "fileio/ReadFile.h"
+#include "format/Structure.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    bool reported = false;
+    bool failed = false;
+};
+
+Outcome ReportInput(const InputItem& item) {
+    std::string text;
+    std::string problem;
+    if (item.kind == InputItem::Kind::Error) {
+        problem = item.error;
+    } else if (item.kind == InputItem::Kind::StandardInput) {
+        if (const int code = ReadToEnd(STDIN_FILENO, text)) problem = std::strerror(code);
+    } else if (const auto error = ReadWholeFile(item.path, text, {.refuseLink = item.walked})) {
+        problem = error->Detail();
+    }
+    if (!problem.empty()) {
+        WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + problem + "\n");
+        return {false, true};
+    }
+    std::string out;
+    const auto reports = ReportStructure(text);
+    for (const StructureReport& report : reports)
+        out += item.path + ":" + std::to_string(report.line) + ": " + report.message + "\n";
+    WriteAll(STDOUT_FILENO, out);
+    return {!reports.empty(), false};
+}
+
+} // namespace
+
+int RunStructureReport(const CliOptions& options) {
+    std::vector<InputItem> items;
+    CollectInputs(options.paths, options.extensions, false, [&](InputItem item) {
+        NameStandardInput(item, options.stdinFilename);
+        items.push_back(std::move(item));
+    });
+    Outcome all;
+    for (const InputItem& item : items) {
+        Outcome one;
+        try {
+            one = ReportInput(item);
+        } catch (const std::exception& error) {
+            WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + error.what() + "\n");
+            one.failed = true;
+        }
+        all.reported = all.reported || one.reported;
+        all.failed = all.failed || one.failed;
+    }
+    if (all.failed) return 2;
+    return all.reported ? 1 : 0;
+}

@@ -1,0 +1,92 @@
+// The project settings file .zorvane.ini: found beside an input or above it, overridden by the
+// command line, ignored with --no-config, and an error when it cannot be used.
+#include "RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kSub = "SUB a\nx=1 '   c\nEND SUB\n";
+
+TEST(CliProjectSettings, TheFirstFileFoundAboveAnInputGivesItsKeys) {
+    TempDir dir;
+    dir.Write(".zorvane.ini", "[All]\nIndentSize=1\nStdComment=0\n");
+    dir.Write("inner/.zorvane.ini", "[All]\nIndentSize=4\n");
+    dir.Write("src/deep/a.bas", kSub);
+    dir.Write("inner/b.bas", kSub);
+    const ToolRun outer = RunTool({"src/deep/a.bas"}, {}, dir.path());
+    EXPECT_EQ(outer.exitCode, 0) << outer.err;
+    EXPECT_EQ(outer.out, "SUB a\n x=1 '   c\nEND SUB\n");
+    // The nearest file decides alone: its missing keys take the defaults, not the outer file's.
+    const ToolRun inner = RunTool({"inner/b.bas"}, {}, dir.path());
+    EXPECT_EQ(inner.out, "SUB a\n    x=1 ' c\nEND SUB\n");
+    // Each input finds its own.
+    const ToolRun both = RunTool({"src/deep/a.bas", "inner/b.bas"}, {}, dir.path());
+    EXPECT_EQ(both.out, outer.out + inner.out);
+}
+
+TEST(CliProjectSettings, TheCommandLineOverridesItAndNoConfigIgnoresIt) {
+    TempDir dir;
+    dir.Write(".zorvane.ini", "[All]\nIndentSize=1\nStdComment=0\n");
+    dir.Write("a.bas", kSub);
+    EXPECT_EQ(RunTool({"--indent-size", "2", "a.bas"}, {}, dir.path()).out,
+              "SUB a\n  x=1 '   c\nEND SUB\n");
+    EXPECT_EQ(RunTool({"--no-config", "a.bas"}, {}, dir.path()).out,
+              "SUB a\n   x=1 ' c\nEND SUB\n");
+    // A settings file named on the command line is the only one read.
+    dir.Write("z.ini", "[All]\nIndentSize=6\n");
+    EXPECT_EQ(RunTool({"--settings", "z.ini", "a.bas"}, {}, dir.path()).out,
+              "SUB a\n      x=1 ' c\nEND SUB\n");
+}
+
+TEST(CliProjectSettings, StandardInputSearchesTheCurrentFolderOrThatOfStdinFilename) {
+    TempDir dir;
+    dir.Write(".zorvane.ini", "[All]\nIndentSize=1\n");
+    dir.Write("other/.zorvane.ini", "[All]\nIndentSize=2\n");
+    EXPECT_EQ(RunTool({}, kSub, dir.path()).out, "SUB a\n x=1 ' c\nEND SUB\n");
+    EXPECT_EQ(RunTool({"--stdin-filename", "other/new.bas"}, kSub, dir.path()).out,
+              "SUB a\n  x=1 ' c\nEND SUB\n");
+    // The name stands for standard input in what is printed.
+    const ToolRun check =
+        RunTool({"--check", "--stdin-filename", "other/new.bas"}, kSub, dir.path());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "other/new.bas\n");
+}
+
+TEST(CliProjectSettings, ABrokenFileIsAnErrorNamingIt) {
+    struct Case {
+        const char* what;
+        std::string ini;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not a number", "[All]\nIndentSize=four\n", "IndentSize is \"four\", not a whole number"},
+        {"a switch that is neither 0 nor 1", "[All]\nStdComment=yes\n",
+         "StdComment is \"yes\", not 0 or 1"},
+        {"a number too large", "[All]\nmaxB=1000\n", "maxB is 1000, more than 100"},
+        {"not a text file", std::string("[All]\nIndentSize=2\n\0", 20), "not a text file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto ini = dir.Write(".zorvane.ini", c.ini);
+        dir.Write("sub/a.bas", kSub);
+        dir.Write("sub/b.bas", kSub);
+        const ToolRun run = RunTool({"--check", "sub"}, {}, dir.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string message = "zorvane-format: " + ini.string() + ": " + c.reason;
+        EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
+        EXPECT_EQ(RunTool({"--no-config", "--check", "sub"}, {}, dir.path()).exitCode, 1);
+    }
+    // A folder of that name cannot be read either.
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / ".zorvane.ini");
+    const ToolRun run = RunTool({}, kSub, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(".zorvane.ini: "), std::string::npos) << run.err;
+}
+
+} // namespace

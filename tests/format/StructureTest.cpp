@@ -1,0 +1,179 @@
+// The structure report: each kind of message on a small fixture, balanced programs without a
+// report, and programs written as PowerBASIC programs are whose first report names the cause.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/Structure.h"
+#include "tests/format/FormatTestSupport.h"
+
+namespace {
+
+std::string Program(std::initializer_list<std::string_view> lines) {
+    return Join(lines);
+}
+
+struct Expected {
+    std::size_t line;
+    std::string message;
+};
+
+std::vector<Expected> Reports(std::string_view text) {
+    std::vector<Expected> out;
+    for (const auto& report : ReportStructure(text)) out.push_back({report.line, report.message});
+    return out;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+    return a.line == b.line && a.message == b.message;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << e.line << ": " << e.message;
+}
+
+TEST(Structure, EachKindOfMessage) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Expected> reports;
+    };
+    const Case cases[] = {
+        {"a closer with nothing open",
+         Program({"SUB a", "x = 1 : FOR i = 1 TO 3", "PRINT i", "NEXT", "END SUB"}),
+         {{4, "NEXT at line 4 closes nothing the formatter saw open; a FOR after a colon is not "
+              "seen as an opener"}}},
+        {"a closer of another kind than the open block",
+         Program({"SUB a", "IF x THEN", "FOR i = 1 TO 3", "END IF", "END SUB"}),
+         {{3, "FOR at line 3 is still open at the END IF of line 4, which belongs to the IF of "
+              "line 2"}}},
+        {"a divider outside its block",
+         Program({"SUB a", "IF x THEN y = 1", "ELSE", "y = 2", "END IF", "END SUB"}),
+         {{3, "ELSE at line 3 stands in no IF block the formatter saw open; an IF with a statement "
+              "after its THEN is a one-line IF and opens nothing"},
+          {5, "END IF at line 5 closes nothing the formatter saw open; an IF with a statement "
+              "after its THEN is a one-line IF and opens nothing"}}},
+        {"a procedure inside another",
+         Program({"SUB a", "x = 1", "SUB b", "END SUB"}),
+         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open"},
+          {1, "SUB at line 1 is still open at the end of the text"}}},
+        {"a block open at the end",
+         Program({"FUNCTION f() AS LONG", "DO", "INCR n", "END FUNCTION"}),
+         {{2, "DO at line 2 is still open at the END FUNCTION of line 4, which belongs to the "
+              "FUNCTION of line 1"}}},
+        {"an IF whose THEN ends the line",
+         Program({"SUB a", "IF x THEN", "END SUB"}),
+         {{2, "IF at line 2 is still open at the END SUB of line 3, which belongs to the SUB of "
+              "line 1; an IF with nothing after its THEN opens a block"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Reports(c.text), c.reports);
+    }
+}
+
+TEST(Structure, TheStatusLineFormIsShort) {
+    const auto reports = ReportStructure(Program({"x = 1 : FOR i = 1 TO 3", "NEXT"}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].brief, "NEXT closes nothing open");
+}
+
+// Written as PowerBASIC programs are: colon-chained statements, one-line IFs, #IF branches,
+// labels and GOSUB, SELECT, TYPE members that look like keywords, a class.
+const std::string kBalanced = Program({
+    "#COMPILE EXE",
+    "#DIM ALL",
+    "#IF %DEF(%DEBUG)",
+    "  %TRACE = 1",
+    "#ELSE",
+    "  %TRACE = 0",
+    "#ENDIF",
+    "TYPE Entry",
+    "  next AS LONG",
+    "  case AS STRING * 8",
+    "END TYPE",
+    "FUNCTION PBMAIN() AS LONG",
+    "  LOCAL i AS LONG, s AS STRING",
+    "  IF %TRACE THEN PRINT \"start\" : s = \"\"",
+    "  FOR i = 1 TO 10 : s = s + STR$(i) : NEXT",
+    "  DO WHILE i > 0 : DECR i : LOOP",
+    "  IF i = 0 THEN",
+    "    GOSUB Report",
+    "  ELSEIF i < 0 THEN",
+    "    i = 0",
+    "  ELSE",
+    "    SELECT CASE i",
+    "      CASE 1 : PRINT \"one\"",
+    "      CASE ELSE",
+    "        PRINT \"many\"",
+    "    END SELECT",
+    "  END IF",
+    "  IF a AND _",
+    "     b THEN",
+    "    INCR i",
+    "  END IF",
+    "  EXIT FUNCTION",
+    "Report:",
+    "  PRINT s",
+    "  RETURN",
+    "END FUNCTION",
+    "CLASS MyClass",
+    "  INTERFACE MyFace",
+    "    INHERIT IUNKNOWN",
+    "    METHOD Go()",
+    "      TRY",
+    "        x = 1",
+    "      CATCH",
+    "        x = 0",
+    "      END TRY",
+    "    END METHOD",
+    "  END INTERFACE",
+    "END CLASS",
+});
+
+TEST(Structure, ABalancedProgramHasNoReport) {
+    EXPECT_TRUE(ReportStructure(kBalanced).empty());
+    EXPECT_TRUE(ReportStructure(ReadBytes(ZORVANE_SAMPLE)).empty());
+    EXPECT_TRUE(ReportStructure("").empty());
+    // Blocks of the wrong kinds whose levels still balance are not reported: only what the
+    // rules see counts.
+    EXPECT_TRUE(ReportStructure(Program({"IF x THEN", "NEXT"})).empty());
+}
+
+TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t causeLine;
+    };
+    // Each is the balanced program with one fault put in.
+    auto with = [](std::string_view from, std::string_view to) {
+        std::string text = kBalanced;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {"a FOR after a colon",
+         with("  LOCAL i AS LONG, s AS STRING",
+              "  LOCAL i AS LONG, s AS STRING : FOR i = 1 TO 2\r\n  NEXT"),
+         14},
+        {"two FUNCTION headers in the branches of an #IF",
+         with("FUNCTION PBMAIN() AS LONG",
+              "#IF %DEF(%WIN)\r\nFUNCTION PBMAIN() AS LONG\r\n#ELSE\r\nFUNCTION PBMAIN(x) AS "
+              "LONG\r\n#ENDIF"),
+         15},
+        {"an IF whose THEN part was put on its own line",
+         with("  IF %TRACE THEN PRINT \"start\" : s = \"\"", "  IF %TRACE THEN\r\n  PRINT 1"), 14},
+        {"a missing END SELECT", with("    END SELECT\r\n", ""), 22},
+        {"a stray LOOP", with("    GOSUB Report", "    GOSUB Report\r\n    LOOP"), 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reports = ReportStructure(c.text);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front().line, c.causeLine) << reports.front().message;
+    }
+}
+
+} // namespace
