@@ -63,8 +63,9 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// The file is cut to half its size as soon as the tool has opened it, so that the read sees it
-// shrink; a round where the cut came too early or too late is run again.
+// The file is cut to half its size as soon as the tool has opened it, so that the tool sees it
+// shrink while it reads or formats it; a round where the cut came too early or too late is run
+// again.
 TEST(CliRace, AFileTruncatedWhileItIsReadIsNotWritten) {
     TempDir dir;
     const fs::path file = dir.path() / "big.bas";
@@ -94,12 +95,14 @@ TEST(CliRace, AFileTruncatedWhileItIsReadIsNotWritten) {
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_TRUE(run.err == kChangedWhileRead || run.err == kChangedWhileFormatted)
                 << run.err;
-            torn += run.err == kChangedWhileRead;
+            // Which check sees the cut first depends on timing: the mapping's check while the
+            // text is read and formatted, or the file's own check before the new file is made.
+            ++torn;
             EXPECT_TRUE(now == full.substr(0, half)) << "written although it changed";
         }
         EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.bas"});
     }
-    EXPECT_GT(torn, 0) << "no round cut the file while it was read";
+    EXPECT_GT(torn, 0) << "no round cut the file while the tool had it";
 }
 
 // The file is removed as soon as the tool has opened it: the tool reads and formats what it
