@@ -57,7 +57,8 @@ Numeric options take 0 to 100.
 
 Editors: --lsp serves the Language Server Protocol on standard input and output for an
 editor's LSP client: Format Document (the bytes zorvane-format writes), Format Selection (the
-lines in context, as --lines) and the --structure report as diagnostics. Settings: the
+lines in context, as --lines), the outline (procedures, classes, types), folding of blocks
+and comment runs, and the --structure report as diagnostics. Settings: the
 .zorvane.ini found from the document's folder upwards, then the client's
 initializationOptions (indentSize, maxBlankLines, procBlankLines, commentPad,
 manageBlankLines, standardizeComments), then options on the server's command line. The

@@ -4,6 +4,7 @@
 #include "cli/ProjectSettings.h"
 #include "cli/SettingsFile.h"
 #include "format/Structure.h"
+#include "lsp/OutlineAnswers.h"
 #include "lsp/TextEdits.h"
 
 #include <filesystem>
@@ -132,6 +133,8 @@ std::optional<nlohmann::json> Server::Request(const std::string& method, const j
     }
     if (method == "textDocument/formatting") return Formatting(params, false);
     if (method == "textDocument/rangeFormatting") return Formatting(params, true);
+    if (method == "textDocument/documentSymbol") return DocumentSymbols(Text(params), encoding_);
+    if (method == "textDocument/foldingRange") return FoldingRanges(Text(params));
     return std::nullopt;
 }
 
@@ -181,7 +184,9 @@ nlohmann::json Server::Initialize(const json& params) {
              {{"positionEncoding", encoding_ == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
               {"documentFormattingProvider", true},
-              {"documentRangeFormattingProvider", true}}},
+              {"documentRangeFormattingProvider", true},
+              {"documentSymbolProvider", true},
+              {"foldingRangeProvider", true}}},
             {"serverInfo", {{"name", "zorvane-format"}, {"version", ZORVANE_VERSION}}}};
 }
 

@@ -29,7 +29,9 @@ TEST(LspLifecycle, AdvertisesExactlyWhatIsImplemented) {
     const json expected = {{"positionEncoding", "utf-16"},
                            {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
                            {"documentFormattingProvider", true},
-                           {"documentRangeFormattingProvider", true}};
+                           {"documentRangeFormattingProvider", true},
+                           {"documentSymbolProvider", true},
+                           {"foldingRangeProvider", true}};
     EXPECT_EQ(result["capabilities"], expected);
     EXPECT_EQ(result["serverInfo"]["name"], "zorvane-format");
 }
