@@ -234,14 +234,12 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
     return format;
 }
 
-nlohmann::json Server::Range(const LineIndex& index, std::size_t beginLine,
-                             std::size_t endLine) const {
-    auto at = [&](std::size_t line) {
-        const Position p =
-            line < index.Count() ? Position{line, 0} : index.At(std::string::npos, encoding_);
+nlohmann::json Server::Range(const LineIndex& index, std::size_t begin, std::size_t end) const {
+    auto at = [&](std::size_t offset) {
+        const Position p = index.At(offset, encoding_);
         return json{{"line", p.line}, {"character", p.character}};
     };
-    return {{"start", at(beginLine)}, {"end", at(endLine)}};
+    return {{"start", at(begin)}, {"end", at(end)}};
 }
 
 nlohmann::json Server::Formatting(const json& params, bool range) {
@@ -260,8 +258,7 @@ nlohmann::json Server::Formatting(const json& params, bool range) {
     const LineIndex index(text);
     json edits = json::array();
     for (const LineEdit& edit : LineEdits(text, formatted))
-        edits.push_back(
-            {{"range", Range(index, edit.firstLine, edit.endLine)}, {"newText", edit.text}});
+        edits.push_back({{"range", Range(index, edit.begin, edit.end)}, {"newText", edit.text}});
     return edits;
 }
 

@@ -45,6 +45,7 @@ class Server {
     // The text of the document params names; throws a request error when it is not open.
     const std::string& Text(const json& params) const;
     FormatOptions OptionsFor(const std::string& uri) const;
+    // The range of bytes [begin, end) of the text index was built on.
     json Range(const LineIndex& index, std::size_t begin, std::size_t end) const;
 
     void Send(const json& message);

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// Lines [firstLine, endLine) of the old text, counted as the protocol counts them, give way to
-// text. endLine may be one past the last line: the edit then runs to the end of the text.
+// The bytes [begin, end) of the old text, whole lines with their breaks, give way to text.
 struct LineEdit {
-    std::size_t firstLine = 0;
-    std::size_t endLine = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
     std::string text;
 };
 

@@ -38,6 +38,7 @@ TEST(LspFormatting, TheSameBytesAsTheCommandLine) {
         "x = 1\nSUB A\nEND SUB\nSUB B\nEND SUB\n", // blank lines put before procedures
         "'comment\n  ' zorvane-format: off\n\tx\n' zorvane-format: on\n",
         "' \xC3\xBC\xF0\x9F\x98\x80\nIF a THEN\n' \xC3\xBC\xF0\x9F\x98\x80 x\nEND IF", // non-ASCII
+        "IF a THEN\nx = 1 ' a lone\rCR is no line break to the engine\nEND IF\n",
         "",
     };
     for (const char* text : cases) {
