@@ -102,7 +102,8 @@ void Server::Dispatch(const json& message) {
     if (!message.contains("method")) return; // a response: this server sends no requests
     if (!message["method"].is_string()) return Fail(id, kInvalidRequest, "method is not a string");
     const std::string method = message["method"].get<std::string>();
-    const json params = message.value("params", json::object());
+    static const json kNoParams = json::object();
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     if (!message.contains("id")) return Notification(method, params);
 
     try {
@@ -279,20 +280,25 @@ void Server::PublishPendingDiagnostics() {
                                    {"source", "zorvane-format"},
                                    {"message", report.message}});
         }
-        Send({{"method", "textDocument/publishDiagnostics"},
-              {"params", {{"uri", uri}, {"diagnostics", std::move(diagnostics)}}}});
+        json message = {{"method", "textDocument/publishDiagnostics"}};
+        message["params"] = {{"uri", uri}};
+        message["params"]["diagnostics"] = std::move(diagnostics);
+        Send(std::move(message));
     }
     pendingDiagnostics_.clear();
 }
 
-void Server::Send(const json& message) {
-    json full = message;
-    full["jsonrpc"] = "2.0";
-    write_(Frame(Dump(full)));
+void Server::Send(json message) {
+    message["jsonrpc"] = "2.0";
+    write_(Frame(Dump(message)));
 }
 
 void Server::Respond(const json& id, json result) {
-    Send({{"id", id}, {"result", std::move(result)}});
+    // Built by hand rather than from an initializer list, which would copy result.
+    json message = json::object();
+    message["id"] = id;
+    message["result"] = std::move(result);
+    Send(std::move(message));
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {

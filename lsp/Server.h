@@ -48,7 +48,7 @@ class Server {
     // The range of bytes [begin, end) of the text index was built on.
     json Range(const LineIndex& index, std::size_t begin, std::size_t end) const;
 
-    void Send(const json& message);
+    void Send(json message);
     void Respond(const json& id, json result);
     void Fail(const json& id, int code, const std::string& message);
 
