@@ -9,8 +9,9 @@
 
 namespace {
 
-// How long the client must be quiet after a change before its diagnostics go out.
-constexpr int kDiagnosticsDelayMs = 150;
+// How long the client must be quiet after a change before its diagnostics go out: long enough
+// to take a burst of changes as one, short enough that hints follow typing on a long document.
+constexpr int kDiagnosticsDelayMs = 30;
 
 } // namespace
 
