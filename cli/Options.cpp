@@ -55,6 +55,16 @@ keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
 Numeric options take 0 to 100.
 
+Editors: --lsp serves the Language Server Protocol on standard input and output for an
+editor's LSP client: Format Document (the bytes zorvane-format writes), Format Selection (the
+lines in context, as --lines), the outline (procedures, classes, types), folding of blocks
+and comment runs, and the --structure report as diagnostics. Settings: the
+.zorvane.ini found from the document's folder upwards, then the client's
+initializationOptions (indentSize, maxBlankLines, procBlankLines, commentPad,
+manageBlankLines, standardizeComments), then options on the server's command line. The
+editor's tab size does not change the indent size. Exit status 0 after shutdown and exit,
+1 otherwise. Set-up for Neovim, VS Code, Kate, Helix and Emacs: see the README.
+
 Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change,
 or --structure a file whose blocks do not balance; 2 a usage error, a .zorvane.ini that
 cannot be used, or a PATH that could not be read, formatted or written, read-only or
@@ -242,6 +252,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                    "Name standard input PATH in messages; look for .zorvane.ini from its folder")
         ->type_name("PATH");
 
+    auto* lsp = app.add_flag("--lsp", options.lsp,
+                             "Serve the Language Server Protocol on standard input and output "
+                             "(see Editors below)");
+    lsp->excludes(inPlace)->excludes(check)->excludes(diff)->excludes(structure);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -253,6 +268,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     options.format.StdComment = standardizeComments == "yes";
     options.given = GivenOn(app);
     options.projectSettings = settings->count() == 0 && !noConfig;
+    options.settingsFile = settings->count() > 0;
     if (settings->count() > 0) {
         if (auto error = MergeSettingsFile(options.given, settingsPath, options.format)) {
             std::cerr << "zorvane-format: " << *error << '\n';
@@ -269,6 +285,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         if (!ext.empty()) options.extensions.push_back(ext);
     }
 
+    if (options.lsp && !options.paths.empty()) {
+        std::cerr << "zorvane-format: --lsp takes no PATH: the editor sends the documents\n"
+                     "Run with --help for more information.\n";
+        return {std::nullopt, kUsageError};
+    }
     const bool readsStandardInput =
         options.paths.empty() ||
         std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end();

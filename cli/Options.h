@@ -47,6 +47,8 @@ struct CliOptions {
     bool projectSettings = true; // look for .zorvane.ini (neither --settings nor --no-config)
     std::string stdinFilename;   // --stdin-filename: where standard input belongs, its name
     bool structure = false;      // --structure: report unbalanced blocks instead of formatting
+    bool settingsFile = false;   // --settings was given: its keys and the options win
+    bool lsp = false;            // --lsp: serve the Language Server Protocol on standard input
 };
 
 // Either the options to run with, or the exit code to end with at once (help, version, usage

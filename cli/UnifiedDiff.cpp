@@ -1,5 +1,7 @@
 #include "cli/UnifiedDiff.h"
 
+#include "cli/LineDiff.h"
+
 #include "format/Format.h"
 
 #include <dtl/dtl.hpp>
@@ -13,24 +15,10 @@ constexpr std::size_t kContext = 3;
 
 enum class Edit : char { Keep, Remove, Add };
 
-// Lines with their own line breaks; a text ending in a break has no empty line after it.
-std::vector<std::string_view> SplitKeepingBreaks(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (const auto& span : SplitLineSpans(text))
-        if (span.next > span.begin)
-            lines.push_back(text.substr(span.begin, span.next - span.begin));
-    return lines;
-}
-
 // The edit script from a to b: common head and tail directly, dtl for the part in between.
 std::vector<Edit> EditScript(const std::vector<std::string_view>& a,
                              const std::vector<std::string_view>& b) {
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = FindCommonEnds(a, b);
 
     std::vector<Edit> script(head, Edit::Keep);
     const std::vector<std::string_view> middleA(a.begin() + head, a.end() - tail);

@@ -6,6 +6,7 @@
 #include "cli/StandardOutput.h"
 #include "cli/StructureRun.h"
 #include "fileio/Descriptor.h"
+#include "lsp/Server.h"
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const CliOptions& options = *parsed.options;
     if (options.structure) return RunStructureReport(options);
+    if (options.lsp) return RunServer(options, STDIN_FILENO, STDOUT_FILENO);
 
     bool failed = false;
     bool changed = false;

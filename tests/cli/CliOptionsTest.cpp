@@ -117,7 +117,8 @@ TEST(CliOptions, HelpAndVersion) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* text :
          {"--in-place", "--lines A:B", "Final line break", "Exit status", "in context",
-          "--structure", "--no-config", "--stdin-filename", ".zorvane.ini", "zorvane-format: off"})
+          "--structure", "--no-config", "--stdin-filename", ".zorvane.ini", "zorvane-format: off",
+          "--lsp", "tab size does not change the indent size"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 

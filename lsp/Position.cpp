@@ -1,0 +1,73 @@
+#include "lsp/Position.h"
+
+#include <algorithm>
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with lead; a stray byte counts as one.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+} // namespace
+
+LineIndex::LineIndex(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            starts_.push_back(i + 1);
+        } else if (text[i] == '\n') {
+            starts_.push_back(i + 1);
+        }
+    }
+}
+
+std::string_view LineIndex::Line(std::size_t line) const {
+    if (line >= starts_.size()) return {};
+    const std::size_t begin = starts_[line];
+    std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+    if (end > begin && text_[end - 1] == '\n') --end;
+    if (end > begin && text_[end - 1] == '\r') --end;
+    return text_.substr(begin, end - begin);
+}
+
+std::size_t LineIndex::Offset(const Position& position, PositionEncoding encoding) const {
+    if (position.line >= starts_.size()) return text_.size();
+    return starts_[position.line] +
+           BytesOfColumn(Line(position.line), position.character, encoding);
+}
+
+Position LineIndex::At(std::size_t offset, PositionEncoding encoding) const {
+    offset = std::min(offset, text_.size());
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const std::size_t line = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    const std::string_view text = Line(line);
+    return {line, ColumnOf(text, std::min(offset - starts_[line], text.size()), encoding)};
+}
+
+std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding encoding) {
+    if (encoding == PositionEncoding::Utf8) return bytes;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < bytes && i < line.size();) {
+        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
+        units += n == 4 ? 2 : 1;
+        i += n;
+    }
+    return units;
+}
+
+std::size_t BytesOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding) {
+    if (encoding == PositionEncoding::Utf8) return std::min(column, line.size());
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < line.size() && units < column) {
+        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
+        units += n == 4 ? 2 : 1;
+        i = std::min(line.size(), i + n);
+    }
+    return i;
+}

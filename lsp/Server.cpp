@@ -1,0 +1,306 @@
+#include "lsp/Server.h"
+
+#include "cli/FormatInput.h"
+#include "cli/ProjectSettings.h"
+#include "cli/SettingsFile.h"
+#include "format/Structure.h"
+#include "lsp/OutlineAnswers.h"
+#include "lsp/TextEdits.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+using json = nlohmann::json;
+
+// Error codes of JSON-RPC and of the protocol.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestFailed = -32803;
+
+// A request that cannot be answered with a result.
+struct RequestError : std::runtime_error {
+    RequestError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int code;
+};
+
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+Position PositionOf(const json& value) {
+    return {value.at("line").get<std::size_t>(), value.at("character").get<std::size_t>()};
+}
+
+// The formatting keys of initializationOptions over options; a key of the wrong type is refused.
+void ApplyInitializationOptions(const json& given, FormatOptions& options) {
+    if (!given.is_object()) return;
+    auto number = [&](const char* key, int& target) {
+        if (!given.contains(key)) return;
+        const json& value = given[key];
+        if (!value.is_number_integer() || value.get<long long>() < 0 ||
+            value.get<long long>() > 100)
+            throw RequestError(kInvalidParams, std::string("initializationOptions.") + key +
+                                                   " must be a whole number from 0 to 100");
+        target = value.get<int>();
+    };
+    auto flag = [&](const char* key, bool& target) {
+        if (!given.contains(key)) return;
+        if (!given[key].is_boolean())
+            throw RequestError(kInvalidParams, std::string("initializationOptions.") + key +
+                                                   " must be true or false");
+        target = given[key].get<bool>();
+    };
+    number("indentSize", options.IndentSize);
+    number("maxBlankLines", options.maxB);
+    number("procBlankLines", options.procB);
+    number("commentPad", options.CommentPad);
+    flag("manageBlankLines", options.ManageBlankLines);
+    flag("standardizeComments", options.StdComment);
+}
+
+} // namespace
+
+Server::Server(CliOptions options, Output write, Output log)
+    : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {}
+
+void Server::Receive(std::string_view bytes) {
+    reader_.Feed(bytes);
+    std::string problem;
+    while (!exitCode_) {
+        auto body = reader_.Next(problem);
+        if (!problem.empty()) log_("zorvane-format: " + problem + "\n");
+        if (!body) {
+            if (problem.empty()) break;
+            continue;
+        }
+        Handle(*body);
+    }
+}
+
+void Server::Handle(const std::string& body) {
+    const json message = json::parse(body, nullptr, false);
+    if (message.is_discarded()) return Fail(nullptr, kParseError, "the message is not valid JSON");
+    try {
+        Dispatch(message);
+    } catch (const std::exception& error) {
+        // Whatever a handler met, the session goes on.
+        log_(std::string("zorvane-format: ") + error.what() + "\n");
+    }
+}
+
+void Server::Dispatch(const json& message) {
+    const bool isObject = message.is_object();
+    const json id = isObject && message.contains("id") ? message["id"] : json();
+    const bool validId = id.is_null() || id.is_string() || id.is_number_integer();
+    if (!isObject || !validId) return Fail(nullptr, kInvalidRequest, "not a JSON-RPC message");
+    if (!message.contains("method")) return; // a response: this server sends no requests
+    if (!message["method"].is_string()) return Fail(id, kInvalidRequest, "method is not a string");
+    const std::string method = message["method"].get<std::string>();
+    static const json kNoParams = json::object();
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
+    if (!message.contains("id")) return Notification(method, params);
+
+    try {
+        if (shutDown_) throw RequestError(kInvalidRequest, "the server is shut down");
+        if (!initialized_ && method != "initialize")
+            throw RequestError(kServerNotInitialized, "the server is not initialized yet");
+        if (auto result = Request(method, params)) return Respond(id, std::move(*result));
+        throw RequestError(kMethodNotFound, "unknown method: " + method);
+    } catch (const RequestError& error) {
+        Fail(id, error.code, error.what());
+    } catch (const json::exception& error) {
+        Fail(id, kInvalidParams, std::string("invalid params: ") + error.what());
+    } catch (const std::length_error& error) {
+        Fail(id, kRequestFailed, error.what());
+    } catch (const std::exception& error) {
+        Fail(id, kInternalError, error.what());
+    }
+}
+
+std::optional<nlohmann::json> Server::Request(const std::string& method, const json& params) {
+    if (method == "initialize") {
+        if (initialized_) throw RequestError(kInvalidRequest, "initialize was already sent");
+        return Initialize(params);
+    }
+    if (method == "shutdown") {
+        shutDown_ = true;
+        return json(nullptr);
+    }
+    if (method == "textDocument/formatting") return Formatting(params, false);
+    if (method == "textDocument/rangeFormatting") return Formatting(params, true);
+    if (method == "textDocument/documentSymbol") return DocumentSymbols(Text(params), encoding_);
+    if (method == "textDocument/foldingRange") return FoldingRanges(Text(params));
+    return std::nullopt;
+}
+
+void Server::Notification(const std::string& method, const json& params) {
+    if (method == "exit") {
+        exitCode_ = shutDown_ ? 0 : 1;
+        return;
+    }
+    // Before initialize and after shutdown notifications are dropped.
+    if (!initialized_ || shutDown_) return;
+    try {
+        if (method == "textDocument/didOpen") {
+            const json& document = params.at("textDocument");
+            const std::string uri = document.at("uri").get<std::string>();
+            documents_.Open(uri, document.at("text").get<std::string>());
+            pendingDiagnostics_.insert(uri);
+        } else if (method == "textDocument/didChange") {
+            DidChange(params);
+        } else if (method == "textDocument/didClose") {
+            const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+            documents_.Close(uri);
+            pendingDiagnostics_.erase(uri);
+            Send({{"method", "textDocument/publishDiagnostics"},
+                  {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+        }
+    } catch (const json::exception& error) {
+        log_("zorvane-format: " + method + ": invalid params: " + error.what() + "\n");
+    }
+}
+
+nlohmann::json Server::Initialize(const json& params) {
+    encoding_ = PositionEncoding::Utf16;
+    const json* encodings = nullptr;
+    if (params.contains("capabilities") && params["capabilities"].contains("general") &&
+        params["capabilities"]["general"].contains("positionEncodings"))
+        encodings = &params["capabilities"]["general"]["positionEncodings"];
+    if (encodings && encodings->is_array())
+        for (const json& offered : *encodings)
+            if (offered == "utf-8") encoding_ = PositionEncoding::Utf8;
+    if (params.contains("initializationOptions")) {
+        FormatOptions check;
+        ApplyInitializationOptions(params["initializationOptions"], check);
+        initializationOptions_ = params["initializationOptions"];
+    }
+    initialized_ = true;
+    return {{"capabilities",
+             {{"positionEncoding", encoding_ == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+              {"documentFormattingProvider", true},
+              {"documentRangeFormattingProvider", true},
+              {"documentSymbolProvider", true},
+              {"foldingRangeProvider", true}}},
+            {"serverInfo", {{"name", "zorvane-format"}, {"version", ZORVANE_VERSION}}}};
+}
+
+void Server::DidChange(const json& params) {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    if (!documents_.Find(uri)) {
+        log_("zorvane-format: didChange for a document that is not open: " + uri + "\n");
+        return;
+    }
+    for (const json& change : params.at("contentChanges")) {
+        std::string text = change.at("text").get<std::string>();
+        if (change.contains("range"))
+            documents_.Replace(uri, PositionOf(change["range"].at("start")),
+                               PositionOf(change["range"].at("end")), text, encoding_);
+        else
+            documents_.Replace(uri, std::move(text));
+    }
+    pendingDiagnostics_.insert(uri);
+}
+
+const std::string& Server::Text(const json& params) const {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const std::string* text = documents_.Find(uri);
+    if (!text) throw RequestError(kInvalidParams, "the document is not open: " + uri);
+    return *text;
+}
+
+FormatOptions Server::OptionsFor(const std::string& uri) const {
+    FormatOptions format = options_.format;
+    if (options_.projectSettings) {
+        const auto path = PathOfUri(uri);
+        const auto folder = path ? std::filesystem::path(*path).parent_path() : "";
+        if (auto found = folder.empty() ? std::nullopt : FindProjectSettings(folder)) {
+            format = FormatOptions{};
+            if (auto error = ReadProjectSettingsFile(found->string(), format))
+                throw RequestError(kRequestFailed, *error);
+        }
+    }
+    ApplyInitializationOptions(initializationOptions_, format);
+    // The server's own command line wins over both.
+    if (options_.settingsFile)
+        format = options_.format;
+    else
+        OverrideGiven(options_.given, options_.format, format);
+    return format;
+}
+
+nlohmann::json Server::Range(const LineIndex& index, std::size_t begin, std::size_t end) const {
+    auto at = [&](std::size_t offset) {
+        const Position p = index.At(offset, encoding_);
+        return json{{"line", p.line}, {"character", p.character}};
+    };
+    return {{"start", at(begin)}, {"end", at(end)}};
+}
+
+nlohmann::json Server::Formatting(const json& params, bool range) {
+    const std::string& text = Text(params);
+    const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
+    std::optional<LineRange> lines;
+    if (range) {
+        const Position start = PositionOf(params.at("range").at("start"));
+        Position end = PositionOf(params.at("range").at("end"));
+        // A range that ends at the start of a line does not take that line in.
+        if (end.character == 0 && end.line > start.line) --end.line;
+        if (end.line < start.line) return json::array();
+        lines = LineRange{start.line + 1, end.line + 1};
+    }
+    const std::string formatted = FormatInput(text, format, lines);
+    const LineIndex index(text);
+    json edits = json::array();
+    for (const LineEdit& edit : LineEdits(text, formatted))
+        edits.push_back({{"range", Range(index, edit.begin, edit.end)}, {"newText", edit.text}});
+    return edits;
+}
+
+void Server::PublishPendingDiagnostics() {
+    for (const std::string& uri : pendingDiagnostics_) {
+        const std::string* text = documents_.Find(uri);
+        if (!text) continue;
+        const LineIndex index(*text);
+        json diagnostics = json::array();
+        for (const StructureReport& report : ReportStructure(*text)) {
+            const std::size_t line = report.line - 1;
+            const std::size_t width =
+                ColumnOf(index.Line(line), index.Line(line).size(), encoding_);
+            diagnostics.push_back({{"range",
+                                    {{"start", {{"line", line}, {"character", 0}}},
+                                     {"end", {{"line", line}, {"character", width}}}}},
+                                   {"severity", 3},
+                                   {"source", "zorvane-format"},
+                                   {"message", report.message}});
+        }
+        json message = {{"method", "textDocument/publishDiagnostics"}};
+        message["params"] = {{"uri", uri}};
+        message["params"]["diagnostics"] = std::move(diagnostics);
+        Send(std::move(message));
+    }
+    pendingDiagnostics_.clear();
+}
+
+void Server::Send(json message) {
+    message["jsonrpc"] = "2.0";
+    write_(Frame(Dump(message)));
+}
+
+void Server::Respond(const json& id, json result) {
+    // Built by hand rather than from an initializer list, which would copy result.
+    json message = json::object();
+    message["id"] = id;
+    message["result"] = std::move(result);
+    Send(std::move(message));
+}
+
+void Server::Fail(const json& id, int code, const std::string& message) {
+    Send({{"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}

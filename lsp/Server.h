@@ -1,0 +1,69 @@
+// The language server: the protocol's lifecycle, the open documents, and the requests answered
+// by the formatting engine.
+#pragma once
+
+#include "cli/Options.h"
+#include "lsp/Documents.h"
+#include "lsp/Framing.h"
+#include "lsp/Position.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+class Server {
+  public:
+    // write gets every outgoing message with its header; log gets lines for standard error.
+    using Output = std::function<void(std::string_view)>;
+    Server(CliOptions options, Output write, Output log);
+
+    // Bytes from the client, in any pieces.
+    void Receive(std::string_view bytes);
+    // Set once exit came: 0 after shutdown, 1 otherwise.
+    std::optional<int> ExitCode() const { return exitCode_; }
+    bool ShutDown() const { return shutDown_; }
+
+    // Diagnostics wait until the client has been quiet for a moment; then these are published.
+    bool DiagnosticsPending() const { return !pendingDiagnostics_.empty(); }
+    void PublishPendingDiagnostics();
+
+  private:
+    using json = nlohmann::json;
+    void Handle(const std::string& body);
+    void Dispatch(const json& message);
+    std::optional<json> Request(const std::string& method, const json& params);
+    void Notification(const std::string& method, const json& params);
+
+    json Initialize(const json& params);
+    void DidChange(const json& params);
+    json Formatting(const json& params, bool range);
+
+    // The text of the document params names; throws a request error when it is not open.
+    const std::string& Text(const json& params) const;
+    FormatOptions OptionsFor(const std::string& uri) const;
+    // The range of bytes [begin, end) of the text index was built on.
+    json Range(const LineIndex& index, std::size_t begin, std::size_t end) const;
+
+    void Send(json message);
+    void Respond(const json& id, json result);
+    void Fail(const json& id, int code, const std::string& message);
+
+    CliOptions options_;
+    Output write_;
+    Output log_;
+    FrameReader reader_;
+    Documents documents_;
+    PositionEncoding encoding_ = PositionEncoding::Utf16;
+    json initializationOptions_;
+    bool initialized_ = false;
+    bool shutDown_ = false;
+    std::optional<int> exitCode_;
+    std::set<std::string> pendingDiagnostics_;
+};
+
+// Serves the client on in and out until exit or the end of in; returns the exit status.
+int RunServer(const CliOptions& options, int in, int out);

@@ -1,0 +1,20 @@
+// The smallest whole-line edits that turn one text into another.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The bytes [begin, end) of the old text, whole lines with their breaks, give way to text.
+struct LineEdit {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string text;
+};
+
+// Edits, in order and apart, that touch no line that stays as it was. A formatted text keeps the
+// non-blank lines of its input in order, so these are paired one for one and only the blank runs
+// between them may grow or shrink; when the counts differ, one edit replaces everything between
+// the lines the two texts share at their start and end.
+std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after);
