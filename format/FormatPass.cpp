@@ -100,8 +100,8 @@ FormatState StartState(const FormatOptions& options) {
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
                        std::string_view eol) {
     std::string result;
-    FormatPass(SourceLines(text, IsLfOnly(eol)), 0, text.size(), StartState(options), options,
-               mode, eol, result, nullptr);
+    FormatPass(SourceLines(text, IsLfOnly(eol)), 0, text.size(), StartState(options), options, mode,
+               eol, result, nullptr);
     return result;
 }
 
