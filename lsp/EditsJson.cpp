@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence at text[at] (a byte of 0x80 or more), or 0.
@@ -23,6 +25,13 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
     return 0;
 }
 
+// The bytes that stand for themselves in a JSON string.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 // text as a JSON string, escaped as the JSON library escapes it (a byte below 0x20 by its short
 // form or as \u00xx, '"' and '\\' with a backslash, UTF-8 as it is); false, with out as it was,
 // when text is not well-formed UTF-8.
@@ -32,6 +41,9 @@ bool AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
     std::size_t plain = 0; // the start of the bytes not yet copied
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of plain ASCII are the common case: skip them first.
+        while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+        if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = Utf8Length(text, i);
@@ -40,10 +52,6 @@ bool AppendEscaped(std::string& out, std::string_view text) {
                 return false;
             }
             i += length;
-            continue;
-        }
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            ++i;
             continue;
         }
         out.append(text.substr(plain, i - plain));
@@ -80,7 +88,11 @@ void AppendPosition(std::string& out, const Position& position) {
 
 std::string EditsJson(const std::vector<LineEdit>& edits, const LineIndex& index,
                       PositionEncoding encoding) {
-    std::string out = "[";
+    std::size_t size = 2;
+    for (const LineEdit& edit : edits) size += edit.text.size() + 96;
+    std::string out;
+    out.reserve(size);
+    out += '[';
     for (const LineEdit& edit : edits) {
         if (out.size() > 1) out += ',';
         out += "{\"newText\":";

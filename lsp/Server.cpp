@@ -293,7 +293,11 @@ void Server::Respond(const json& id, json result) {
 
 void Server::RespondWritten(const json& id, const std::string& result) {
     // The keys in the order Send's would come out in.
-    write_(Frame("{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":" + result + "}"));
+    std::string body = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+    body.reserve(body.size() + result.size() + 1);
+    body += result;
+    body += '}';
+    write_(Frame(body));
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {
