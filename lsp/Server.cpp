@@ -4,6 +4,7 @@
 #include "cli/ProjectSettings.h"
 #include "cli/SettingsFile.h"
 #include "format/Structure.h"
+#include "lsp/EditsJson.h"
 #include "lsp/OutlineAnswers.h"
 #include "lsp/TextEdits.h"
 
@@ -110,6 +111,9 @@ void Server::Dispatch(const json& message) {
         if (shutDown_) throw RequestError(kInvalidRequest, "the server is shut down");
         if (!initialized_ && method != "initialize")
             throw RequestError(kServerNotInitialized, "the server is not initialized yet");
+        // Formatting answers can hold thousands of edits: their JSON is written directly.
+        if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting")
+            return RespondWritten(id, Formatting(params, method == "textDocument/rangeFormatting"));
         if (auto result = Request(method, params)) return Respond(id, std::move(*result));
         throw RequestError(kMethodNotFound, "unknown method: " + method);
     } catch (const RequestError& error) {
@@ -132,8 +136,6 @@ std::optional<nlohmann::json> Server::Request(const std::string& method, const j
         shutDown_ = true;
         return json(nullptr);
     }
-    if (method == "textDocument/formatting") return Formatting(params, false);
-    if (method == "textDocument/rangeFormatting") return Formatting(params, true);
     if (method == "textDocument/documentSymbol") return DocumentSymbols(Text(params), encoding_);
     if (method == "textDocument/foldingRange") return FoldingRanges(Text(params));
     return std::nullopt;
@@ -235,15 +237,7 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
     return format;
 }
 
-nlohmann::json Server::Range(const LineIndex& index, std::size_t begin, std::size_t end) const {
-    auto at = [&](std::size_t offset) {
-        const Position p = index.At(offset, encoding_);
-        return json{{"line", p.line}, {"character", p.character}};
-    };
-    return {{"start", at(begin)}, {"end", at(end)}};
-}
-
-nlohmann::json Server::Formatting(const json& params, bool range) {
+std::string Server::Formatting(const json& params, bool range) {
     const std::string& text = Text(params);
     const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
     std::optional<LineRange> lines;
@@ -252,15 +246,11 @@ nlohmann::json Server::Formatting(const json& params, bool range) {
         Position end = PositionOf(params.at("range").at("end"));
         // A range that ends at the start of a line does not take that line in.
         if (end.character == 0 && end.line > start.line) --end.line;
-        if (end.line < start.line) return json::array();
+        if (end.line < start.line) return "[]";
         lines = LineRange{start.line + 1, end.line + 1};
     }
     const std::string formatted = FormatInput(text, format, lines);
-    const LineIndex index(text);
-    json edits = json::array();
-    for (const LineEdit& edit : LineEdits(text, formatted))
-        edits.push_back({{"range", Range(index, edit.begin, edit.end)}, {"newText", edit.text}});
-    return edits;
+    return EditsJson(LineEdits(text, formatted), LineIndex(text), encoding_);
 }
 
 void Server::PublishPendingDiagnostics() {
@@ -299,6 +289,15 @@ void Server::Respond(const json& id, json result) {
     message["id"] = id;
     message["result"] = std::move(result);
     Send(std::move(message));
+}
+
+void Server::RespondWritten(const json& id, const std::string& result) {
+    // The keys in the order Send's would come out in.
+    std::string body = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+    body.reserve(body.size() + result.size() + 1);
+    body += result;
+    body += '}';
+    write_(Frame(body));
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {

@@ -40,16 +40,17 @@ class Server {
 
     json Initialize(const json& params);
     void DidChange(const json& params);
-    json Formatting(const json& params, bool range);
+    // The answer's TextEdit[] as JSON text.
+    std::string Formatting(const json& params, bool range);
 
     // The text of the document params names; throws a request error when it is not open.
     const std::string& Text(const json& params) const;
     FormatOptions OptionsFor(const std::string& uri) const;
-    // The range of bytes [begin, end) of the text index was built on.
-    json Range(const LineIndex& index, std::size_t begin, std::size_t end) const;
 
     void Send(json message);
     void Respond(const json& id, json result);
+    // result is JSON text already.
+    void RespondWritten(const json& id, const std::string& result);
     void Fail(const json& id, int code, const std::string& message);
 
     CliOptions options_;

@@ -9,7 +9,8 @@ namespace {
 using Lines = std::vector<std::string_view>;
 
 bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 std::vector<std::size_t> NonBlank(const Lines& lines, std::size_t from, std::size_t to) {

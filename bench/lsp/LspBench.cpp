@@ -1,0 +1,157 @@
+// The language server in-process, from the request's bytes to the answer's bytes: formatting a
+// 100,000-line document beside the command line's own pass on the same text (FormatInput), and
+// the diagnostics republished after an incremental change of one line.
+//
+// Run: build/bin/lsp_bench
+#include "cli/FormatInput.h"
+#include "lsp/Server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kLines = 100'000;
+constexpr const char* kUri = "file:///bench/doc.bas";
+
+// A procedure whose body lines all sit at the wrong indentation, so Format changes every one.
+constexpr std::array<std::string_view, 20> kProcedure = {
+    "SUB Step{n}(BYVAL count AS LONG)",
+    "LOCAL i AS LONG, s AS STRING   '   running text",
+    "      FOR i = 1 TO count",
+    "IF i MOD 2 = 0 THEN",
+    "s = s + \"even \\ \" + STR$(i)",
+    "         ELSE",
+    "  s = s + CHR$(9) + \"odd\"",
+    "END IF",
+    "   SELECT CASE i",
+    "CASE 1",
+    "        PRINT \"first\"",
+    "    CASE ELSE",
+    "DO WHILE LEN(s) > 40",
+    "s = MID$(s, 2)",
+    "      LOOP",
+    "END SELECT",
+    " NEXT i",
+    "\tPRINT s",
+    "END SUB",
+    "",
+};
+
+std::string MakeDocument(int lines) {
+    std::string doc;
+    doc.reserve(static_cast<std::size_t>(lines) * 26);
+    for (int made = 0; made < lines; ++made) {
+        std::string line(kProcedure[static_cast<std::size_t>(made) % kProcedure.size()]);
+        if (const auto at = line.find("{n}"); at != std::string::npos)
+            line.replace(at, 3, std::to_string(made));
+        doc += line;
+        doc += "\r\n";
+    }
+    return doc;
+}
+
+const std::string& Document() {
+    static const std::string document = MakeDocument(kLines);
+    return document;
+}
+
+std::string Message(json message) {
+    message["jsonrpc"] = "2.0";
+    return Frame(message.dump());
+}
+
+// A server with the document open; every answer lands in out.
+struct Session {
+    std::string out;
+    Server server;
+
+    Session()
+        : server(
+              Options(), [this](std::string_view bytes) { out.append(bytes); },
+              [](std::string_view) {}) {
+        server.Receive(Message(
+            {{"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}}));
+        server.Receive(Message({{"method", "initialized"}, {"params", json::object()}}));
+        server.Receive(Message({{"method", "textDocument/didOpen"},
+                                {"params",
+                                 {{"textDocument",
+                                   {{"uri", kUri},
+                                    {"languageId", "powerbasic"},
+                                    {"version", 1},
+                                    {"text", Document()}}}}}}));
+        server.PublishPendingDiagnostics();
+        out.clear();
+    }
+
+    static CliOptions Options() {
+        CliOptions options;
+        options.projectSettings = false;
+        return options;
+    }
+};
+
+void BM_FormatInput(benchmark::State& state) {
+    const std::string& document = Document();
+    for (auto _ : state) {
+        std::string formatted = FormatInput(document, FormatOptions{}, std::nullopt);
+        benchmark::DoNotOptimize(formatted);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(BM_FormatInput)->Unit(benchmark::kMillisecond);
+
+void BM_ServerFormatting(benchmark::State& state) {
+    Session session;
+    const std::string request =
+        Message({{"id", 2},
+                 {"method", "textDocument/formatting"},
+                 {"params",
+                  {{"textDocument", {{"uri", kUri}}},
+                   {"options", {{"tabSize", 4}, {"insertSpaces", true}}}}}});
+    std::size_t answer = 0;
+    for (auto _ : state) {
+        session.out.clear();
+        session.server.Receive(request);
+        answer = session.out.size();
+        benchmark::DoNotOptimize(session.out);
+    }
+    state.counters["answer_bytes"] = static_cast<double>(answer);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Document().size()));
+}
+BENCHMARK(BM_ServerFormatting)->Unit(benchmark::kMillisecond);
+
+// One iteration inserts a line in the middle, the next takes it out again; each is followed by
+// the diagnostics for the whole document.
+void BM_DiagnosticsAfterChange(benchmark::State& state) {
+    Session session;
+    auto change = [](int version, std::size_t endLine, const char* text) {
+        const json start = {{"line", kLines / 2}, {"character", 0}};
+        const json end = {{"line", endLine}, {"character", 0}};
+        return Message({{"method", "textDocument/didChange"},
+                        {"params",
+                         {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                          {"contentChanges",
+                           {{{"range", {{"start", start}, {"end", end}}}, {"text", text}}}}}}});
+    };
+    const std::string insert = change(2, kLines / 2, "IF unbalanced THEN\r\n");
+    const std::string remove = change(3, kLines / 2 + 1, "");
+    bool inserted = false;
+    for (auto _ : state) {
+        session.out.clear();
+        session.server.Receive(inserted ? remove : insert);
+        session.server.PublishPendingDiagnostics();
+        inserted = !inserted;
+        benchmark::DoNotOptimize(session.out);
+    }
+}
+BENCHMARK(BM_DiagnosticsAfterChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
