@@ -15,11 +15,11 @@
 #include <cerrno>
 #include <utility>
 
-namespace {
-
 QString ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
+
+namespace {
 
 // The settings file keeps at most 259 characters of FileName; a longer path would come back cut
 // at the next start and name another file.

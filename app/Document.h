@@ -62,6 +62,9 @@ class Document : public QObject {
 
 QString WindowTitle(const std::string& fileName, bool modified = false);
 
+// A path of the file system (bytes) as Qt and the user read it.
+QString ShownPath(const std::string& path);
+
 // What a load does with a missing file. The document named in the settings (start-up, Reload)
 // is created empty in its folder; a file just chosen in the Open dialog or dropped existed a
 // moment ago, so its absence is an error and the editor keeps what it holds.

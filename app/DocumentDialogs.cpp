@@ -32,10 +32,6 @@ std::optional<std::string> Run(QFileDialog& dialog) {
     return QFile::encodeName(files.front()).toStdString();
 }
 
-QString Decoded(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 } // namespace
 
 void SelectAndOpen(Document& doc) {
@@ -44,8 +40,8 @@ void SelectAndOpen(Document& doc) {
             QStringLiteral("Source Code (*.bas,*.inc)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QFileInfo current(Decoded(doc.FileName()));
-    dialog.setDirectory(current.isFile() ? current.absolutePath() : Decoded(doc.ProgramFolder()));
+    const QFileInfo current(ShownPath(doc.FileName()));
+    dialog.setDirectory(current.isFile() ? current.absolutePath() : ShownPath(doc.ProgramFolder()));
     dialog.selectFile(current.fileName());
     const auto path = Run(dialog);
     // Asked once the user has chosen a file, so a cancelled dialog asks nothing.
@@ -61,9 +57,9 @@ bool SaveAsFile(Document& doc) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bas"));
-    const QFileInfo current(Decoded(doc.FileName()));
+    const QFileInfo current(ShownPath(doc.FileName()));
     const QString folder = current.absolutePath();
-    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : Decoded(doc.ProgramFolder()));
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : ShownPath(doc.ProgramFolder()));
     dialog.selectFile(current.fileName());
     const auto path = Run(dialog);
     if (!path) return false;
