@@ -1,11 +1,13 @@
 // Another process truncates or removes a file while zorvane-format -i reads or formats it: the
-// file is never written torn, and a removed file is not made again.
+// file is never written torn, and a removed file is not made again. A file cut while its diff
+// goes out fails after it.
 #include "RunTool.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -131,6 +133,74 @@ TEST(CliRace, AFileRemovedWhileItIsFormattedIsNotMadeAgain) {
         EXPECT_TRUE(Names(dir.path()).empty()) << "the file was made again, or a temporary left";
     }
     EXPECT_GT(refused, 0) << "no round removed the file while it was formatted";
+}
+
+// Waits until the process has written to its standard output, a pipe; false when it did not in
+// 20 s.
+bool WaitUntilWritten(pid_t pid) {
+    const std::string pipe = "/proc/" + std::to_string(pid) + "/fd/1";
+    const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int waiting = 0;
+    while ((ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    close(fd);
+    return waiting > 0;
+}
+
+// The file is cut to half its size as soon as the tool has opened it, while it is formatted: the
+// diff of a file that changed is never printed. A round where the cut came before the read (a
+// diff of the half) is run again.
+TEST(CliRace, AFileCutWhileItIsFormattedForItsDiffPrintsNoDiff) {
+    TempDir dir;
+    const fs::path file = dir.path() / "big.bas";
+    const std::string full = "  x\n" + Repeat(kLineFormatted, kLines * 2);
+    int torn = 0;
+    for (int round = 0; round < 10 && torn == 0; ++round) {
+        SCOPED_TRACE(round);
+        dir.Write("big.bas", full);
+        const std::string name = fs::canonical(file).string();
+        const ToolRun run = RunTool({"--diff", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
+            ASSERT_TRUE(WaitUntilOpen(pid, name));
+            std::filesystem::resize_file(file, full.size() / 2);
+        });
+        if (run.exitCode == 1) {
+            EXPECT_EQ(run.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  x\n+x\n x\n x\n x\n");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, kChangedWhileRead);
+        if (run.out.empty()) ++torn;
+    }
+    EXPECT_GT(torn, 0) << "no round ended with the message alone";
+}
+
+// The diff goes out only once the formatted text is complete and the file was found unchanged;
+// the file is cut while the diff of its 2 MiB first line waits on the full pipe. The diff is
+// there whole, then the failure.
+TEST(CliRace, AFileCutWhileItsDiffGoesOutFailsAfterTheDiff) {
+    TempDir dir;
+    const fs::path file = dir.path() / "big.bas";
+    const std::string longLine = std::string(2u << 20, 'x') + "\n";
+    const std::string full = "  " + longLine + Repeat(kLineFormatted, 7u << 20);
+    dir.Write("big.bas", full);
+    const ToolRun whole = RunTool({"--diff", "big.bas"}, {}, dir.path());
+    ASSERT_EQ(whole.exitCode, 1);
+    ASSERT_EQ(whole.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  " + longLine + "+" +
+                             longLine + " x\n x\n x\n");
+
+    const std::string name = fs::canonical(file).string();
+    const ToolRun run = RunTool({"--diff", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
+        // Once it has the file open, its standard output is the pipe.
+        ASSERT_TRUE(WaitUntilOpen(pid, name));
+        ASSERT_TRUE(WaitUntilWritten(pid));
+        std::filesystem::resize_file(file, full.size() / 2);
+    });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, kChangedWhileRead);
+    EXPECT_TRUE(run.out == whole.out) << "a diff of " << run.out.size() << " bytes, not the whole";
 }
 
 } // namespace
