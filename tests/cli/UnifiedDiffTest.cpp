@@ -1,23 +1,17 @@
 // The diff of --diff handed on in pieces: the same bytes as built whole, and a diff that patch
 // applies.
 #include "cli/UnifiedDiff.h"
+#include "tests/format/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Pieces(std::string_view before, std::string_view after) {
     std::vector<std::string> pieces;
@@ -77,21 +71,28 @@ std::string Apply(std::string_view before, std::string_view diff) {
     return out;
 }
 
+// Each golden input with the golden it formats to, the start-up sample among them.
+std::vector<std::pair<fs::path, fs::path>> GoldenPairs() {
+    const fs::path folder = ZORVANE_GOLDEN_DIR;
+    std::vector<std::pair<fs::path, fs::path>> pairs{{ZORVANE_SAMPLE, folder / "sample.golden"}};
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".input")
+            pairs.emplace_back(entry.path(), fs::path(entry.path()).replace_extension(".golden"));
+    return pairs;
+}
+
 TEST(UnifiedDiff, EveryGoldenPairStreamsTheWholeDiffAndAppliesToItsGolden) {
-    int seen = 0;
-    for (const auto& entry : fs::directory_iterator(ZORVANE_GOLDEN_DIR)) {
-        if (entry.path().extension() != ".input") continue;
-        ++seen;
-        fs::path golden = entry.path();
-        golden.replace_extension(".golden");
-        SCOPED_TRACE(entry.path().filename().string());
-        const std::string input = Read(entry.path()), formatted = Read(golden);
+    const auto pairs = GoldenPairs();
+    EXPECT_GT(pairs.size(), 1u) << "no golden cases found";
+    for (const auto& [source, golden] : pairs) {
+        SCOPED_TRACE(source.filename().string());
+        const std::string input = ReadBytes(source), formatted = ReadBytes(golden);
+        ASSERT_FALSE(formatted.empty());
         const std::string streamed = Joined(Pieces(input, formatted));
         EXPECT_EQ(streamed, UnifiedDiff("f.bas", input, formatted));
         EXPECT_TRUE(streamed.starts_with("--- f.bas\n+++ f.bas\n@@ -1"));
         EXPECT_EQ(Apply(input, streamed), formatted);
     }
-    EXPECT_GT(seen, 0) << "no golden cases found";
 }
 
 TEST(UnifiedDiff, EqualTextsGiveNoPiece) {
