@@ -58,6 +58,17 @@ bool WaitUntilOpen(pid_t pid, const std::string& file) {
     return false;
 }
 
+// Runs the tool on big.bas in dir with args; act gets its process id as soon as it has the
+// file open.
+ToolRun RunOnceOpen(const TempDir& dir, const std::vector<std::string>& args,
+                    const std::function<void(pid_t)>& act) {
+    const std::string name = fs::canonical(dir.path() / "big.bas").string();
+    return RunTool(args, {}, dir.path(), [&](pid_t pid) {
+        ASSERT_TRUE(WaitUntilOpen(pid, name));
+        act(pid);
+    });
+}
+
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -77,12 +88,10 @@ TEST(CliRace, AFileTruncatedWhileItIsReadIsNotWritten) {
     for (int round = 0; round < 10 && torn == 0; ++round) {
         SCOPED_TRACE(round);
         dir.Write("big.bas", full);
-        const std::string name = fs::canonical(file).string();
         // The file as it stands now: a cut after the rename reaches the old file, not the new.
         const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        const ToolRun run = RunTool({"-i", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-            ASSERT_TRUE(WaitUntilOpen(pid, name));
+        const ToolRun run = RunOnceOpen(dir, {"-i", "big.bas"}, [&](pid_t) {
             EXPECT_EQ(ftruncate(fd, static_cast<off_t>(half)), 0);
         });
         close(fd);
@@ -117,11 +126,8 @@ TEST(CliRace, AFileRemovedWhileItIsFormattedIsNotMadeAgain) {
     for (int round = 0; round < 10 && refused == 0; ++round) {
         SCOPED_TRACE(round);
         dir.Write("big.bas", full);
-        const std::string name = fs::canonical(file).string();
-        const ToolRun run = RunTool({"-i", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-            ASSERT_TRUE(WaitUntilOpen(pid, name));
-            EXPECT_EQ(unlink(file.c_str()), 0);
-        });
+        const ToolRun run =
+            RunOnceOpen(dir, {"-i", "big.bas"}, [&](pid_t) { EXPECT_EQ(unlink(file.c_str()), 0); });
         // Removed before the rename: refused. After it: the removal took the new file.
         if (run.exitCode == 0) {
             EXPECT_EQ(run.err, "");
@@ -161,11 +167,8 @@ TEST(CliRace, AFileCutWhileItIsFormattedForItsDiffPrintsNoDiff) {
     for (int round = 0; round < 10 && torn == 0; ++round) {
         SCOPED_TRACE(round);
         dir.Write("big.bas", full);
-        const std::string name = fs::canonical(file).string();
-        const ToolRun run = RunTool({"--diff", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-            ASSERT_TRUE(WaitUntilOpen(pid, name));
-            std::filesystem::resize_file(file, full.size() / 2);
-        });
+        const ToolRun run = RunOnceOpen(dir, {"--diff", "big.bas"},
+                                        [&](pid_t) { fs::resize_file(file, full.size() / 2); });
         if (run.exitCode == 1) {
             EXPECT_EQ(run.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  x\n+x\n x\n x\n x\n");
             continue;
@@ -191,12 +194,10 @@ TEST(CliRace, AFileCutWhileItsDiffGoesOutFailsAfterTheDiff) {
     ASSERT_EQ(whole.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  " + longLine + "+" +
                              longLine + " x\n x\n x\n");
 
-    const std::string name = fs::canonical(file).string();
-    const ToolRun run = RunTool({"--diff", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-        // Once it has the file open, its standard output is the pipe.
-        ASSERT_TRUE(WaitUntilOpen(pid, name));
+    // Once the tool has the file open, its standard output is the pipe.
+    const ToolRun run = RunOnceOpen(dir, {"--diff", "big.bas"}, [&](pid_t pid) {
         ASSERT_TRUE(WaitUntilWritten(pid));
-        std::filesystem::resize_file(file, full.size() / 2);
+        fs::resize_file(file, full.size() / 2);
     });
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, kChangedWhileRead);
