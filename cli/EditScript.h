@@ -13,10 +13,11 @@ enum class Edit : char { Keep, Remove, Add };
 // lines between (dtl::Diff, compose(), getSes()), so that a diff made from it is the one made
 // from dtl's: the longer side walked as the second (a and b change places when a is not
 // shorter), the search given up once 2,000,000 path points are held after a round and started
-// again on what is left after the path found so far. Nothing of the lines is copied: 1 byte a
-// step, 12 bytes a path point, and two diagonal tables of 4 bytes per line between the ends, of
-// which only the diagonals reached are touched (twice that beyond about two thousand million
-// lines).
+// again on what is left after the path found so far. Nothing of the lines is copied. Memory: 1
+// byte a step; 4 bytes a line between the ends for the lines' hashes; 4 bytes a path point (at
+// most the 2,000,000 and one round); one table of 4 bytes a diagonal, of which only the
+// diagonals reached are touched; 8 bytes a point of the path found. Past about a thousand
+// million lines the 4-byte numbers of the search take 8.
 template <class Offset>
 std::vector<Edit> EditScript(const LineTable<Offset>& a, const LineTable<Offset>& b);
 
