@@ -121,7 +121,18 @@ ItemResult Process(const InputItem& item, const CliOptions& options, StandardOut
     case OutputMode::Diff: {
         const std::string formatted = FormatInput(input, format, options.lines);
         result.changed = formatted != input;
-        if (result.changed) result.out = UnifiedDiff(item.path, input, formatted);
+        if (!result.changed) break;
+        if (!direct) {
+            result.out = UnifiedDiff(item.path, input, formatted);
+            break;
+        }
+        // Nothing goes out before the whole input is known to have been read as it stands.
+        if (const auto changed = file.Verify()) {
+            failure = changed->Detail();
+            break;
+        }
+        UnifiedDiffTo(item.path, input, formatted,
+                      [&](std::string_view piece) { return direct->Write(piece); });
         break;
     }
     case OutputMode::InPlace:

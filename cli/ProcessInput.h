@@ -14,9 +14,11 @@ struct ItemResult {
     bool failed = false;  // the input could not be read, formatted or written
 };
 
-// With direct, the formatted text of the print mode goes to it piece by piece while the pass
-// runs instead of into the result's out; a failure found after part of it went out (the
-// formatted text would be too large, the file changed while it was read) still fails the input,
-// and what went out stays out. Everything else is held in the result.
+// With direct, output goes to it piece by piece instead of into the result's out: the formatted
+// text of the print mode while the pass runs, and the diff of --diff once the formatted text is
+// complete and the file was found unchanged since it was read. A failure found after part of
+// the output went out (the formatted text would be too large, the file changed while it was
+// read) still fails the input, and what went out stays out. Everything else is held in the
+// result.
 ItemResult ProcessInput(const InputItem& item, const CliOptions& options,
                         StandardOutput* direct = nullptr);

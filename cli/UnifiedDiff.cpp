@@ -1,79 +1,74 @@
 #include "cli/UnifiedDiff.h"
 
-#include "cli/LineDiff.h"
-
-#include "format/Format.h"
-
-#include <dtl/dtl.hpp>
+#include "cli/EditScript.h"
+#include "cli/LineTable.h"
 
 #include <algorithm>
-#include <vector>
+#include <charconv>
 
 namespace {
 
 constexpr std::size_t kContext = 3;
 
-enum class Edit : char { Keep, Remove, Add };
+// Gathers the diff into pieces for the sink; stops taking bytes once the sink ended it.
+class DiffOutput {
+  public:
+    explicit DiffOutput(const FormatSink& sink) : sink_(sink) { piece_.reserve(kDiffPieceSize); }
 
-// The edit script from a to b: common head and tail directly, dtl for the part in between.
-std::vector<Edit> EditScript(const std::vector<std::string_view>& a,
-                             const std::vector<std::string_view>& b) {
-    const auto [head, tail] = FindCommonEnds(a, b);
-
-    std::vector<Edit> script(head, Edit::Keep);
-    const std::vector<std::string_view> middleA(a.begin() + head, a.end() - tail);
-    const std::vector<std::string_view> middleB(b.begin() + head, b.end() - tail);
-    if (middleA.empty() || middleB.empty()) {
-        script.insert(script.end(), middleA.size(), Edit::Remove);
-        script.insert(script.end(), middleB.size(), Edit::Add);
-    } else {
-        dtl::Diff<std::string_view> diff(middleA, middleB);
-        diff.compose();
-        for (const auto& [line, info] : diff.getSes().getSequence()) {
-            (void)line;
-            script.push_back(info.type == dtl::SES_COMMON   ? Edit::Keep
-                             : info.type == dtl::SES_DELETE ? Edit::Remove
-                                                            : Edit::Add);
-        }
+    void Append(std::string_view bytes) { piece_.append(bytes); }
+    void Append(char c) { piece_ += c; }
+    void AppendNumber(std::size_t n) {
+        char digits[24];
+        piece_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
     }
-    script.insert(script.end(), tail, Edit::Keep);
-
-    // Within each run of changes, removed lines first, as diff prints them.
-    for (auto run = script.begin(); run != script.end();) {
-        if (*run == Edit::Keep) {
-            ++run;
-            continue;
+    void AppendLine(char mark, std::string_view line) {
+        piece_ += mark;
+        if (line.size() >= kDiffPieceSize) {
+            Send();
+            if (open_) open_ = sink_(line);
+        } else {
+            piece_.append(line);
         }
-        const auto runEnd = std::find(run, script.end(), Edit::Keep);
-        const auto removed = std::count(run, runEnd, Edit::Remove);
-        std::fill(run, run + removed, Edit::Remove);
-        std::fill(run + removed, runEnd, Edit::Add);
-        run = runEnd;
+        if (!line.ends_with('\n')) piece_.append("\n\\ No newline at end of file\n");
+        if (piece_.size() >= kDiffPieceSize) Send();
     }
-    return script;
-}
+    bool Open() const { return open_; }
+    // Sends what is gathered; false once the sink ended the diff.
+    bool Send() {
+        if (open_ && !piece_.empty()) open_ = sink_(piece_);
+        piece_.clear();
+        return open_;
+    }
 
-void AppendRange(std::string& out, std::size_t start, std::size_t count) {
+  private:
+    const FormatSink& sink_;
+    std::string piece_;
+    bool open_ = true;
+};
+
+void AppendRange(DiffOutput& out, std::size_t start, std::size_t count) {
     // An empty range names the line before it, as diff and patch expect.
-    out += std::to_string(count == 0 ? start : start + 1);
-    if (count != 1) out += ',' + std::to_string(count);
+    out.AppendNumber(count == 0 ? start : start + 1);
+    if (count != 1) {
+        out.Append(',');
+        out.AppendNumber(count);
+    }
 }
 
-void AppendLine(std::string& out, char mark, std::string_view line) {
-    out += mark;
-    out += line;
-    if (!line.ends_with('\n')) out += "\n\\ No newline at end of file\n";
-}
+template <class Offset>
+bool DiffTo(std::string_view path, std::string_view before, std::string_view after,
+            const FormatSink& sink) {
+    const LineTable<Offset> a(before);
+    const LineTable<Offset> b(after);
+    auto script = EditScript(a, b);
+    PutRemovalsFirst(script);
 
-} // namespace
-
-std::string UnifiedDiff(std::string_view path, std::string_view before, std::string_view after) {
-    if (before == after) return {};
-    const auto a = SplitKeepingBreaks(before);
-    const auto b = SplitKeepingBreaks(after);
-    const auto script = EditScript(a, b);
-
-    std::string out = "--- " + std::string(path) + "\n+++ " + std::string(path) + "\n";
+    DiffOutput out(sink);
+    out.Append("--- ");
+    out.Append(path);
+    out.Append("\n+++ ");
+    out.Append(path);
+    out.Append('\n');
     // Positions in a and b of script[i], advanced while walking forward.
     std::size_t i = 0, ai = 0, bi = 0;
     auto step = [&](std::size_t to) {
@@ -83,7 +78,7 @@ std::string UnifiedDiff(std::string_view path, std::string_view before, std::str
         }
     };
     const std::size_t n = script.size();
-    while (true) {
+    while (out.Open()) {
         std::size_t change = i;
         while (change < n && script[change] == Edit::Keep) ++change;
         if (change == n) break;
@@ -107,20 +102,39 @@ std::string UnifiedDiff(std::string_view path, std::string_view before, std::str
             if (script[k] != Edit::Add) ++countA;
             if (script[k] != Edit::Remove) ++countB;
         }
-        out += "@@ -";
+        out.Append("@@ -");
         AppendRange(out, startA, countA);
-        out += " +";
+        out.Append(" +");
         AppendRange(out, startB, countB);
-        out += " @@\n";
+        out.Append(" @@\n");
         for (std::size_t k = first, x = startA, y = startB; k < end; ++k) {
             if (script[k] == Edit::Add) {
-                AppendLine(out, '+', b[y++]);
+                out.AppendLine('+', b[y++]);
                 continue;
             }
-            AppendLine(out, script[k] == Edit::Keep ? ' ' : '-', a[x++]);
+            out.AppendLine(script[k] == Edit::Keep ? ' ' : '-', a[x++]);
             if (script[k] == Edit::Keep) ++y;
         }
         step(end);
     }
+    return out.Send();
+}
+
+} // namespace
+
+bool UnifiedDiffTo(std::string_view path, std::string_view before, std::string_view after,
+                   const FormatSink& sink) {
+    if (before == after) return true;
+    if (LineTable<std::uint32_t>::Holds(before) && LineTable<std::uint32_t>::Holds(after))
+        return DiffTo<std::uint32_t>(path, before, after, sink);
+    return DiffTo<std::uint64_t>(path, before, after, sink);
+}
+
+std::string UnifiedDiff(std::string_view path, std::string_view before, std::string_view after) {
+    std::string out;
+    UnifiedDiffTo(path, before, after, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }

@@ -1,11 +1,13 @@
 // Another process truncates or removes a file while zorvane-format -i reads or formats it: the
-// file is never written torn, and a removed file is not made again.
+// file is never written torn, and a removed file is not made again. A file cut while its diff
+// goes out fails after it.
 #include "RunTool.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,6 +58,17 @@ bool WaitUntilOpen(pid_t pid, const std::string& file) {
     return false;
 }
 
+// Runs the tool on big.bas in dir with args; act gets its process id as soon as it has the
+// file open.
+ToolRun RunOnceOpen(const TempDir& dir, const std::vector<std::string>& args,
+                    const std::function<void(pid_t)>& act) {
+    const std::string name = fs::canonical(dir.path() / "big.bas").string();
+    return RunTool(args, {}, dir.path(), [&](pid_t pid) {
+        ASSERT_TRUE(WaitUntilOpen(pid, name));
+        act(pid);
+    });
+}
+
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -75,12 +88,10 @@ TEST(CliRace, AFileTruncatedWhileItIsReadIsNotWritten) {
     for (int round = 0; round < 10 && torn == 0; ++round) {
         SCOPED_TRACE(round);
         dir.Write("big.bas", full);
-        const std::string name = fs::canonical(file).string();
         // The file as it stands now: a cut after the rename reaches the old file, not the new.
         const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        const ToolRun run = RunTool({"-i", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-            ASSERT_TRUE(WaitUntilOpen(pid, name));
+        const ToolRun run = RunOnceOpen(dir, {"-i", "big.bas"}, [&](pid_t) {
             EXPECT_EQ(ftruncate(fd, static_cast<off_t>(half)), 0);
         });
         close(fd);
@@ -115,11 +126,8 @@ TEST(CliRace, AFileRemovedWhileItIsFormattedIsNotMadeAgain) {
     for (int round = 0; round < 10 && refused == 0; ++round) {
         SCOPED_TRACE(round);
         dir.Write("big.bas", full);
-        const std::string name = fs::canonical(file).string();
-        const ToolRun run = RunTool({"-i", "big.bas"}, {}, dir.path(), [&](pid_t pid) {
-            ASSERT_TRUE(WaitUntilOpen(pid, name));
-            EXPECT_EQ(unlink(file.c_str()), 0);
-        });
+        const ToolRun run =
+            RunOnceOpen(dir, {"-i", "big.bas"}, [&](pid_t) { EXPECT_EQ(unlink(file.c_str()), 0); });
         // Removed before the rename: refused. After it: the removal took the new file.
         if (run.exitCode == 0) {
             EXPECT_EQ(run.err, "");
@@ -131,6 +139,69 @@ TEST(CliRace, AFileRemovedWhileItIsFormattedIsNotMadeAgain) {
         EXPECT_TRUE(Names(dir.path()).empty()) << "the file was made again, or a temporary left";
     }
     EXPECT_GT(refused, 0) << "no round removed the file while it was formatted";
+}
+
+// Waits until the process has written to its standard output, a pipe; false when it did not in
+// 20 s.
+bool WaitUntilWritten(pid_t pid) {
+    const std::string pipe = "/proc/" + std::to_string(pid) + "/fd/1";
+    const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int waiting = 0;
+    while ((ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    close(fd);
+    return waiting > 0;
+}
+
+// The file is cut to half its size as soon as the tool has opened it, while it is formatted: the
+// diff of a file that changed is never printed. A round where the cut came before the read (a
+// diff of the half) is run again.
+TEST(CliRace, AFileCutWhileItIsFormattedForItsDiffPrintsNoDiff) {
+    TempDir dir;
+    const fs::path file = dir.path() / "big.bas";
+    const std::string full = "  x\n" + Repeat(kLineFormatted, kLines * 2);
+    int torn = 0;
+    for (int round = 0; round < 10 && torn == 0; ++round) {
+        SCOPED_TRACE(round);
+        dir.Write("big.bas", full);
+        const ToolRun run = RunOnceOpen(dir, {"--diff", "big.bas"},
+                                        [&](pid_t) { fs::resize_file(file, full.size() / 2); });
+        if (run.exitCode == 1) {
+            EXPECT_EQ(run.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  x\n+x\n x\n x\n x\n");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, kChangedWhileRead);
+        if (run.out.empty()) ++torn;
+    }
+    EXPECT_GT(torn, 0) << "no round ended with the message alone";
+}
+
+// The diff goes out only once the formatted text is complete and the file was found unchanged;
+// the file is cut while the diff of its 2 MiB first line waits on the full pipe. The diff is
+// there whole, then the failure.
+TEST(CliRace, AFileCutWhileItsDiffGoesOutFailsAfterTheDiff) {
+    TempDir dir;
+    const fs::path file = dir.path() / "big.bas";
+    const std::string longLine = std::string(2u << 20, 'x') + "\n";
+    const std::string full = "  " + longLine + Repeat(kLineFormatted, 7u << 20);
+    dir.Write("big.bas", full);
+    const ToolRun whole = RunTool({"--diff", "big.bas"}, {}, dir.path());
+    ASSERT_EQ(whole.exitCode, 1);
+    ASSERT_EQ(whole.out, "--- big.bas\n+++ big.bas\n@@ -1,4 +1,4 @@\n-  " + longLine + "+" +
+                             longLine + " x\n x\n x\n");
+
+    // Once the tool has the file open, its standard output is the pipe.
+    const ToolRun run = RunOnceOpen(dir, {"--diff", "big.bas"}, [&](pid_t pid) {
+        ASSERT_TRUE(WaitUntilWritten(pid));
+        fs::resize_file(file, full.size() / 2);
+    });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, kChangedWhileRead);
+    EXPECT_TRUE(run.out == whole.out) << "a diff of " << run.out.size() << " bytes, not the whole";
 }
 
 } // namespace
