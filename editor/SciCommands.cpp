@@ -98,26 +98,32 @@ bool ChangesMostLines(std::string_view text, std::string_view piece) {
     return 2 * changed > lines;
 }
 
-// The result replaces the whole text, written piece by piece as the pass makes it. On a failure
-// of the pass the text is put back as it was and the failure goes on to the caller.
-void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, const std::string& first) {
+// The result replaces the whole text, written while the pass makes it. It goes in a few large
+// writes rather than piece by piece, because Undo and Redo report every write to the widget, and
+// each report costs time in proportion to the document. On a failure of the pass the text and
+// the undo history are left as they were and the failure goes on to the caller.
+void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, std::string first) {
     const CaretPlace place = SaveCaretPlace(hSci);
-    const bool modified = SCI_GetModify(hSci);
     const std::string& text = pass.Text();
-    {
-        SciQuietEdit edit(hSci);
-        // Removing everything at once is far cheaper for the component than removing a range.
-        edit.Replace(0, static_cast<sptr_t>(text.size()), {});
-        edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
-        try {
-            edit.Append(first);
-            while (const auto piece = pass.Next()) edit.Append(*piece);
-        } catch (...) {
-            edit.Replace(0, SCI_GetLength(hSci), text);
-            if (!modified) SCI_SetSavePoint(hSci);
-            RestoreCaretPlace(hSci, place);
-            throw;
+    const std::size_t write = std::max(kFormatPieceSize, text.size() / 8);
+    SciQuietEdit edit(hSci);
+    // Removing everything at once is far cheaper for the component than removing a range.
+    edit.Replace(0, static_cast<sptr_t>(text.size()), {});
+    edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
+    try {
+        std::string held = std::move(first);
+        while (auto piece = pass.Next()) {
+            if (held.size() >= write) {
+                edit.Append(held);
+                held.clear();
+            }
+            held += *piece;
         }
+        edit.Append(held);
+    } catch (...) {
+        edit.Abandon();
+        RestoreCaretPlace(hSci, place);
+        throw;
     }
     RestoreCaretPlace(hSci, place);
 }
@@ -145,7 +151,7 @@ void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
     // A text that changes from its start on, nearly everywhere: the component takes a whole new
     // text much faster than a range of the old one replaced, and it takes it while the pass runs.
     if (matched == 0 && ChangesMostLines(text, *piece)) {
-        StreamWholeDocument(hSci, pass, *piece);
+        StreamWholeDocument(hSci, pass, std::move(*piece));
         return;
     }
     std::string result(text.substr(0, matched));

@@ -114,8 +114,20 @@ SciQuietEdit::SciQuietEdit(SciHandle hSci) : hSci_(hSci) {
 }
 
 SciQuietEdit::~SciQuietEdit() {
-    SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
+    if (open_) SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
     SCI_Send(hSci_, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask_));
+}
+
+void SciQuietEdit::Abandon() {
+    if (!open_) return;
+    open_ = false;
+    SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
+    SCI_Send(hSci_, Sci::SCI_UNDO);
+    // The writes now wait to be redone. A step recorded after them drops them from the history;
+    // it is an empty step of the program's own, taken back at once, so the step to undo is the
+    // one before the writes again.
+    SCI_Send(hSci_, Sci::SCI_ADDUNDOACTION, 0, 0);
+    SCI_Send(hSci_, Sci::SCI_UNDO);
 }
 
 sptr_t SciQuietEdit::Replace(sptr_t start, sptr_t end, std::string_view text) {

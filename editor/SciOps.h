@@ -69,10 +69,14 @@ class SciQuietEdit {
     // Room for a document of this many bytes, so that appended pieces do not grow the buffer
     // again and again.
     void Reserve(sptr_t bytes);
+    // Takes back every write made so far and ends the step: the text is as it was before, the
+    // undo history too, and Redo cannot bring the writes back. Nothing may be written after it.
+    void Abandon();
 
   private:
     SciHandle hSci_;
     sptr_t mask_ = 0;
+    bool open_ = true;
 };
 // Bytes between selection start and selection end; "" when the selection is empty.
 std::string SCI_GetSelText(SciHandle hSci);

@@ -104,8 +104,8 @@ TEST_F(SciFormatLargeTest, FormatsAsASmallDocumentDoes) {
 }
 
 // The pass fails when the result would be too large: blocks nested 100,000 deep. Part of the
-// result has been written by then; the text is put back as it was, unmodified, and the failure
-// goes on to the command.
+// result has been written by then; the text and its undo history are left as they were, and the
+// failure goes on to the command.
 TEST_F(SciFormatLargeTest, AFormatThatFailsPartWayLeavesTheText) {
     std::string doc;
     for (int i = 0; i < 100'000; ++i) doc += "IF a THEN\r\n";
@@ -117,6 +117,10 @@ TEST_F(SciFormatLargeTest, AFormatThatFailsPartWayLeavesTheText) {
     EXPECT_EQ(Text(), doc);
     EXPECT_FALSE(SCI_GetModify(sci));
     EXPECT_EQ(SCI_GetCurrentPos(sci), caret);
+    // Nothing of it is left in the history: no step to undo, and Redo brings back no part of it.
+    EXPECT_FALSE(SCI_CanUndo(sci));
+    SCI_Redo(sci);
+    EXPECT_EQ(Text(), doc);
 }
 
 TEST(BackgroundFormat, GivesTheBytesOfTheWholePass) {
