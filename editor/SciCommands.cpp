@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -132,12 +133,18 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, std::string fir
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
 void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
-    if (work.text.size() < kFormatBesideFrom) {
+    const auto formatHere = [&] {
         const std::string result = FormatText(work.text, options, FormatMode::Document, work.eol);
         if (result != work.text) WriteBackChangedLines(hSci, work.text, result);
-        return;
+    };
+    if (work.text.size() < kFormatBesideFrom) return formatHere();
+    std::optional<BackgroundFormat> started;
+    try {
+        started.emplace(std::string(work.text), options, FormatMode::Document, work.eol);
+    } catch (const std::system_error&) {
+        return formatHere(); // no thread to be had: the pass runs on this one
     }
-    BackgroundFormat pass(std::string(work.text), options, FormatMode::Document, work.eol);
+    BackgroundFormat& pass = *started;
     const std::string_view text = pass.Text();
     std::size_t matched = 0;
     std::optional<std::string> piece;
