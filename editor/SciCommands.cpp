@@ -1,11 +1,14 @@
 #include "editor/SciCommands.h"
 
+#include "editor/BackgroundFormat.h"
 #include "editor/Beep.h"
 #include "format/Format.h"
 #include "format/InContext.h"
 #include "settings/FormatSettings.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -33,9 +36,30 @@ WorkText ReadWorkText(SciHandle hSci) {
     return work;
 }
 
+// Where the caret and the view stand, kept across a whole-document Format: the caret on its line
+// (clamped to the new text) and column, the view on its first line.
+struct CaretPlace {
+    sptr_t line = 0;
+    sptr_t column = 0;
+    sptr_t firstVisible = 0;
+};
+
+CaretPlace SaveCaretPlace(SciHandle hSci) {
+    const sptr_t caret = SCI_GetCurrentPos(hSci);
+    const sptr_t line = SCI_LineFromPosition(hSci, caret);
+    return {line, caret - SCI_PositionFromLine(hSci, line), SCI_GetFirstVisibleLine(hSci)};
+}
+
+void RestoreCaretPlace(SciHandle hSci, const CaretPlace& place) {
+    const sptr_t line = std::min(place.line, SCI_GetLineCount(hSci) - 1);
+    const sptr_t pos = std::min(SCI_PositionFromLine(hSci, line) + place.column,
+                                SCI_GetLineEndPosition(hSci, line));
+    SCI_SetSel(hSci, pos, pos);
+    SCI_SetFirstVisibleLine(hSci, place.firstVisible);
+}
+
 // Writes a whole-document result back as one replacement of the lines from the first to the
-// last that differ, so the rest of the text, its styling and its markers stay as they are. The
-// caret stays on its line (clamped to the new text) and the view on its first line.
+// last that differ, so the rest of the text, its styling and its folds stay as they are.
 void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_view result) {
     const auto differs = std::mismatch(text.begin(), text.end(), result.begin(), result.end());
     // Cut at line starts, so that neither end splits a CR LF pair or a character.
@@ -47,17 +71,100 @@ void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_vi
     while (tail < most && text[text.size() - 1 - tail] == result[result.size() - 1 - tail]) ++tail;
     while (tail > 0 && text[text.size() - tail - 1] != '\n') --tail;
 
-    const sptr_t caret = SCI_GetCurrentPos(hSci);
-    const sptr_t caretLine = SCI_LineFromPosition(hSci, caret);
-    const sptr_t column = caret - SCI_PositionFromLine(hSci, caretLine);
-    const sptr_t firstVisible = SCI_GetFirstVisibleLine(hSci);
+    const CaretPlace place = SaveCaretPlace(hSci);
     SCI_ReplaceRange(hSci, static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
                      result.substr(start, result.size() - tail - start));
-    const sptr_t line = std::min(caretLine, SCI_GetLineCount(hSci) - 1);
-    const sptr_t pos =
-        std::min(SCI_PositionFromLine(hSci, line) + column, SCI_GetLineEndPosition(hSci, line));
-    SCI_SetSel(hSci, pos, pos);
-    SCI_SetFirstVisibleLine(hSci, firstVisible);
+    RestoreCaretPlace(hSci, place);
+}
+
+// From this size on, a whole document is formatted on a worker thread while the result is taken
+// in pieces, so that writing it to the editor can overlap the pass.
+constexpr std::size_t kFormatBesideFrom = std::size_t{1} << 20;
+
+// Whether the first piece of a result (which starts where the text starts) changes most of its
+// lines: more than half differ from the line of the text with the same number.
+bool ChangesMostLines(std::string_view text, std::string_view piece) {
+    // The next line of a text with its line break, taken off its front.
+    const auto take = [](std::string_view& from) {
+        const std::size_t end = std::min(from.find('\n'), from.size() - 1) + 1;
+        const std::string_view line = from.substr(0, end);
+        from.remove_prefix(end);
+        return line;
+    };
+    std::size_t lines = 0, changed = 0;
+    while (!piece.empty()) {
+        if (take(piece) != take(text)) ++changed;
+        ++lines;
+    }
+    return 2 * changed > lines;
+}
+
+// The result replaces the whole text, written while the pass makes it. It goes in a few large
+// writes rather than piece by piece, because Undo and Redo report every write to the widget, and
+// each report costs time in proportion to the document. On a failure of the pass the text and
+// the undo history are left as they were and the failure goes on to the caller.
+void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, std::string first) {
+    const CaretPlace place = SaveCaretPlace(hSci);
+    const std::string& text = pass.Text();
+    const std::size_t write = std::max(kFormatPieceSize, text.size() / 8);
+    SciQuietEdit edit(hSci);
+    // Removing everything at once is far cheaper for the component than removing a range.
+    edit.Replace(0, static_cast<sptr_t>(text.size()), {});
+    edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
+    try {
+        std::string held = std::move(first);
+        while (auto piece = pass.Next()) {
+            if (held.size() >= write) {
+                edit.Append(held);
+                held.clear();
+            }
+            held += *piece;
+        }
+        edit.Append(held);
+    } catch (...) {
+        edit.Abandon();
+        RestoreCaretPlace(hSci, place);
+        throw;
+    }
+    RestoreCaretPlace(hSci, place);
+}
+
+// Format of the whole document. Text that is formatted already is left alone: no undo step, and
+// saved text stays unmodified, so formatting a tidy file never asks to save it.
+void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
+    const FormatOptions options = FormatOptionsFrom(AppSettings);
+    const auto formatHere = [&] {
+        const std::string result = FormatText(work.text, options, FormatMode::Document, work.eol);
+        if (result != work.text) WriteBackChangedLines(hSci, work.text, result);
+    };
+    if (work.text.size() < kFormatBesideFrom) return formatHere();
+    std::optional<BackgroundFormat> started;
+    try {
+        started.emplace(std::string(work.text), options, FormatMode::Document, work.eol);
+    } catch (const std::system_error&) {
+        return formatHere(); // no thread to be had: the pass runs on this one
+    }
+    BackgroundFormat& pass = *started;
+    const std::string_view text = pass.Text();
+    std::size_t matched = 0;
+    std::optional<std::string> piece;
+    while ((piece = pass.Next()) && text.compare(matched, piece->size(), *piece) == 0)
+        matched += piece->size();
+    if (!piece) {
+        // The result is the text or its first bytes.
+        if (matched < text.size()) WriteBackChangedLines(hSci, text, text.substr(0, matched));
+        return;
+    }
+    // A text that changes from its start on, nearly everywhere: the component takes a whole new
+    // text much faster than a range of the old one replaced, and it takes it while the pass runs.
+    if (matched == 0 && ChangesMostLines(text, *piece)) {
+        StreamWholeDocument(hSci, pass, std::move(*piece));
+        return;
+    }
+    std::string result(text.substr(0, matched));
+    result += *piece;
+    while ((piece = pass.Next())) result += *piece;
+    WriteBackChangedLines(hSci, text, result);
 }
 
 void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
@@ -89,18 +196,16 @@ void SciFormat(SciHandle hSci) {
     SciSelectLines(hSci);
     const WorkText work = ReadWorkText(hSci);
     if (work.text.empty()) return;
-    const std::string result =
-        work.selection && AppSettings.FormatInContext != 0
-            ? FormatSelectionInContext(work)
-            : FormatText(work.text, FormatOptionsFrom(AppSettings),
-                         work.selection ? FormatMode::Selection : FormatMode::Document, work.eol);
-    // Text that is formatted already is left alone: no undo step, and saved text stays
-    // unmodified, so formatting a tidy file never asks to save it.
-    if (result == work.text) return;
-    if (work.selection)
-        SCI_ReplaceSel(hSci, result);
-    else
-        WriteBackChangedLines(hSci, work.text, result);
+    if (!work.selection) {
+        FormatWholeDocument(hSci, work);
+        return;
+    }
+    const std::string result = AppSettings.FormatInContext != 0
+                                   ? FormatSelectionInContext(work)
+                                   : FormatText(work.text, FormatOptionsFrom(AppSettings),
+                                                FormatMode::Selection, work.eol);
+    // A selection that is formatted already is left alone, as the whole document is.
+    if (result != work.text) SCI_ReplaceSel(hSci, result);
 }
 
 void SciLeftJustify(SciHandle hSci) {

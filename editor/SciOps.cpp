@@ -103,11 +103,44 @@ void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
 
 sptr_t SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text) {
     if (hSci == nullptr) return 0;
-    const sptr_t mask = SCI_Send(hSci, Sci::SCI_GETMODEVENTMASK);
-    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, 0);
-    const sptr_t after = ReplaceRange(hSci, start, end, text);
-    SCI_Send(hSci, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
-    return after;
+    SciQuietEdit edit(hSci);
+    return edit.Replace(start, end, text);
+}
+
+SciQuietEdit::SciQuietEdit(SciHandle hSci) : hSci_(hSci) {
+    mask_ = SCI_Send(hSci_, Sci::SCI_GETMODEVENTMASK);
+    SCI_Send(hSci_, Sci::SCI_SETMODEVENTMASK, 0);
+    SCI_Send(hSci_, Sci::SCI_BEGINUNDOACTION);
+}
+
+SciQuietEdit::~SciQuietEdit() {
+    if (open_) SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
+    SCI_Send(hSci_, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask_));
+}
+
+void SciQuietEdit::Abandon() {
+    if (!open_) return;
+    open_ = false;
+    SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
+    SCI_Send(hSci_, Sci::SCI_UNDO);
+    // The writes now wait to be redone. A step recorded after them drops them from the history;
+    // it is an empty step of the program's own, taken back at once, so the step to undo is the
+    // one before the writes again.
+    SCI_Send(hSci_, Sci::SCI_ADDUNDOACTION, 0, 0);
+    SCI_Send(hSci_, Sci::SCI_UNDO);
+}
+
+sptr_t SciQuietEdit::Replace(sptr_t start, sptr_t end, std::string_view text) {
+    return ReplaceRange(hSci_, start, end, text);
+}
+
+void SciQuietEdit::Append(std::string_view text) {
+    if (text.empty()) return;
+    SCI_Send(hSci_, Sci::SCI_APPENDTEXT, text.size(), PtrArg(text.data()));
+}
+
+void SciQuietEdit::Reserve(sptr_t bytes) {
+    SCI_Send(hSci_, Sci::SCI_ALLOCATE, static_cast<uptr_t>(bytes));
 }
 
 std::string SCI_GetSelText(SciHandle hSci) {

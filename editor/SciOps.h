@@ -53,6 +53,31 @@ void SCI_ReplaceSel(SciHandle hSci, std::string_view text);
 // would turn the text into Qt strings only to report it); the selection and the view are the
 // caller's. Returns the position just after the new text.
 sptr_t SCI_ReplaceRange(SciHandle hSci, sptr_t start, sptr_t end, std::string_view text);
+// Writes that make one undo step together, none of them told to the widget (as with
+// SCI_ReplaceRange), for a text written in pieces while it is made.
+class SciQuietEdit {
+  public:
+    explicit SciQuietEdit(SciHandle hSci);
+    ~SciQuietEdit();
+    SciQuietEdit(const SciQuietEdit&) = delete;
+    SciQuietEdit& operator=(const SciQuietEdit&) = delete;
+
+    // [start, end) replaced by text; returns the position just after the new text.
+    sptr_t Replace(sptr_t start, sptr_t end, std::string_view text);
+    // text added at the end of the document.
+    void Append(std::string_view text);
+    // Room for a document of this many bytes, so that appended pieces do not grow the buffer
+    // again and again.
+    void Reserve(sptr_t bytes);
+    // Takes back every write made so far and ends the step: the text is as it was before, the
+    // undo history too, and Redo cannot bring the writes back. Nothing may be written after it.
+    void Abandon();
+
+  private:
+    SciHandle hSci_;
+    sptr_t mask_ = 0;
+    bool open_ = true;
+};
 // Bytes between selection start and selection end; "" when the selection is empty.
 std::string SCI_GetSelText(SciHandle hSci);
 

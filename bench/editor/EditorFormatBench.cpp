@@ -4,6 +4,7 @@
 // formatted), which writes nothing to the editor. Each at 100,000 and 200,000 lines.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench
+#include "editor/BackgroundFormat.h"
 #include "editor/SciCommands.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
@@ -153,6 +154,19 @@ void BM_EngineFormatText(benchmark::State& state) {
     Count(state, document);
 }
 
+// The same pass on a worker thread over a copy of the text, its pieces taken on this thread:
+// what a large whole-document Format pays before it writes anything.
+void BM_EngineBesideEditor(benchmark::State& state) {
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    FormatOptions options;
+    for (auto _ : state) {
+        BackgroundFormat pass(document, options, FormatMode::Document,
+                              std::string(DocumentLineEnding(document)));
+        while (const auto piece = pass.Next()) benchmark::DoNotOptimize(piece->data());
+    }
+    Count(state, document);
+}
+
 // Every benchmark at both sizes, in milliseconds of wall time.
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -160,6 +174,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
 BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
+BENCHMARK(BM_EngineBesideEditor)->Apply(Sizes);
 BENCHMARK(BM_EditorFormatNoChange)->Apply(Sizes);
 BENCHMARK(BM_EditorGetSetText)->Apply(Sizes);
 

@@ -1,0 +1,43 @@
+// A Format pass over a copy of a text on a worker thread, its result taken piece by piece on the
+// calling thread while the pass still runs, so that writing the result can overlap the pass.
+#pragma once
+
+#include "format/Format.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+class BackgroundFormat {
+  public:
+    BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
+                     std::string eol);
+    // Ends a pass still running (its remaining pieces are dropped) and waits for it.
+    ~BackgroundFormat();
+    BackgroundFormat(const BackgroundFormat&) = delete;
+    BackgroundFormat& operator=(const BackgroundFormat&) = delete;
+
+    // The text being formatted (the copy the pass reads).
+    const std::string& Text() const { return text_; }
+    // The next piece of the result in order, waiting for it; nullopt after the last one.
+    // Whatever the pass threw (the result too large, out of memory) is thrown here, after the
+    // pieces that came before it.
+    std::optional<std::string> Next();
+
+  private:
+    void Run(FormatOptions options, FormatMode mode, std::string eol);
+
+    const std::string text_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::string> pieces_;
+    bool done_ = false;
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::jthread worker_;
+};
