@@ -81,8 +81,8 @@ void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_vi
 // in pieces, so that writing it to the editor can overlap the pass.
 constexpr std::size_t kFormatBesideFrom = std::size_t{1} << 20;
 
-// Whether the first piece of a result (which starts where the text starts) changes most of its
-// lines: more than half differ from the line of the text with the same number.
+// Whether a result that starts where the text starts changes most of its lines: more than half
+// differ from the line of the text with the same number.
 bool ChangesMostLines(std::string_view text, std::string_view piece) {
     // The next line of a text with its line break, taken off its front.
     const auto take = [](std::string_view& from) {
@@ -99,26 +99,45 @@ bool ChangesMostLines(std::string_view text, std::string_view piece) {
     return 2 * changed > lines;
 }
 
+// How much of the start of a large text is formatted on its own to see whether the text changes
+// nearly everywhere.
+constexpr std::size_t kPreviewSize = 64 * 1024;
+
+// Whether a text's first lines change for the most part: they are formatted on their own, which
+// for all but the last few gives the lines the pass over the whole text gives.
+bool StartChangesMostLines(std::string_view text, const FormatOptions& options,
+                           std::string_view eol) {
+    const std::size_t lastBreak = text.rfind('\n', kPreviewSize);
+    if (lastBreak == std::string_view::npos) return false;
+    const std::string_view start = text.substr(0, lastBreak + 1);
+    return ChangesMostLines(start, FormatText(start, options, FormatMode::Document, eol));
+}
+
 // The result replaces the whole text, written while the pass makes it. It goes in a few large
 // writes rather than piece by piece, because Undo and Redo report every write to the widget, and
 // each report costs time in proportion to the document. On a failure of the pass the text and
 // the undo history are left as they were and the failure goes on to the caller.
-void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, std::string first) {
+void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     const CaretPlace place = SaveCaretPlace(hSci);
     const std::string& text = pass.Text();
     const std::size_t write = std::max(kFormatPieceSize, text.size() / 8);
     SciQuietEdit edit(hSci);
-    // Removing everything at once is far cheaper for the component than removing a range.
+    // Removing everything at once is far cheaper for the component than removing a range, and
+    // it is done while the pass makes its first piece.
     edit.Replace(0, static_cast<sptr_t>(text.size()), {});
     edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
     try {
-        std::string held = std::move(first);
-        while (auto piece = pass.Next()) {
-            if (held.size() >= write) {
-                edit.Append(held);
-                held.clear();
+        // Pieces are held until they make a write; a write goes as soon as it is made.
+        std::string held;
+        while (const auto piece = pass.Next()) {
+            if (held.empty() && piece->size() >= write) {
+                edit.Append(*piece);
+                continue;
             }
             held += *piece;
+            if (held.size() < write) continue;
+            edit.Append(held);
+            held.clear();
         }
         edit.Append(held);
     } catch (...) {
@@ -126,6 +145,8 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass, std::string fir
         RestoreCaretPlace(hSci, place);
         throw;
     }
+    // Formatted text is left alone, also when its start looked otherwise.
+    if (SCI_GetTextView(hSci) == std::string_view(text)) edit.Abandon();
     RestoreCaretPlace(hSci, place);
 }
 
@@ -145,6 +166,9 @@ void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
         return formatHere(); // no thread to be had: the pass runs on this one
     }
     BackgroundFormat& pass = *started;
+    // A text that changes nearly everywhere: the component takes a whole new text much faster
+    // than a range of the old one replaced, and it takes it while the pass runs.
+    if (StartChangesMostLines(work.text, options, work.eol)) return StreamWholeDocument(hSci, pass);
     const std::string_view text = pass.Text();
     std::size_t matched = 0;
     std::optional<std::string> piece;
@@ -153,12 +177,6 @@ void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
     if (!piece) {
         // The result is the text or its first bytes.
         if (matched < text.size()) WriteBackChangedLines(hSci, text, text.substr(0, matched));
-        return;
-    }
-    // A text that changes from its start on, nearly everywhere: the component takes a whole new
-    // text much faster than a range of the old one replaced, and it takes it while the pass runs.
-    if (matched == 0 && ChangesMostLines(text, *piece)) {
-        StreamWholeDocument(hSci, pass, std::move(*piece));
         return;
     }
     std::string result(text.substr(0, matched));

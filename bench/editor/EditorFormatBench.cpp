@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -167,9 +169,32 @@ void BM_EngineBesideEditor(benchmark::State& state) {
     Count(state, document);
 }
 
+// The editor's own share of a Format that changes every line: the document emptied and the
+// formatted text written in, as one undo step without notifications, with no pass at all. No
+// Format of such a document can take less on the editor's thread.
+void BM_EditorTakesTheFormattedText(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    const std::string& formatted = FormattedDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Reset(document);
+        state.ResumeTiming();
+        SciQuietEdit edit(editor.sci);
+        edit.Replace(0, static_cast<sptr_t>(document.size()), {});
+        edit.Append(formatted);
+    }
+    Count(state, document);
+}
+
 // Every benchmark at both sizes, in milliseconds of wall time.
+// With --benchmark_repetitions, "min" is the best of the repetitions: on a machine shared with
+// other work it is the figure least disturbed by it.
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 }
 
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
@@ -177,6 +202,7 @@ BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
 BENCHMARK(BM_EngineBesideEditor)->Apply(Sizes);
 BENCHMARK(BM_EditorFormatNoChange)->Apply(Sizes);
 BENCHMARK(BM_EditorGetSetText)->Apply(Sizes);
+BENCHMARK(BM_EditorTakesTheFormattedText)->Apply(Sizes);
 
 } // namespace
 
