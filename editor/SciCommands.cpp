@@ -77,8 +77,8 @@ void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_vi
     RestoreCaretPlace(hSci, place);
 }
 
-// From this size on, a whole document is formatted on a worker thread while the result is taken
-// in pieces, so that writing it to the editor can overlap the pass.
+// From this size on, a whole document that changes nearly everywhere is formatted on a worker
+// thread while the result is taken in pieces, so that writing it to the editor overlaps the pass.
 constexpr std::size_t kFormatBesideFrom = std::size_t{1} << 20;
 
 // Whether a result that starts where the text starts changes most of its lines: more than half
@@ -154,35 +154,22 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
 void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
-    const auto formatHere = [&] {
-        const std::string result = FormatText(work.text, options, FormatMode::Document, work.eol);
-        if (result != work.text) WriteBackChangedLines(hSci, work.text, result);
-    };
-    if (work.text.size() < kFormatBesideFrom) return formatHere();
-    std::optional<BackgroundFormat> started;
-    try {
-        started.emplace(std::string(work.text), options, FormatMode::Document, work.eol);
-    } catch (const std::system_error&) {
-        return formatHere(); // no thread to be had: the pass runs on this one
+    // A large text that changes nearly everywhere is formatted on a worker thread and written as
+    // the pass goes: the component takes a whole new text much faster than a range of the old one
+    // replaced, and it takes it while the pass runs. Any other text is formatted here and only the
+    // lines that change are written, if any.
+    if (work.text.size() >= kFormatBesideFrom &&
+        StartChangesMostLines(work.text, options, work.eol)) {
+        std::optional<BackgroundFormat> pass;
+        try {
+            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol);
+        } catch (const std::system_error&) {
+            // No thread to be had: the pass runs on this one.
+        }
+        if (pass) return StreamWholeDocument(hSci, *pass);
     }
-    BackgroundFormat& pass = *started;
-    // A text that changes nearly everywhere: the component takes a whole new text much faster
-    // than a range of the old one replaced, and it takes it while the pass runs.
-    if (StartChangesMostLines(work.text, options, work.eol)) return StreamWholeDocument(hSci, pass);
-    const std::string_view text = pass.Text();
-    std::size_t matched = 0;
-    std::optional<std::string> piece;
-    while ((piece = pass.Next()) && text.compare(matched, piece->size(), *piece) == 0)
-        matched += piece->size();
-    if (!piece) {
-        // The result is the text or its first bytes.
-        if (matched < text.size()) WriteBackChangedLines(hSci, text, text.substr(0, matched));
-        return;
-    }
-    std::string result(text.substr(0, matched));
-    result += *piece;
-    while ((piece = pass.Next())) result += *piece;
-    WriteBackChangedLines(hSci, text, result);
+    const std::string result = FormatText(work.text, options, FormatMode::Document, work.eol);
+    if (result != work.text) WriteBackChangedLines(hSci, work.text, result);
 }
 
 void WriteBack(SciHandle hSci, const WorkText& work, std::string_view result) {
