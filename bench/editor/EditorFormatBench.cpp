@@ -13,11 +13,11 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,9 +192,8 @@ void BM_EditorTakesTheFormattedText(benchmark::State& state) {
 // other work it is the figure least disturbed by it.
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-    b->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
