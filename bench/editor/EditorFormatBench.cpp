@@ -1,7 +1,8 @@
 // Format of a large document in the real editor, beside the engine's own time for the same
 // pass and the editor's own cost of taking the text out and putting it back (get-text plus
 // set-text of the same document); and a Format that changes nothing (the document already
-// formatted), which writes nothing to the editor. Each at 100,000 and 200,000 lines.
+// formatted), which writes nothing to the editor; and two passes at once, the machine's room for
+// the overlap a large Format relies on. Each at 100,000 and 200,000 lines.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench
 #include "editor/BackgroundFormat.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,6 +171,25 @@ void BM_EngineBesideEditor(benchmark::State& state) {
     Count(state, document);
 }
 
+// Two passes at once, each on its own thread over its own copy: what this machine gives two
+// threads that both work. At the engine's own time it runs them side by side; at twice that time
+// they share one core's worth, and no Format that overlaps the editor's writes with the pass can
+// come near the engine's own time there. Read BM_EditorFormat against it.
+void BM_TwoPassesSideBySide(benchmark::State& state) {
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    const std::string other = document;
+    FormatOptions options;
+    const auto pass = [&options](const std::string& text) {
+        std::string out = FormatText(text, options, FormatMode::Document, DocumentLineEnding(text));
+        benchmark::DoNotOptimize(out.data());
+    };
+    for (auto _ : state) {
+        std::jthread beside([&] { pass(other); });
+        pass(document);
+    }
+    Count(state, document);
+}
+
 // The editor's own share of a Format that changes every line: the document emptied and the
 // formatted text written in, as one undo step without notifications, with no pass at all. No
 // Format of such a document can take less on the editor's thread.
@@ -199,6 +220,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
 BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
 BENCHMARK(BM_EngineBesideEditor)->Apply(Sizes);
+BENCHMARK(BM_TwoPassesSideBySide)->Apply(Sizes);
 BENCHMARK(BM_EditorFormatNoChange)->Apply(Sizes);
 BENCHMARK(BM_EditorGetSetText)->Apply(Sizes);
 BENCHMARK(BM_EditorTakesTheFormattedText)->Apply(Sizes);
