@@ -23,8 +23,11 @@ void Check(bool ok, const char* what) {
 ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
                 const std::filesystem::path& workingDirectory,
                 const std::function<void(pid_t)>& whileRunning) {
-    int in[2], out[2], err[2];
-    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
+    // started: closed in the child by its exec, so that whileRunning sees the tool itself and not
+    // the forked copy of this process, which still holds this process's descriptors until then.
+    int in[2], out[2], err[2], started[2];
+    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0 &&
+              pipe2(started, O_CLOEXEC) == 0,
           "pipe");
     std::vector<std::string> argStrings{ZORVANE_FORMAT_EXE};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -50,6 +53,11 @@ ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    close(started[1]);
+    char none;
+    while (read(started[0], &none, 1) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
     if (whileRunning) whileRunning(pid);
 
     // Feed standard input and drain both outputs together, so that no pipe fills up and blocks.
