@@ -5,6 +5,7 @@
 
 #include "format/Comments.h"
 #include "format/Format.h"
+#include "format/Lines.h"
 #include "format/RuleWalk.h"
 #include "format/TestText.h"
 
@@ -29,9 +30,8 @@ bool IsNamed(BlockKind kind) {
 
 bool SameWord(std::string_view word, std::string_view lower) {
     return word.size() == lower.size() &&
-           std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
+           std::equal(word.begin(), word.end(), lower.begin(),
+                      [](char a, char b) { return LowerAscii(a) == b; });
 }
 
 // The words that stand before the name of a procedure or type header.

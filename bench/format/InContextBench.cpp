@@ -11,7 +11,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -51,15 +50,12 @@ struct Program {
 const Program& MillionLines() {
     static const Program program = [] {
         Program p;
-        std::vector<std::size_t> starts;
-        starts.reserve(kLines);
         for (std::size_t i = 0; i < kLines; ++i) {
-            starts.push_back(p.text.size());
+            if (i == kLines - 300) p.rangeBegin = p.text.size();
+            if (i == kLines - 100) p.rangeEnd = p.text.size() - 2;
             p.text += kProcedure[i % kProcedure.size()];
             p.text += "\r\n";
         }
-        p.rangeBegin = starts[kLines - 300];
-        p.rangeEnd = starts[kLines - 100] - 2;
         return p;
     }();
     return program;
