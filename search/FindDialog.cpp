@@ -121,7 +121,7 @@ void FindDialog::Replace() {
     AppSettings.ReplaceTermD = CutSettingText(replaceText_->text().toStdString());
     // Only a match is replaced (by nothing, when the box is empty). Any other selection is left
     // as it is: the search selects the next match instead, for the next Replace.
-    if (SelectionIsMatch(hSci_)) SCI_ReplaceSel(hSci_, TermToEditor(AppSettings.ReplaceTermD));
+    if (SelectionIsMatch(hSci_)) SCI_ReplaceSel(hSci_, AppSettings.ReplaceTermD);
     Search();
 }
 

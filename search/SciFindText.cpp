@@ -9,10 +9,6 @@
 int FindMatchCase = 0;
 int FindForward = 0;
 
-std::string TermToEditor(const std::string& term) {
-    return term;
-}
-
 std::string TermFromEditor(const std::string& bytes) {
     // Through Qt, so that bytes of a UTF-8 file that form no character become U+FFFD and the
     // settings file stays well-formed UTF-8.
@@ -30,11 +26,10 @@ int SearchFlags() {
 
 bool SciFindText(SciHandle hSci) {
     const int flags = SearchFlags();
-    const auto match = FindForward == 1
-                           ? SCI_FindText(hSci, flags, SCI_GetCurrentPos(hSci), SCI_GetLength(hSci),
-                                          TermToEditor(AppSettings.SearchTermD))
-                           : SCI_FindText(hSci, flags, SCI_GetAnchor(hSci), 0,
-                                          TermToEditor(AppSettings.SearchTermD));
+    const auto match = FindForward == 1 ? SCI_FindText(hSci, flags, SCI_GetCurrentPos(hSci),
+                                                       SCI_GetLength(hSci), AppSettings.SearchTermD)
+                                        : SCI_FindText(hSci, flags, SCI_GetAnchor(hSci), 0,
+                                                       AppSettings.SearchTermD);
     if (!match) {
         Beep();
         return false;
@@ -49,13 +44,13 @@ bool SelectionIsMatch(SciHandle hSci) {
     // Asked of the search itself, within the selection, so that the letters and the case
     // folding are exactly those of Find Next.
     return SCI_FindText(hSci, SearchFlags(), selection.start, selection.end,
-                        TermToEditor(AppSettings.SearchTermD)) == selection;
+                        AppSettings.SearchTermD) == selection;
 }
 
 int SciReplaceAll(SciHandle hSci) {
-    const std::string term = TermToEditor(AppSettings.SearchTermD);
+    const std::string& term = AppSettings.SearchTermD;
     if (term.empty() || term.find('\0') == 0) return 0;
-    const std::string replacement = TermToEditor(AppSettings.ReplaceTermD);
+    const std::string& replacement = AppSettings.ReplaceTermD;
     const sptr_t selStart = SCI_GetSelectionStart(hSci);
     const sptr_t selEnd = SCI_GetSelectionEnd(hSci);
     const bool inSelection =

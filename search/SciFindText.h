@@ -26,7 +26,6 @@ int SciReplaceAll(SciHandle hSci);
 // either case).
 bool SelectionIsMatch(SciHandle hSci);
 
-// The editor's bytes of a setting's text and back, cut to what a text setting holds. Both are
-// UTF-8, so every character goes through.
-std::string TermToEditor(const std::string& term);
+// A setting's text of the editor's bytes, cut to what a text setting holds. Both are UTF-8, so
+// every character goes through, and a setting's text goes to the editor as it is.
 std::string TermFromEditor(const std::string& bytes);
