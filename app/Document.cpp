@@ -67,13 +67,16 @@ Document::Document(QWidget* owner, SciHandle hSci, std::string programFolder)
     WhenSavePointChanges(hSci_, this, [this] { Changed(); });
 }
 
-const std::string& Document::FileName() const {
-    return AppSettings.FileName;
+void Document::SetFileName(const std::string& path) {
+    fileName_ = path;
+    AppSettings.FileName = path;
+    if (path.empty()) stamp_.reset();
+    Changed();
 }
 
-void Document::SetFileName(const std::string& path) {
-    AppSettings.FileName = path;
-    Changed();
+void Document::SetStamp(const FileStamp& stamp) {
+    stamp_ = stamp;
+    answered_.reset();
 }
 
 bool Document::Modified() const {
@@ -97,7 +100,9 @@ QString WindowTitle(const std::string& fileName, bool modified) {
 std::optional<FileError> LoadFile(Document& doc, const std::string& path, MissingFile missing) {
     if (auto error = PathTooLong(path)) return error;
     std::string bytes;
-    if (auto error = ReadWholeFile(path, bytes, {.createMissing = missing == MissingFile::Create}))
+    FileStamp stamp;
+    if (auto error =
+            ReadWholeFile(path, bytes, {.createMissing = missing == MissingFile::Create}, &stamp))
         return error;
     const FileEncoding encoding = DetectEncoding(bytes);
     if (encoding.encoding == TextEncoding::Ansi) bytes = AnsiToUtf8(bytes);
@@ -107,13 +112,25 @@ std::optional<FileError> LoadFile(Document& doc, const std::string& path, Missin
     SCI_SetEOLMode(doc.Editor(), LineEndModeOf(text));
     doc.SetEncoding(encoding);
     doc.SetFileName(path);
+    doc.SetStamp(stamp);
     return std::nullopt;
 }
 
 std::optional<FileError> SaveFile(Document& doc, const std::string& path) {
+    const bool own = !doc.FileName().empty() && path == doc.FileName() && doc.Stamp();
+    return SaveFile(doc, path, own ? &*doc.Stamp() : nullptr);
+}
+
+std::optional<FileError> SaveFile(Document& doc, const std::string& path,
+                                  const FileStamp* unchangedSince) {
     if (auto error = PathTooLong(path)) return error;
     // A read-only file stays read-only; a file another user owns keeps its owner where we may.
-    const WriteOptions options{.refuseReadOnly = true, .keepOwner = true};
+    // The check against another program's change is made again just before the rename.
+    FileStamp written;
+    const WriteOptions options{.refuseReadOnly = true,
+                               .keepOwner = true,
+                               .unchangedSince = unchangedSince,
+                               .written = &written};
     FileEncoding encoding = doc.Encoding();
     std::string ansi;
     EncodedText encoded;
@@ -129,6 +146,7 @@ std::optional<FileError> SaveFile(Document& doc, const std::string& path) {
     SCI_SetSavePoint(doc.Editor());
     if (encoding != doc.Encoding()) doc.SetEncoding(encoding);
     doc.SetFileName(path);
+    doc.SetStamp(written);
     return std::nullopt;
 }
 
@@ -138,10 +156,12 @@ bool SaveCancelled(const FileError& error) {
 
 bool SaveChangesFirst(Document& doc) {
     if (!doc.Modified()) return true;
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Zorvane"),
-        QStringLiteral("The text of %1 has changed. Save it?").arg(ShownPath(doc.FileName())),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, doc.Owner());
+    const QString text =
+        doc.FileName().empty()
+            ? QStringLiteral("The text has changed. Save it?")
+            : QStringLiteral("The text of %1 has changed. Save it?").arg(ShownPath(doc.FileName()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvane"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, doc.Owner());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -154,16 +174,15 @@ bool SaveChangesFirst(Document& doc) {
 
 void Reload(Document& doc) {
     if (!SaveChangesFirst(doc)) return;
-    if (const auto error = LoadFile(doc, doc.FileName())) ReportOpenError(doc.Owner(), *error);
+    // Copied: a successful load replaces the name the reference would point at.
+    const std::string path = doc.FileName().empty() ? AppSettings.FileName : doc.FileName();
+    if (path.empty()) return;
+    if (const auto error = LoadFile(doc, path)) ReportOpenError(doc.Owner(), *error);
 }
 
 bool Save(Document& doc) {
     if (doc.FileName().empty()) return SaveAsFile(doc);
-    if (const auto error = SaveFile(doc, doc.FileName())) {
-        if (!SaveCancelled(*error)) ReportSaveError(doc.Owner(), *error);
-        return false;
-    }
-    return true;
+    return SaveTo(doc, std::string(doc.FileName()));
 }
 
 bool DropAccepted(const QString& path, const std::string& fileExt) {

@@ -40,7 +40,9 @@ void SelectAndOpen(Document& doc) {
             QStringLiteral("Source Code (*.bas,*.inc)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QFileInfo current(ShownPath(doc.FileName()));
+    // Without a document (its start-up load failed) the remembered file, to try it again.
+    const QFileInfo current(
+        ShownPath(doc.FileName().empty() ? AppSettings.FileName : doc.FileName()));
     dialog.setDirectory(current.isFile() ? current.absolutePath() : ShownPath(doc.ProgramFolder()));
     dialog.selectFile(current.fileName());
     const auto path = Run(dialog);
@@ -57,15 +59,16 @@ bool SaveAsFile(Document& doc) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bas"));
-    const QFileInfo current(ShownPath(doc.FileName()));
+    // Without a document, the remembered file's folder but not its name: that file was never
+    // read, and a quick Enter must not put this text in its place.
+    const bool none = doc.FileName().empty();
+    const QFileInfo current(ShownPath(none ? AppSettings.FileName : doc.FileName()));
     const QString folder = current.absolutePath();
-    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : ShownPath(doc.ProgramFolder()));
-    dialog.selectFile(current.fileName());
+    dialog.setDirectory(!current.filePath().isEmpty() && QFileInfo(folder).isDir()
+                            ? folder
+                            : ShownPath(doc.ProgramFolder()));
+    if (!none) dialog.selectFile(current.fileName());
     const auto path = Run(dialog);
     if (!path) return false;
-    if (const auto error = SaveFile(doc, *path)) {
-        if (!SaveCancelled(*error)) ReportSaveError(doc.Owner(), *error);
-        return false;
-    }
-    return true;
+    return SaveTo(doc, *path);
 }

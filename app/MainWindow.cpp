@@ -6,6 +6,7 @@
 #include "app/Guard.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
+#include "app/OutsideChanges.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
@@ -123,6 +124,15 @@ void MainWindow::showEvent(QShowEvent* event) {
         });
     }
     FitFrame();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another program, which may have changed the file. Asked from the event loop,
+    // not from inside the activation.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this,
+                           [this] { Guarded(*this, [this] { CheckOutsideChange(*document); }); });
 }
 
 void MainWindow::FitFrame() {

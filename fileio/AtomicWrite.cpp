@@ -137,6 +137,10 @@ std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
 
 std::optional<FileError> AtomicFileWriter::Commit() {
     if (fsync(fd_) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    // Taken from the complete file before the rename, which keeps its inode and times.
+    struct stat done {};
+    if (options_.written && fstat(fd_, &done) != 0)
+        return Failure(path_, errno, "cannot write a temporary file");
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) return Failure(path_, errno, "cannot write a temporary file");
@@ -145,6 +149,7 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
     if (rename(temp_.c_str(), target_.c_str()) != 0) return Failure(path_, errno, "cannot replace");
     temp_.clear();
+    if (options_.written) *options_.written = StampOf(done);
     SyncFolder(target_);
     return std::nullopt;
 }

@@ -21,6 +21,9 @@ struct WriteOptions {
     // modification time, checked before anything is written and again just before the rename.
     // Otherwise, and when it is gone, nothing is written (refusal Changed).
     const FileStamp* unchangedSince = nullptr;
+    // When given, receives the replaced file's stamp once the write succeeded: what a later
+    // unchangedSince compares with, so that our own write is not taken for another program's.
+    FileStamp* written = nullptr;
 };
 
 inline constexpr const char* kFileChangedSinceRead = "the file changed on disk since it was read";

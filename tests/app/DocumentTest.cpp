@@ -358,7 +358,9 @@ TEST_F(DocumentTest, StartUpWithAnUnreadableDocumentReportsItAndRunsOn) {
     MainWindow& w = *window_;
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor(Path("folder.bas")));
+    EXPECT_EQ(w.windowTitle().toStdString(), TitleFor("")) << "no document was read";
+    EXPECT_EQ(w.document->FileName(), "");
+    EXPECT_EQ(AppSettings.FileName, Path("folder.bas")) << "the next start tries again";
 
     WriteFile("b.bas", "b\r\n");
     DropFiles(*w.document, {QString::fromStdString(Path("b.bas"))});
@@ -371,7 +373,8 @@ TEST_F(DocumentTest, StartUpInAMissingFolderReportsIt) {
     ASSERT_TRUE(box.shown);
     EXPECT_TRUE(box.text.contains(QString::fromStdString(Path("nowhere/gone.bas"))));
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(window_->windowTitle().toStdString(), TitleFor(Path("nowhere/gone.bas")));
+    EXPECT_EQ(window_->windowTitle().toStdString(), TitleFor(""));
+    EXPECT_EQ(AppSettings.FileName, Path("nowhere/gone.bas"));
 }
 
 TEST_F(DocumentTest, DropsLoadOnlyAnAcceptedFirstFile) {

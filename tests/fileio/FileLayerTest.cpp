@@ -345,6 +345,39 @@ TEST_F(FileLayer, AWriteReplacesOnlyTheFileAsItWasRead) {
     }
 }
 
+// The stamp a write hands back is the file as it then stands, so a second write that expects it
+// goes through, and one that expects the stamp from before the first is refused; a failed write
+// leaves the stamp it was given alone.
+TEST_F(FileLayer, AWriteGivesTheStampOfTheFileItLeft) {
+    const std::string path = File("a.bas");
+    Put(File("real.bas"), "old");
+    ASSERT_EQ(symlink("real.bas", path.c_str()), 0);
+    std::string bytes;
+    FileStamp read;
+    ASSERT_EQ(ReadWholeFile(path, bytes, {}, &read), std::nullopt);
+    FileStamp written;
+    ASSERT_EQ(
+        WriteFileAtomically(path, "longer text", {.unchangedSince = &read, .written = &written}),
+        std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << "the stamp is the file the link names";
+    EXPECT_EQ(written, StampOf(st));
+    EXPECT_EQ(written.size, 11);
+    EXPECT_NE(written, read);
+
+    FileStamp again = written;
+    EXPECT_EQ(WriteFileAtomically(path, "third", {.unchangedSince = &written, .written = &again}),
+              std::nullopt);
+    EXPECT_NE(again, written);
+    FileStamp untouched = again;
+    const auto error =
+        WriteFileAtomically(path, "fourth", {.unchangedSince = &read, .written = &untouched});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->refusal, FileError::Refusal::Changed);
+    EXPECT_EQ(untouched, again);
+    EXPECT_EQ(Get(path), "third");
+}
+
 TEST_F(FileLayer, ALinkCanBeRefusedInsteadOfFollowed) {
     Put(File("real.bas"), "text");
     ASSERT_EQ(symlink("real.bas", File("link.bas").c_str()), 0);
