@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config clang-format
       libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       clang libclang-rt-14-dev
-      xvfb xauth openbox x11-utils imagemagick xdg-utils time
+      xvfb xauth openbox x11-utils xdotool imagemagick xdg-utils time
       help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core neovim)
 missing=()
 for p in "${pkgs[@]}"; do
