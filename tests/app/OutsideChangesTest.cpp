@@ -39,6 +39,8 @@ class Boxes {
     }
     bool AllAnswered() const { return answers_.empty(); }
     QStringList seen;
+    // The captions of each box's buttons, sorted (the order on screen is the platform's).
+    QStringList seenButtons;
 
   private:
     static QString Caption(const QAbstractButton* b) { return b->text().remove('&'); }
@@ -68,10 +70,6 @@ class Boxes {
         box->done(QMessageBox::Cancel);
     }
 
-  public:
-    QStringList seenButtons;
-
-  private:
     QTimer poll_;
     QPointer<QMessageBox> last_;
     std::deque<std::pair<QString, std::function<void()>>> answers_;
@@ -142,7 +140,6 @@ class OutsideChangesTest : public WindowTest {
     // Another program's ways of changing the file.
     void Rewrite(const std::string& relative) { WriteFile(relative, kOutside); }
 
-    std::string ReadBack(const std::string& relative) { return ReadFile(relative); }
     bool Exists(const std::string& relative) const {
         return QFile::exists(QString::fromStdString(Path(relative)));
     }
