@@ -29,8 +29,8 @@ first written whole to a temporary file beside it and synced, then written into 
 itself, so every name shows it; that write is not atomic, and if it fails the message names
 the file that holds the formatted text. A walk that meets a file under two names formats it
 once. The temporary files (.NAME.zorvane-PID-N) are removed on SIGINT, SIGTERM and SIGHUP;
-one left by a process that no longer runs (kill -9, a crash) is removed when NAME is next
-written, by zorvane-format or the window.
+one left by a process that no longer runs (kill -9, a crash) is removed when a file in its
+folder is next written, by zorvane-format or the window.
 
 Final line break: when the input ends with a line break and the formatted text is not
 empty, the formatted text ends with one line break too (the window's Format command

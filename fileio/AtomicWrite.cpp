@@ -67,7 +67,7 @@ std::optional<FileError> RefuseChanged(const std::string& path, const std::strin
 int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& temp) {
     const std::string folder = FolderOf(target);
     const std::string base = target.substr(folder.size());
-    RemoveStaleTemporaries(folder, base);
+    RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder, base);
         // Readable too: a file with several links is later copied from it.

@@ -37,8 +37,8 @@ inline constexpr const char* kFileChangedSinceRead = "the file changed on disk s
 // it points at is replaced. A missing target is created with the usual permissions of a new file;
 // a folder or any other file that is not a regular file is refused. On failure the target is
 // untouched, no temporary file is left and the error says which step failed. The temporary is
-// .NAME.zorvane-PID-N beside the target; those that ended processes left of the same target are
-// removed first.
+// .NAME.zorvane-PID-N beside the target; those that ended processes left in its folder are
+// removed first (see RemoveStaleTemporaries).
 // The same write with the bytes given a piece at a time: Open checks the target and creates the
 // temporary file, Write adds bytes to it, Commit syncs it and renames it over the target. A writer
 // destroyed before a successful Commit removes its temporary file and leaves the target as it was.

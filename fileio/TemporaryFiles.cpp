@@ -9,10 +9,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -83,17 +87,28 @@ std::string TemporaryName(const std::string& folder, const std::string& base) {
            std::to_string(serial.fetch_add(1));
 }
 
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
-    const std::string prefix = '.' + base + kMark;
+void RemoveStaleTemporaries(const std::string& folder) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()),
                                             closedir);
     if (!dir) return;
+    if (struct stat st{}; fstat(dirfd(dir.get()), &st) == 0) {
+        static std::mutex mutex;
+        using Folder = std::tuple<std::string, dev_t, ino_t>;
+        static std::map<Folder, std::chrono::steady_clock::time_point> swept;
+        const auto now = std::chrono::steady_clock::now();
+        const std::lock_guard lock(mutex);
+        auto [last, first] = swept.try_emplace(Folder{folder, st.st_dev, st.st_ino}, now);
+        if (!first && now - last->second < std::chrono::seconds(1)) return;
+        last->second = now;
+    }
     const uid_t user = geteuid();
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
+        const auto mark = name.rfind(kMark);
         pid_t pid = 0;
-        if (!name.starts_with(prefix) || !ParseOwner(name.substr(prefix.size()), pid) ||
-            !ProcessEnded(pid))
+        // ".BASE" before the mark, BASE not empty.
+        if (!name.starts_with('.') || mark == std::string_view::npos || mark < 2 ||
+            !ParseOwner(name.substr(mark + std::strlen(kMark)), pid) || !ProcessEnded(pid))
             continue;
         struct stat st {};
         if (fstatat(dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;

@@ -9,10 +9,11 @@
 // with this process's id and a number of its own.
 std::string TemporaryName(const std::string& folder, const std::string& base);
 
-// Removes FOLDER.BASE.zorvane-PID-N files of processes that no longer run: regular files with
-// one link, owned by this user (any owner for root, whose writes may keep a file's owner). A
-// temporary of a running process, and anything else, stays.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base);
+// Removes the .BASE.zorvane-PID-N files in folder of processes that no longer run: regular
+// files with one link, owned by this user (any owner for root, whose writes may keep a file's
+// owner). A temporary of a running process, and anything else, stays. A folder swept less than
+// a second ago is left alone, so that writing every file of a large folder stays linear.
+void RemoveStaleTemporaries(const std::string& folder);
 
 // A temporary file that a signal handled by RemoveTemporariesOnSignals removes. Registering
 // copies the path into a fixed table (a path of PATH_MAX bytes or more, or a full table, is

@@ -435,15 +435,16 @@ ino_t Inode(const std::string& path) {
     return st.st_ino;
 }
 
-// Of the temporaries named for a.bas, the next write of a.bas removes only those of ended
-// processes that it could have made itself: regular files with one link.
+// Of the temporaries beside a.bas, the next write of a.bas removes only those of ended processes
+// that it could have made itself: regular files with one link.
 TEST_F(FileLayer, AWriteRemovesTheStaleTemporariesOfItsFileAndNothingElse) {
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(getpid());
     Put(File("a.bas"), "old");
     Put(File("victim"), "victim");
-    const std::string stale = ".a.bas.zorvane-" + ended + "-0";
-    Put(File(stale), "stale");
+    for (const std::string& stale :
+         {".a.bas.zorvane-" + ended + "-0", ".b.bas.zorvane-" + ended + "-0"})
+        Put(File(stale), "stale");
     const std::vector<std::string> kept = {
         ".a.bas.zorvane-" + running + "-900",  // a running process's
         ".a.bas.zorvane-" + ended + "-1",      // a symbolic link
@@ -452,7 +453,9 @@ TEST_F(FileLayer, AWriteRemovesTheStaleTemporariesOfItsFileAndNothingElse) {
         ".a.bas.zorvane-" + ended + "-4x",     // not a name the writer gives
         ".a.bas.zorvane-kept-" + ended + "-5", // formatted text kept after a failure
         ".a.bas.zorvane-123456789",            // no process id in it
-        ".b.bas.zorvane-" + ended + "-6",      // another file's
+        ".b.bas.zorvane-" + running + "-6",    // a running process's, of another file
+        "b.bas.zorvane-" + ended + "-7",       // not hidden
+        "..zorvane-" + ended + "-8",           // no file name in it
     };
     Put(File(kept[0]), "live");
     ASSERT_EQ(symlink("victim", File(kept[1]).c_str()), 0);
