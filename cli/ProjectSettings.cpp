@@ -47,14 +47,10 @@ std::string Shown(const std::string& folder) {
 // The first folder on the way to folder (folder itself included) that cannot be searched: the one
 // a failed look-up inside folder is to be blamed on.
 std::string Unsearchable(const std::string& folder) {
-    std::string prefix;
-    std::size_t from = 0;
-    if (folder.starts_with('/')) {
-        prefix = "/";
-        from = 1;
-    } else if (struct stat st{}; stat("./.", &st) != 0) {
-        return ".";
-    }
+    const bool absolute = folder.starts_with('/');
+    if (struct stat st{}; !absolute && stat("./.", &st) != 0) return ".";
+    std::string prefix(absolute ? 1 : 0, '/');
+    std::size_t from = prefix.size();
     while (from <= folder.size()) {
         std::size_t slash = folder.find('/', from);
         if (slash == std::string::npos) slash = folder.size();
