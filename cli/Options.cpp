@@ -24,6 +24,14 @@ A file is read whole or not at all: one that changes while it is read is reporte
 left out. -i leaves a read-only file as it is, and a file that changes on disk while it
 is formatted too; each is reported.
 
+-i and hard links: a file with more than one name keeps them all. Its formatted text is
+first written whole to a temporary file beside it and synced, then written into the file
+itself, so every name shows it; that write is not atomic, and if it fails the message names
+the file that holds the formatted text. A walk that meets a file under two names formats it
+once. The temporary files (.NAME.zorvane-PID-N) are removed on SIGINT, SIGTERM and SIGHUP;
+one left by a process that no longer runs (kill -9, a crash) is removed when a file in its
+folder is next written, by zorvane-format or the window.
+
 Final line break: when the input ends with a line break and the formatted text is not
 empty, the formatted text ends with one line break too (the window's Format command
 drops it; a command-line formatter must not).
@@ -48,7 +56,8 @@ INI file); standard input looks in the current folder, or in the folder of
 --stdin-filename. Options on the command line override it; --no-config ignores every such
 file. A .zorvane.ini that cannot be read or holds a value that is not a whole number (0 or 1
 for ManageBlankLines and StdComment, at most 100 for the others) is an error naming it
-(exit status 2).
+(exit status 2), and so is a folder on the way that cannot be searched. The search starts in
+the folder as the PATH names it, relative to the current folder for a relative PATH.
 
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
@@ -185,9 +194,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
 
     app.add_option("PATH", options.paths, "Files or directories to format; - is standard input")
         ->type_name("");
-    auto* inPlace =
-        app.add_flag("-i,--in-place", inPlaceFlag,
-                     "Rewrite each file that changes, atomically; read-only files stay");
+    auto* inPlace = app.add_flag(
+        "-i,--in-place", inPlaceFlag,
+        "Rewrite each file that changes, atomically (hard links kept); read-only files stay");
     auto* check =
         app.add_flag("--check", checkFlag, "Print the path of each file that would change");
     auto* diff =

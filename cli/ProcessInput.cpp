@@ -32,6 +32,7 @@ std::string WriteFailure(const FileError& error) {
         return "the file changed on disk while it was formatted; left as it is";
     case FileError::Refusal::None: break;
     }
+    if (!error.keptIn.empty()) return error.Detail() + "; the formatted text is in " + error.keptIn;
     return error.Detail();
 }
 
@@ -59,8 +60,9 @@ std::optional<std::string> Rewrite(const std::string& path, std::string_view inp
     std::optional<FileError> error;
     // A read-only file stays as it is, as in the window; the owner stays, as with any tool that
     // rewrites a file for its user; a file changed or removed by another process while it was
-    // formatted is left to that process.
-    const WriteOptions write{.refuseReadOnly = true, .keepOwner = true, .unchangedSince = &read};
+    // formatted is left to that process; a file with several names keeps them all.
+    const WriteOptions write{
+        .refuseReadOnly = true, .keepOwner = true, .unchangedSince = &read, .keepLinks = true};
     auto start = [&] {
         writing = true;
         error = writer.Open(path, write);

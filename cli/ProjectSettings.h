@@ -10,12 +10,23 @@
 
 inline constexpr const char* kProjectSettingsName = ".zorvane.ini";
 
-// The first .zorvane.ini in folder or in one of its parents up to the root, or nothing.
+struct FoundSettings {
+    std::string path;  // to open it by: relative when the search started from a relative folder
+    std::string shown; // to name it by: absolute
+};
+
+// The first .zorvane.ini in folder (as given: relative to the current folder when relative) or
+// in one of its parents up to the root, into found (nothing when there is none). A folder on
+// the way that cannot be searched is an error, returned as "FOLDER: reason".
+std::optional<std::string> SearchProjectSettings(const std::string& folder,
+                                                 std::optional<FoundSettings>& found);
+
+// The same, a folder that cannot be searched ending the search with nothing found.
 std::optional<std::filesystem::path> FindProjectSettings(const std::filesystem::path& folder);
 
 // The formatting options for one input: the command line's, over those of the project file
 // found for it when the search is on (standard input searches from the folder of
 // --stdin-filename, or the current folder). Returns "PATH: reason" for a file that cannot be
-// used.
+// used or a folder that cannot be searched.
 std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
                                            FormatOptions& format);

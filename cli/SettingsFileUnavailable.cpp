@@ -5,7 +5,7 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptio
     return path + ": settings files are not supported by this build";
 }
 
-std::optional<std::string> ReadProjectSettingsFile(const std::string& path,
-                                                   FormatOptions& options) {
-    return ReadSettingsFile(path, options);
+std::optional<std::string> ReadProjectSettingsFile(const std::string& path, FormatOptions& options,
+                                                   const std::string& shownAs) {
+    return ReadSettingsFile(shownAs.empty() ? path : shownAs, options);
 }

@@ -6,6 +6,7 @@
 #include "cli/StandardOutput.h"
 #include "cli/StructureRun.h"
 #include "fileio/Descriptor.h"
+#include "fileio/TemporaryFiles.h"
 #include "lsp/Server.h"
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
+    RemoveTemporariesOnSignals();
     const CliOptions& options = *parsed.options;
     if (options.structure) return RunStructureReport(options);
     if (options.lsp) return RunServer(options, STDIN_FILENO, STDOUT_FILENO);

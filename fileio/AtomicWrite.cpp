@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -68,14 +67,11 @@ std::optional<FileError> RefuseChanged(const std::string& path, const std::strin
 int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& temp) {
     const std::string folder = FolderOf(target);
     const std::string base = target.substr(folder.size());
-    std::random_device random;
+    RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder;
-        name += '.';
-        name += base;
-        name += ".zorvane-";
-        name += std::to_string(random() % 1000000000u);
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        std::string name = TemporaryName(folder, base);
+        // Readable too: a file with several links is later copied from it.
+        fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0) {
             temp = std::move(name);
             return 0;
@@ -83,6 +79,26 @@ int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& tem
         if (errno != EEXIST) return errno;
     }
     return EEXIST;
+}
+
+// Copies size bytes of from into into, both from their start; 0 or the errno of the failure.
+int CopyFrom(int from, int into, off_t size) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(1u << 20);
+    for (off_t done = 0; done < size;) {
+        const ssize_t got = pread(from, buffer.get(), 1u << 20, done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return EIO; // the temporary file is shorter than it was
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n =
+                pwrite(into, buffer.get() + put, static_cast<std::size_t>(got - put), done + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            put += n;
+        }
+        done += got;
+    }
+    return 0;
 }
 
 // Makes the rename itself durable; a failure here leaves a complete file either way.
@@ -121,6 +137,7 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
     // takes the old file's bits before any byte is written.
     if (const int code = CreateTemp(target_, exists ? 0600 : 0666, fd_, temp_))
         return Failure(path, code, "cannot create a temporary file");
+    removal_ = SignalRemoval(temp_);
     if (exists && fchmod(fd_, old.st_mode & 07777) != 0)
         return Failure(path, errno, "cannot set the permissions");
     // Keeping the owner needs privileges; without them the file belongs to the user who writes.
@@ -137,6 +154,9 @@ std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
 
 std::optional<FileError> AtomicFileWriter::Commit() {
     if (fsync(fd_) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    struct stat now {};
+    if (options_.keepLinks && stat(target_.c_str(), &now) == 0 && now.st_nlink > 1)
+        return WriteThrough();
     // Taken from the complete file before the rename, which keeps its inode and times.
     struct stat done {};
     if (options_.written && fstat(fd_, &done) != 0)
@@ -149,9 +169,70 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
     if (rename(temp_.c_str(), target_.c_str()) != 0) return Failure(path_, errno, "cannot replace");
     temp_.clear();
+    removal_.Release();
     if (options_.written) *options_.written = StampOf(done);
     SyncFolder(target_);
     return std::nullopt;
+}
+
+std::optional<FileError> AtomicFileWriter::WriteThrough() {
+    constexpr const char* kStep = "cannot write into the file";
+    // Not blocking: a FIFO put in the file's place is refused below, never waited on.
+    struct Closed {
+        int fd;
+        ~Closed() {
+            if (fd >= 0) close(fd);
+        }
+    } file{open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    const int into = file.fd;
+    if (into < 0) return Failure(path_, errno, kStep);
+    struct stat st {};
+    if (fstat(into, &st) != 0) return Failure(path_, errno, kStep);
+    if (!S_ISREG(st.st_mode) ||
+        (options_.unchangedSince && StampOf(st) != *options_.unchangedSince))
+        return FileError{path_, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
+    struct stat temp {};
+    if (fstat(fd_, &temp) != 0) return Failure(path_, errno, kStep);
+    // The room first, so that a full disk is found before the file is touched.
+    if (fallocate(into, FALLOC_FL_KEEP_SIZE, 0, temp.st_size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        return Failure(path_, errno, kStep);
+
+    int code = 0;
+    {
+        // A signal now would leave the file half old, half new: it waits for the end.
+        const SignalsHeld held;
+        code = CopyFrom(fd_, into, temp.st_size);
+        if (code == 0 && ftruncate(into, temp.st_size) != 0) code = errno;
+        if (code == 0 && fsync(into) != 0) code = errno;
+        // The file itself is what a later unchangedSince compares with, not the temporary.
+        struct stat written {};
+        if (code == 0 && options_.written && fstat(into, &written) == 0)
+            *options_.written = StampOf(written);
+        // The temporary holds the only whole copy of the new content now; no signal takes it.
+        if (code != 0) removal_.Release();
+    }
+    if (code != 0) return KeepTemporary(code);
+    close(fd_);
+    fd_ = -1;
+    unlink(temp_.c_str());
+    temp_.clear();
+    removal_.Release();
+    return std::nullopt;
+}
+
+FileError AtomicFileWriter::KeepTemporary(int code) {
+    close(fd_);
+    fd_ = -1;
+    removal_.Release();
+    // Renamed out of the pattern of stale temporaries, which the next write would remove.
+    std::string kept = temp_;
+    kept.insert(temp_.rfind(".zorvane-") + std::strlen(".zorvane-"), "kept-");
+    if (rename(temp_.c_str(), kept.c_str()) != 0) kept = temp_;
+    temp_.clear();
+    FileError error = Failure(path_, code, "cannot write into the file");
+    error.keptIn = std::move(kept);
+    return error;
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,

@@ -3,6 +3,7 @@
 
 #include "fileio/FileError.h"
 #include "fileio/FileStamp.h"
+#include "fileio/TemporaryFiles.h"
 
 #include <optional>
 #include <span>
@@ -24,6 +25,11 @@ struct WriteOptions {
     // When given, receives the replaced file's stamp once the write succeeded: what a later
     // unchangedSince compares with, so that our own write is not taken for another program's.
     FileStamp* written = nullptr;
+    // A file with more than one hard link keeps them: once the whole new content is synced to
+    // the temporary file beside it, it is copied into the file itself and the temporary removed.
+    // The copy is not atomic; when it fails after the file was touched, the temporary stays,
+    // renamed .NAME.zorvane-kept-PID-N, and FileError::keptIn names it.
+    bool keepLinks = false;
 };
 
 inline constexpr const char* kFileChangedSinceRead = "the file changed on disk since it was read";
@@ -33,7 +39,9 @@ inline constexpr const char* kFileChangedSinceRead = "the file changed on disk s
 // leaves either the old file whole or the new one whole. A symbolic link stays a link: the file
 // it points at is replaced. A missing target is created with the usual permissions of a new file;
 // a folder or any other file that is not a regular file is refused. On failure the target is
-// untouched, no temporary file is left and the error says which step failed.
+// untouched, no temporary file is left and the error says which step failed. The temporary is
+// .NAME.zorvane-PID-N beside the target; those that ended processes left in its folder are
+// removed first (see RemoveStaleTemporaries).
 // The same write with the bytes given a piece at a time: Open checks the target and creates the
 // temporary file, Write adds bytes to it, Commit syncs it and renames it over the target. A writer
 // destroyed before a successful Commit removes its temporary file and leaves the target as it was.
@@ -49,11 +57,15 @@ class AtomicFileWriter {
     std::optional<FileError> Commit();
 
   private:
+    std::optional<FileError> WriteThrough();
+    FileError KeepTemporary(int code);
+
     std::string path_;
     std::string target_;
     WriteOptions options_;
     int fd_ = -1;
     std::string temp_; // the temporary file's name while it exists
+    SignalRemoval removal_;
 };
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,

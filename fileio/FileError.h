@@ -21,6 +21,9 @@ struct FileError {
     // a target refused before anything was written.
     std::string step;
     Refusal refusal = Refusal::None;
+    // A write that failed after the target was partly written: the file that holds the whole new
+    // content.
+    std::string keptIn = {};
 
     // "PATH: reason", the form users see.
     std::string Message() const { return path + ": " + reason; }

@@ -225,6 +225,10 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
     return std::nullopt;
 }
 
+void ReadFormatSettings(const IniDocument& ini, SettingsRecord& record) {
+    ReadFormatKeys(ini, record);
+}
+
 std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record) {
     std::string bytes;
     if (const auto error = ReadWholeFile(iniPath, bytes)) return error->Message();

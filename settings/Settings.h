@@ -84,6 +84,10 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
 // it. Returns an error text naming the path and the reason on failure.
 std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record);
 
+class IniDocument;
+// The same keys from a file already parsed.
+void ReadFormatSettings(const IniDocument& ini, SettingsRecord& record);
+
 // A text value cut to the 259 UTF-16 units a text setting holds, without splitting a character.
 std::string CutSettingText(std::string_view text);
 // Whether text comes back whole from a text setting: CutSettingText would keep all of it.

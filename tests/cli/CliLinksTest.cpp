@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +64,50 @@ TEST(CliLinks, ALinkNamedOnTheCommandLineIsFollowed) {
     EXPECT_EQ(folder.err, "");
     EXPECT_EQ(trees.Read("o/victim.bas"), kSubFormatted);
     EXPECT_EQ(trees.Read("t/a.bas"), kSub);
+}
+
+struct stat StatOf(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+    return st;
+}
+
+// -i keeps hard links: the file itself gets the new text, so every name shows it; a walk that
+// meets a file under two names formats it once, through the first.
+TEST(CliLinks, HardLinksAreKept) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a file named", {"-i", "t/a.bas"}},
+        {"both names met by a walk", {"-i", "t"}},
+        {"both names given", {"-i", "t/a.bas", "u/b.bas"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path a = dir.Write("t/a.bas", kSub);
+        fs::create_directories(dir.path() / "u");
+        fs::create_hard_link(a, dir.path() / "u/b.bas");
+        fs::create_hard_link(a, dir.path() / "t/c.bas");
+        ASSERT_EQ(chmod(a.c_str(), 0640), 0);
+        const struct stat before = StatOf(a);
+        const ToolRun run = RunTool(c.args, {}, dir.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        for (const char* name : {"t/a.bas", "u/b.bas", "t/c.bas"}) {
+            EXPECT_EQ(ReadBytes(dir.path() / name), kSubFormatted) << name;
+            const struct stat now = StatOf(dir.path() / name);
+            EXPECT_EQ(now.st_ino, before.st_ino) << name;
+            EXPECT_EQ(now.st_nlink, 3u) << name;
+            EXPECT_EQ(now.st_mode, before.st_mode) << name;
+        }
+        // No temporary file stays beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "t"), fs::directory_iterator()),
+                  2);
+        EXPECT_EQ(RunTool({"--check", "t", "u"}, {}, dir.path()).exitCode, 0);
+    }
 }
 
 } // namespace

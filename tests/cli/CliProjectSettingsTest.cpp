@@ -1,6 +1,7 @@
 // The project settings file .zorvane.ini: found beside an input or above it, overridden by the
 // command line, ignored with --no-config, and an error when it cannot be used.
 #include "RunTool.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,66 @@ TEST(CliProjectSettings, ABrokenFileIsAnErrorNamingIt) {
     const ToolRun run = RunTool({}, kSub, dir.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(".zorvane.ini: "), std::string::npos) << run.err;
+}
+
+// The test process's current folder for a scope; a tool started without a working folder of
+// its own inherits it, also one the tool's user could not enter any more.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(old_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
+
+// The tool runs in x/sub while x cannot be searched (mode 0600): a .zorvane.ini in sub is still
+// found by its relative path and used; without one, the search reaches x, which is an error
+// naming x, never a silent step to the file in the folder above x.
+TEST(CliProjectSettings, AFolderThatCannotBeSearchedIsAnErrorNamingIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        bool ownFile;
+    };
+    const Case cases[] = {
+        {"a file, with its own .zorvane.ini", {"a.bas"}, {}, true},
+        {"standard input, with its own .zorvane.ini", {}, kSub, true},
+        {"a file", {"a.bas"}, {}, false},
+        {"a file named by ./", {"./a.bas"}, {}, false},
+        {"standard input", {}, kSub, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write(".zorvane.ini", "[All]\nIndentSize=6\n"); // above x: never to be used
+        dir.Write("x/sub/a.bas", kSub);
+        if (c.ownFile) dir.Write("x/sub/.zorvane.ini", "[All]\nIndentSize=1\n");
+        const std::filesystem::path x = std::filesystem::canonical(dir.path() / "x");
+        const InFolder inSub(x / "sub");
+        std::filesystem::permissions(x, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::owner_write);
+        ToolRun run;
+        {
+            const Unprivileged user;
+            run = RunTool(c.args, c.input);
+        }
+        std::filesystem::permissions(x, std::filesystem::perms::owner_all);
+        if (c.ownFile) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, "SUB a\n x=1 ' c\nEND SUB\n");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "zorvane-format: " + x.string() +
+                               ": cannot search the folder for .zorvane.ini: Permission denied\n");
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -450,6 +451,100 @@ TEST_F(FileLayer, AnAtomicWriteLeftBeforeItsCommitLeavesTheFileAndNoTemporary) {
     for (const char* piece : {"new ", "bytes"}) ASSERT_EQ(writer.Write(piece), std::nullopt);
     ASSERT_EQ(writer.Commit(), std::nullopt);
     EXPECT_EQ(Get(File("a.bas")), "new bytes");
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return child;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_ino;
+}
+
+// Of the temporaries beside a.bas, the next write of a.bas removes only those of ended processes
+// that it could have made itself: regular files with one link.
+TEST_F(FileLayer, AWriteRemovesTheStaleTemporariesOfItsFileAndNothingElse) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getpid());
+    Put(File("a.bas"), "old");
+    Put(File("victim"), "victim");
+    for (const std::string& stale :
+         {".a.bas.zorvane-" + ended + "-0", ".b.bas.zorvane-" + ended + "-0"})
+        Put(File(stale), "stale");
+    const std::vector<std::string> kept = {
+        ".a.bas.zorvane-" + running + "-900",  // a running process's
+        ".a.bas.zorvane-" + ended + "-1",      // a symbolic link
+        ".a.bas.zorvane-" + ended + "-2",      // a folder
+        ".a.bas.zorvane-" + ended + "-3",      // a second name of victim
+        ".a.bas.zorvane-" + ended + "-4x",     // not a name the writer gives
+        ".a.bas.zorvane-kept-" + ended + "-5", // formatted text kept after a failure
+        ".a.bas.zorvane-123456789",            // no process id in it
+        ".b.bas.zorvane-" + running + "-6",    // a running process's, of another file
+        "b.bas.zorvane-" + ended + "-7",       // not hidden
+        "..zorvane-" + ended + "-8",           // no file name in it
+    };
+    Put(File(kept[0]), "live");
+    ASSERT_EQ(symlink("victim", File(kept[1]).c_str()), 0);
+    fs::create_directory(File(kept[2]));
+    ASSERT_EQ(link(File("victim").c_str(), File(kept[3]).c_str()), 0);
+    for (std::size_t i = 4; i < kept.size(); ++i) Put(File(kept[i]), "other");
+
+    ASSERT_EQ(WriteFileAtomically(File("a.bas"), "new"), std::nullopt);
+    EXPECT_EQ(Get(File("a.bas")), "new");
+    std::vector<std::string> expected = kept;
+    expected.push_back("a.bas");
+    expected.push_back("victim");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Get(File("victim")), "victim");
+}
+
+// keepLinks: the new content goes into the file itself once it is whole beside it; every name
+// shows it. When that write fails halfway, the error names the file that holds the new content,
+// and the next write does not take that file for a stale temporary.
+TEST_F(FileLayer, AFileWithTwoNamesIsWrittenThroughAndAFailureKeepsTheNewText) {
+    Put(File("a.bas"), "old text");
+    ASSERT_EQ(link(File("a.bas").c_str(), File("b.bas").c_str()), 0);
+    const ino_t inode = Inode(File("a.bas"));
+    ASSERT_EQ(WriteFileAtomically(File("a.bas"), "new", {.keepLinks = true}), std::nullopt);
+    EXPECT_EQ(Get(File("b.bas")), "new");
+    EXPECT_EQ(Inode(File("a.bas")), inode);
+    EXPECT_EQ(Inode(File("b.bas")), inode);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.bas", "b.bas"}));
+    // Without the option the rename gives a.bas a file of its own, as before.
+    ASSERT_EQ(WriteFileAtomically(File("b.bas"), "newer"), std::nullopt);
+    EXPECT_NE(Inode(File("b.bas")), inode);
+    EXPECT_EQ(Get(File("a.bas")), "new");
+    fs::remove(File("b.bas"));
+    ASSERT_EQ(link(File("a.bas").c_str(), File("b.bas").c_str()), 0);
+
+    const std::string text(8192, 'n');
+    AtomicFileWriter writer;
+    ASSERT_EQ(writer.Open(File("a.bas"), {.keepLinks = true}), std::nullopt);
+    ASSERT_EQ(writer.Write(text), std::nullopt);
+    std::optional<FileError> error;
+    {
+        const FileSizeLimit full(1000);
+        error = writer.Commit();
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, EFBIG);
+    EXPECT_EQ(error->step, "cannot write into the file");
+    const std::string kept = ".a.bas.zorvane-kept-" + std::to_string(getpid()) + "-";
+    EXPECT_EQ(fs::path(error->keptIn).filename().string().rfind(kept, 0), 0u) << error->keptIn;
+    EXPECT_EQ(Get(error->keptIn), text);
+    EXPECT_EQ(Inode(File("b.bas")), inode);
+
+    ASSERT_EQ(WriteFileAtomically(File("a.bas"), "again", {.keepLinks = true}), std::nullopt);
+    EXPECT_EQ(Get(File("b.bas")), "again");
+    EXPECT_EQ(Get(error->keptIn), text);
 }
 
 } // namespace
