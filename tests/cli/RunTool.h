@@ -13,6 +13,7 @@ struct ToolRun {
     int exitCode = -1; // -1 when the process did not exit normally
     std::string out;
     std::string err;
+    long peakKb = 0; // the child's peak resident memory
 };
 
 // args exclude the program name; input is written to the child's standard input. When given,
