@@ -1,6 +1,8 @@
 #include "cli/Options.h"
 
 #include "cli/SettingsFile.h"
+#include "cli/StandardOutput.h"
+#include "fileio/Descriptor.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,7 +10,10 @@
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,12 +77,13 @@ and comment runs, and the --structure report as diagnostics. Settings: the
 initializationOptions (indentSize, maxBlankLines, procBlankLines, commentPad,
 manageBlankLines, standardizeComments), then options on the server's command line. The
 editor's tab size does not change the indent size. Exit status 0 after shutdown and exit,
-1 otherwise. Set-up for Neovim, VS Code, Kate, Helix and Emacs: see the README.
+2 when standard output cannot be written, 1 otherwise. Set-up for Neovim, VS Code, Kate, Helix and Emacs: see the README.
 
 Exit status: 0 done, nothing to report; 1 --check or --diff found a file that would change,
 or --structure a file whose blocks do not balance; 2 a usage error, a .zorvane.ini that
-cannot be used, or a PATH that could not be read, formatted or written, read-only or
-changed meanwhile included (the other PATHs are still processed).)";
+cannot be used, a PATH that could not be read, formatted or written, read-only or
+changed meanwhile included (the other PATHs are still processed), or standard output that
+could not be written.)";
 
 bool ParseNumber(std::string_view text, std::size_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -269,7 +275,14 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
+        // The help page and the version go out through a descriptor, whose failure is seen
+        // (a stream would drop it at exit).
+        std::ostringstream page;
+        const int code = app.exit(error, page);
+        if (const int failed = WriteAll(STDOUT_FILENO, page.view())) {
+            ReportStandardOutputFailure(failed);
+            return {std::nullopt, kUsageError};
+        }
         return {std::nullopt, code == 0 ? 0 : kUsageError};
     }
 

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 // A pipe's buffer as large as an unprivileged process may make it, so that the formatted text
@@ -45,4 +48,9 @@ bool StandardOutput::Flush() {
     if (error_ == 0 && !gathered_.empty()) error_ = WriteAll(STDOUT_FILENO, gathered_);
     gathered_.clear();
     return error_ == 0;
+}
+
+void ReportStandardOutputFailure(int code) {
+    WriteAll(STDERR_FILENO, std::string("zorvane-format: cannot write to standard output: ") +
+                                std::strerror(code) + "\n");
 }

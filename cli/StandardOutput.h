@@ -22,3 +22,6 @@ class StandardOutput {
     bool widened_ = false;
     std::string gathered_;
 };
+
+// Tells on standard error that standard output failed with errno code.
+void ReportStandardOutputFailure(int code);

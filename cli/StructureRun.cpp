@@ -1,6 +1,7 @@
 #include "cli/StructureRun.h"
 
 #include "cli/InputFiles.h"
+#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
 #include "fileio/ReadFile.h"
 #include "format/Structure.h"
@@ -18,7 +19,7 @@ struct Outcome {
     bool failed = false;
 };
 
-Outcome ReportInput(const InputItem& item) {
+Outcome ReportInput(const InputItem& item, StandardOutput& out) {
     std::string text;
     std::string problem;
     if (item.kind == InputItem::Kind::Error) {
@@ -29,14 +30,13 @@ Outcome ReportInput(const InputItem& item) {
         problem = error->Detail();
     }
     if (!problem.empty()) {
+        out.Flush();
         WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + problem + "\n");
         return {false, true};
     }
-    std::string out;
     const auto reports = ReportStructure(text);
     for (const StructureReport& report : reports)
-        out += item.path + ":" + std::to_string(report.line) + ": " + report.message + "\n";
-    WriteAll(STDOUT_FILENO, out);
+        out.Write(item.path + ":" + std::to_string(report.line) + ": " + report.message + "\n");
     return {!reports.empty(), false};
 }
 
@@ -49,17 +49,26 @@ int RunStructureReport(const CliOptions& options) {
         items.push_back(std::move(item));
     });
     Outcome all;
+    StandardOutput out;
+    bool outputReported = false;
     for (const InputItem& item : items) {
         Outcome one;
         try {
-            one = ReportInput(item);
+            one = ReportInput(item, out);
         } catch (const std::exception& error) {
+            out.Flush();
             WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + error.what() + "\n");
             one.failed = true;
         }
         all.reported = all.reported || one.reported;
         all.failed = all.failed || one.failed;
+        // A report that did not reach standard output is no report; told once, when found.
+        if (out.Error() != 0 && !outputReported) {
+            outputReported = true;
+            ReportStandardOutputFailure(out.Error());
+        }
     }
-    if (all.failed) return 2;
+    if (!out.Flush() && !outputReported) ReportStandardOutputFailure(out.Error());
+    if (all.failed || out.Error() != 0) return 2;
     return all.reported ? 1 : 0;
 }

@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -31,8 +30,7 @@ int main(int argc, char** argv) {
         if (out.Error() == 0 || outputReported) return;
         outputReported = true;
         failed = true;
-        WriteAll(STDERR_FILENO, std::string("zorvane-format: standard output: ") +
-                                    std::strerror(out.Error()) + "\n");
+        ReportStandardOutputFailure(out.Error());
     };
     // One input, or one job at a time: a formatted text goes out while it is made, instead of
     // being held whole.

@@ -27,13 +27,20 @@ void AppendPad(std::string& out, int pad, std::string_view text) {
     if (!text.empty()) out.append(static_cast<std::size_t>(std::max(pad, 0)), ' ');
 }
 
-void AppendTabsAsSpaces(std::string& out, std::string_view text) {
+} // namespace
+
+void AppendTabsAsSpaces(std::string& out, std::string_view bytes) {
     const std::size_t start = out.size();
-    out.append(text);
+    out.append(bytes);
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
 }
 
-} // namespace
+void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString) {
+    for (const char c : bytes) {
+        if (c == '"') inString = !inString;
+        out.push_back(c == '\t' && !inString ? ' ' : c);
+    }
+}
 
 std::size_t FindRemComment(std::string_view line) {
     bool inString = false;
@@ -63,26 +70,33 @@ std::string StandardizeComment(std::string_view line, int pad) {
     return out;
 }
 
-void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
-                      bool tabInCode, const int* pad) {
-    const bool hasComment = commentStart != std::string_view::npos;
-    const std::string_view code = hasComment ? line.substr(0, commentStart) : line;
-    if (!tabInCode) {
-        out.append(code);
-    } else {
-        bool inString = false;
-        for (const char c : code) {
-            if (c == '"') inString = !inString;
-            out.push_back(c == '\t' && !inString ? ' ' : c);
-        }
-    }
-    if (!hasComment) return;
-    std::string_view comment = line.substr(commentStart + 1);
-    out.push_back('\'');
+OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart, bool tabInCode,
+                                const int* pad) {
+    OutputLineParts parts;
+    parts.tabInCode = tabInCode;
+    parts.hasComment = commentStart != std::string_view::npos;
+    parts.code = parts.hasComment ? line.substr(0, commentStart) : line;
+    if (!parts.hasComment) return parts;
+    parts.comment = line.substr(commentStart + 1);
     // An apostrophe inside a REM comment is comment text: the line goes out as written.
     if (pad && FindRemComment(line) == std::string_view::npos) {
-        comment = CommentText(comment);
-        AppendPad(out, *pad, comment);
+        parts.comment = CommentText(parts.comment);
+        if (!parts.comment.empty()) parts.pad = static_cast<std::size_t>(std::max(*pad, 0));
     }
-    AppendTabsAsSpaces(out, comment);
+    return parts;
+}
+
+void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
+                      bool tabInCode, const int* pad) {
+    const OutputLineParts parts = SplitOutputLine(line, commentStart, tabInCode, pad);
+    if (!parts.tabInCode) {
+        out.append(parts.code);
+    } else {
+        bool inString = false;
+        AppendCodeTabsAsSpaces(out, parts.code, inString);
+    }
+    if (!parts.hasComment) return;
+    out.push_back('\'');
+    out.append(parts.pad, ' ');
+    AppendTabsAsSpaces(out, parts.comment);
 }

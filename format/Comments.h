@@ -16,6 +16,26 @@ std::size_t FindRemComment(std::string_view line);
 // no comment or when the apostrophe stands inside a REM comment. A negative pad acts as 0.
 std::string StandardizeComment(std::string_view line, int pad);
 
+// A trimmed line as the pass writes it, in parts: code, then (when hasComment) an apostrophe,
+// pad spaces and comment. In code every TAB outside double-quoted text becomes a space when
+// tabInCode is set (a TAB inside a string literal is program data and stays); in comment every
+// TAB becomes a space.
+struct OutputLineParts {
+    std::string_view code;
+    bool tabInCode = false;
+    bool hasComment = false;
+    std::size_t pad = 0;
+    std::string_view comment;
+};
+OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart, bool tabInCode,
+                                const int* pad);
+
+// Appends bytes of code (a line's, given in order in pieces of any size) with the TABs outside
+// double-quoted text as spaces; inString carries from one piece to the next.
+void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString);
+// Appends bytes with every TAB as a space.
+void AppendTabsAsSpaces(std::string& out, std::string_view bytes);
+
 // Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
 // turned into a space (a TAB inside a string literal is program data and stays), and, when pad
 // is given, its comment respaced as StandardizeComment does. commentStart is the line's comment

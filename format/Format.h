@@ -59,9 +59,10 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
 using FormatSink = std::function<bool(std::string_view)>;
 
 // FormatText with the result handed to sink in pieces of about kFormatPieceSize bytes (a longer
-// line goes whole) instead of built whole: the bytes are the same. The size limit is the same
-// too, but found while the result goes out: sink may have received part of a result before
-// std::length_error with kFormattedTextTooLarge is thrown. Returns false when sink ended the pass.
+// line in pieces of that size too) instead of built whole: the bytes are the same. The size limit
+// is the same too, but found while the result goes out: sink may have received part of a result
+// before std::length_error with kFormattedTextTooLarge is thrown. Returns false when sink ended the
+// pass.
 inline constexpr std::size_t kFormatPieceSize = 256 * 1024;
 bool FormatTextTo(std::string_view text, const FormatOptions& options, FormatMode mode,
                   std::string_view eol, const FormatSink& sink);

@@ -15,6 +15,70 @@ std::size_t MaxFormattedSize(std::size_t textSize) {
 
 namespace {
 
+// Writes a line longer than a piece into the pending result a piece at a time, handing each full
+// piece to the sink, so that the line costs a piece of memory and not its own size again.
+class LongLineWriter {
+  public:
+    LongLineWriter(std::string& result, const FormatSink& sink, std::size_t& handedOn)
+        : result_(result), sink_(sink), handedOn_(handedOn) {}
+
+    // Appends bytes, each slice through add(result, slice).
+    template <typename Add> void Put(std::string_view bytes, Add&& add) {
+        while (open_ && !bytes.empty()) {
+            const std::size_t room = kFormatPieceSize - std::min(kFormatPieceSize, result_.size());
+            const std::string_view slice = bytes.substr(0, std::max<std::size_t>(room, 1));
+            add(result_, slice);
+            bytes.remove_prefix(slice.size());
+            if (result_.size() >= kFormatPieceSize) HandOn();
+        }
+    }
+    void Put(std::string_view bytes) {
+        Put(bytes, [](std::string& out, std::string_view slice) { out.append(slice); });
+    }
+    void PutSpaces(std::size_t count) {
+        while (open_ && count > 0) {
+            const std::size_t n = std::min(count, kFormatPieceSize);
+            result_.append(n, ' ');
+            count -= n;
+            if (result_.size() >= kFormatPieceSize) HandOn();
+        }
+    }
+    // False once the sink ended the pass.
+    bool Open() const { return open_; }
+
+  private:
+    void HandOn() {
+        open_ = sink_(result_);
+        handedOn_ += result_.size();
+        result_.clear();
+    }
+
+    std::string& result_;
+    const FormatSink& sink_;
+    std::size_t& handedOn_;
+    bool open_ = true;
+};
+
+// The output of one line (after its line break) as AppendOutputLine makes it, through writer.
+void WriteLongLine(LongLineWriter& writer, std::size_t indent, std::string_view line,
+                   std::size_t commentStart, bool tabInCode, const int* pad) {
+    const OutputLineParts parts = SplitOutputLine(line, commentStart, tabInCode, pad);
+    writer.PutSpaces(indent);
+    if (!parts.tabInCode) {
+        writer.Put(parts.code);
+    } else {
+        bool inString = false;
+        writer.Put(parts.code, [&](std::string& out, std::string_view slice) {
+            AppendCodeTabsAsSpaces(out, slice, inString);
+        });
+    }
+    if (!parts.hasComment) return;
+    writer.Put("'");
+    writer.PutSpaces(parts.pad);
+    writer.Put(parts.comment,
+               [](std::string& out, std::string_view slice) { AppendTabsAsSpaces(out, slice); });
+}
+
 // The pass itself, over the lines from the one that starts at begin to the one that ends at or
 // after end. Without a sink, result becomes the whole result; with one, result holds the lines
 // not yet handed on and goes to the sink whenever a piece is full.
@@ -63,11 +127,18 @@ bool FormatPass(const SourceLines& lines, std::size_t begin, std::size_t end, Fo
                                      (commentStart == std::string_view::npos ? 0 : padSize);
             if (adds > maxSize - handedOn - result.size())
                 throw std::length_error(kFormattedTextTooLarge);
-            // A line longer than a piece gets its room at once, not by doubling with a copy.
-            if (sink && adds > result.capacity() - result.size())
-                result.reserve(result.size() + adds);
             out.AddEmpty(blanks);
-            if (asIs) {
+            // A line longer than a piece goes on in pieces of its own.
+            if (sink && adds > kFormatPieceSize && (asIs || !(line.empty() && out.SkipsEmpty()))) {
+                out.Begin();
+                LongLineWriter writer(result, *sink, handedOn);
+                if (asIs) {
+                    writer.Put(lines.Raw(span));
+                } else {
+                    WriteLongLine(writer, indent, line, commentStart, tabInCode, pad);
+                }
+                if (!writer.Open()) return false;
+            } else if (asIs) {
                 out.Begin();
                 out.Text().append(lines.Raw(span));
             } else if (!(line.empty() && out.SkipsEmpty())) {

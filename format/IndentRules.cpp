@@ -147,6 +147,8 @@ std::size_t LastOf(std::string_view t, std::string_view x) {
     return std::string_view::npos;
 }
 
+// For this and Has, x is one of kInnerWords: of a long line's middle, the test text keeps only
+// which of those it held.
 bool TailAfterLast(std::string_view t, std::string_view x) {
     const std::size_t pos = LastOf(t, x);
     return pos != std::string_view::npos && t.size() - (pos + x.size()) > 1;
@@ -208,17 +210,13 @@ const RuleIndex& Index() {
     return index;
 }
 
-bool IsLabelChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' || c == '_';
-}
-
 // A label line: t ends ": " and what stands before the final " : " is one word of label bytes.
 bool IsLabel(std::string_view t) {
     if (!EndsWith(t, ": ")) return false;
     std::string_view head = t.substr(0, t.size() >= 3 ? t.size() - 3 : 0);
     while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
     while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-    return std::all_of(head.begin(), head.end(), IsLabelChar);
+    return std::all_of(head.begin(), head.end(), IsLabelByte);
 }
 
 // Applies a matched rule and returns the line's indentation.

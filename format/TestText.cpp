@@ -63,6 +63,9 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     bool inString = false;
     bool sawTab = false;
     std::size_t comment = std::string_view::npos;
+    condensed_ = false;
+    innerWords_ = 0;
+    middleNotLabel_ = false;
     const char* const lowerOf = lower ? kBytes.lower : kBytes.same;
     for (std::size_t from = 0; from < line.size() && comment == std::string_view::npos;
          from += kChunk) {
@@ -113,13 +116,46 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
             ++i;
         }
         length = static_cast<std::size_t>(w - begin);
+        if (length > condenseFrom_) length = Condense(length);
     }
+    if (condensed_) length = InsertSummary(length);
     if (bytes_.size() < length + 1) bytes_.resize(length + 1);
     bytes_[length++] = ' ';
     size_ = length;
     if (commentStart) *commentStart = comment;
     if (tabInCode) *tabInCode = sawTab;
     return View();
+}
+
+std::size_t TestTextBuffer::Condense(std::size_t length) {
+    char* const text = bytes_.data();
+    const std::size_t dropTo = length - kCondensedEnd;
+    // Words that start in the middle; on the first call also those of the first end, which are
+    // there anyway. After a call the first end is followed by bytes that did not follow it in
+    // the line, so no word is looked for across that seam.
+    for (std::size_t pos = condensed_ ? kCondensedEnd : 0; pos < dropTo; ++pos)
+        for (std::size_t k = 0; k < std::size(kInnerWords); ++k) {
+            const std::string_view word = kInnerWords[k];
+            if (text[pos] == word[0] && SameBytes(text + pos, word.data(), word.size()))
+                innerWords_ |= 1u << k;
+        }
+    for (std::size_t pos = kCondensedEnd; pos < dropTo && !middleNotLabel_; ++pos)
+        middleNotLabel_ = !IsLabelByte(text[pos]);
+    std::copy(text + dropTo, text + length, text + kCondensedEnd);
+    condensed_ = true;
+    return 2 * kCondensedEnd;
+}
+
+std::size_t TestTextBuffer::InsertSummary(std::size_t length) {
+    std::string summary = "_";
+    for (std::size_t k = 0; k < std::size(kInnerWords); ++k)
+        if (innerWords_ & (1u << k)) summary.append(kInnerWords[k]).append("_");
+    if (middleNotLabel_) summary.append("._");
+    if (bytes_.size() < length + summary.size()) bytes_.resize(length + summary.size());
+    char* const text = bytes_.data();
+    std::copy_backward(text + kCondensedEnd, text + length, text + length + summary.size());
+    std::copy(summary.begin(), summary.end(), text + kCondensedEnd);
+    return length + summary.size();
 }
 
 std::string NormalizeLine(std::string_view lowerLine) {

@@ -2,6 +2,7 @@
 // indentation rule is written against.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,9 +21,28 @@ std::string_view TrimComment(std::string_view line);
 // The test text of a lower-cased line.
 std::string NormalizeLine(std::string_view lowerLine);
 
+// The words the indentation rules look for anywhere in a test text, not only at its start or its
+// end (IndentRules.cpp: the has and tailAfter columns, and the end text of a continued IF, FOR or
+// DO).
+inline constexpr std::string_view kInnerWords[] = {"=",     "goto ",       "next ",      "then ",
+                                                   "else ", "loop while ", "loop until "};
+
 // Holds one test text at a time; building the next reuses the memory of the last.
+//
+// A test text longer than condenseFrom bytes is condensed as it is built, so that a line of any
+// length costs a bounded buffer: its first and last kCondensedEnd bytes stay, and what stood
+// between them becomes "_", then each inner word it held followed by "_", then "._" when it held
+// a byte a label cannot hold. No rule can tell the two apart: every prefix and suffix a rule
+// tests is shorter than an end, "_" and "." occur in no inner word (so none is made or broken
+// across them), an inner word that the middle held is still there, before the end, as the last
+// one when the end holds none; and a label line, whose words are label bytes only, stays one.
 class TestTextBuffer {
   public:
+    static constexpr std::size_t kCondensedEnd = 64;
+    static constexpr std::size_t kCondenseFrom = 64 * 1024;
+    explicit TestTextBuffer(std::size_t condenseFrom = kCondenseFrom)
+        : condenseFrom_(std::max(condenseFrom, 4 * kCondensedEnd)) {}
+
     // Builds the test text of line; with lower set, the line is lower-cased on the way. When
     // given, commentStart receives the comment apostrophe's position (or npos) and tabInCode
     // whether a TAB stands before it.
@@ -32,8 +52,17 @@ class TestTextBuffer {
     void Clear() { size_ = 0; }
 
   private:
+    // Drops the middle of bytes_[0, length) into the summary; returns the new length.
+    std::size_t Condense(std::size_t length);
+    // Puts the summary between the first end and the rest; returns the new length.
+    std::size_t InsertSummary(std::size_t length);
+
     std::string bytes_;
     std::size_t size_ = 0;
+    std::size_t condenseFrom_;
+    bool condensed_ = false;
+    unsigned innerWords_ = 0; // bit k: kInnerWords[k] stood in the dropped middle
+    bool middleNotLabel_ = false;
 };
 
 // Byte loops rather than memcmp: the keywords compared are a few bytes long.
@@ -47,6 +76,10 @@ inline bool EndsWith(std::string_view t, std::string_view x) {
 }
 inline bool BeginsWith(std::string_view t, std::string_view x) {
     return t.size() >= x.size() && SameBytes(t.data(), x.data(), x.size());
+}
+// The bytes of a label word.
+inline bool IsLabelByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' || c == '_';
 }
 inline bool IsContinued(std::string_view testText) {
     return EndsWith(testText, " _ ");

@@ -1,3 +1,4 @@
+#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
 #include "lsp/Server.h"
 
@@ -18,15 +19,15 @@ constexpr int kDiagnosticsDelayMs = 30;
 int RunServer(const CliOptions& options, int in, int out) {
     // A client that goes away ends the session through a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    bool outputFailed = false;
+    int outputError = 0;
     Server server(
         options,
         [&](std::string_view bytes) {
-            if (!outputFailed && WriteAll(out, bytes) != 0) outputFailed = true;
+            if (outputError == 0) outputError = WriteAll(out, bytes);
         },
         [](std::string_view line) { WriteAll(STDERR_FILENO, line); });
     char buffer[64 * 1024];
-    while (!server.ExitCode() && !outputFailed) {
+    while (!server.ExitCode() && outputError == 0) {
         pollfd wait{in, POLLIN, 0};
         const int ready = poll(&wait, 1, server.DiagnosticsPending() ? kDiagnosticsDelayMs : -1);
         if (ready < 0 && errno == EINTR) continue;
@@ -38,6 +39,11 @@ int RunServer(const CliOptions& options, int in, int out) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break; // the client went away
         server.Receive(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    // The client can no longer hear the server: the session ends, and says why.
+    if (outputError != 0) {
+        ReportStandardOutputFailure(outputError);
+        return 2;
     }
     if (auto code = server.ExitCode()) return *code;
     return server.ShutDown() ? 0 : 1;

@@ -48,16 +48,16 @@ const char* IniDocument::Get(const char* key) const {
 }
 
 void IniDocument::Set(const char* key, std::string_view value) {
-    // Keep the spelling the file already uses for the key, as the system's INI writer does.
+    // Keep the spelling the file already uses for the key, as the system's INI writer does: that
+    // of its first line, found in the section's index (keys compare without letter case) rather
+    // than by listing every key of a section that may hold millions.
     std::string spelling = key;
-    CSimpleIniA::TNamesDepend keys;
-    ini_.GetAllKeys(kSection, keys);
-    const SI_NoCase<char> less;
-    for (const auto& entry : keys)
-        if (!less(entry.pItem, key) && !less(key, entry.pItem)) {
-            spelling = entry.pItem;
-            break;
-        }
+    if (const CSimpleIniA::TKeyVal* section = ini_.GetSection(kSection)) {
+        const auto first = section->lower_bound(CSimpleIniA::Entry(key));
+        const SI_NoCase<char> less;
+        if (first != section->end() && !less(key, first->first.pItem))
+            spelling = first->first.pItem;
+    }
     ini_.SetValue(kSection, spelling.c_str(), std::string(value).c_str(), nullptr, true);
 }
 

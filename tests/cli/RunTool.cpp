@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +19,10 @@ void Check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + " failed");
 }
 
-} // namespace
-
-ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
-                const std::filesystem::path& workingDirectory,
-                const std::function<void(pid_t)>& whileRunning) {
+ToolRun Run(const std::vector<std::string>& args, std::string_view input,
+            const std::filesystem::path& workingDirectory,
+            const std::function<void(pid_t)>& whileRunning,
+            const std::filesystem::path& standardOutput) {
     // started: closed in the child by its exec, so that whileRunning sees the tool itself and not
     // the forked copy of this process, which still holds this process's descriptors until then.
     int in[2], out[2], err[2], started[2];
@@ -39,7 +39,12 @@ ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
     Check(pid >= 0, "fork");
     if (pid == 0) {
         dup2(in[0], 0);
-        dup2(out[1], 1);
+        if (standardOutput.empty()) {
+            dup2(out[1], 1);
+        } else {
+            const int fd = open(standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
+        }
         dup2(err[1], 2);
         if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
         // A test that runs as another user changes only the effective ids; the tool becomes that
@@ -99,10 +104,26 @@ ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
         }
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    run.peakKb = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+} // namespace
+
+ToolRun RunTool(const std::vector<std::string>& args, std::string_view input,
+                const std::filesystem::path& workingDirectory,
+                const std::function<void(pid_t)>& whileRunning) {
+    return Run(args, input, workingDirectory, whileRunning, {});
+}
+
+ToolRun RunToolInto(const std::filesystem::path& standardOutput,
+                    const std::vector<std::string>& args, std::string_view input,
+                    const std::filesystem::path& workingDirectory) {
+    return Run(args, input, workingDirectory, {}, standardOutput);
 }
 
 TempDir::TempDir() {

@@ -13,6 +13,7 @@ struct ToolRun {
     int exitCode = -1; // -1 when the process did not exit normally
     std::string out;
     std::string err;
+    long peakKb = 0; // the child's peak resident memory
 };
 
 // args exclude the program name; input is written to the child's standard input. When given,
@@ -21,6 +22,12 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string>& args, std::string_view input = {},
                 const std::filesystem::path& workingDirectory = {},
                 const std::function<void(pid_t)>& whileRunning = {});
+
+// The same with the child's standard output opened on standardOutput (a device such as
+// /dev/full, or a file) instead of a pipe; out stays empty.
+ToolRun RunToolInto(const std::filesystem::path& standardOutput,
+                    const std::vector<std::string>& args, std::string_view input = {},
+                    const std::filesystem::path& workingDirectory = {});
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {

@@ -107,4 +107,38 @@ TEST(Streamed, ASinkThatSaysStopEndsThePass) {
     EXPECT_EQ(pieces, 1u);
 }
 
+// A line of megabytes goes on in pieces too, with the TAB and comment rules applied across the
+// pieces' seams, so that it costs no more memory than lines of its size.
+TEST(Streamed, ALongLineGoesOnInPieces) {
+    const std::string code(3 * kFormatPieceSize / 2, 'x');
+    const std::string tabs = "\t\"a\tb\"\t" + code + "\t\"" + code + "\t\" \t";
+    const std::string comment = "'\t " + code + "\t" + code + " \t ";
+    const std::string lines[] = {
+        code,                                      // no TAB, no comment
+        tabs,                                      // TABs in code, inside and outside strings
+        tabs + comment,                            // and a comment to respace
+        "x = 1 " + comment,                        // a short code part
+        "REM " + code + "'" + comment,             // a REM comment keeps its apostrophes as written
+        "' zorvane-format: off\n  " + tabs + "  ", // a line written as it stands
+        std::string(3 * kFormatPieceSize, ' ') + "\n" + code + "\n", // a long blank line
+    };
+    FormatOptions noBlankManagement;
+    noBlankManagement.ManageBlankLines = false;
+    FormatOptions wide;
+    wide.CommentPad = 3;
+    for (const std::string& line : lines)
+        for (const FormatOptions& options : {FormatOptions{}, noBlankManagement, wide}) {
+            const std::string text = "SUB a\nIF b THEN\n" + line + "\nEND IF\nEND SUB\n";
+            std::string streamed;
+            std::size_t largest = 0;
+            FormatTextTo(text, options, FormatMode::Document, "\n", [&](std::string_view piece) {
+                streamed.append(piece);
+                largest = std::max(largest, piece.size());
+                return true;
+            });
+            EXPECT_EQ(streamed, FormatText(text, options, FormatMode::Document, "\n"));
+            EXPECT_LE(largest, kFormatPieceSize);
+        }
+}
+
 } // namespace

@@ -197,6 +197,25 @@ TEST(SettingsFile, KeysAndSectionCompareWithoutCase) {
     EXPECT_EQ(Load(ini).record.IndentSize, 6);
 }
 
+// Spellings that sort before and after the program's, and a key that only begins like one of
+// the program's: the save writes under the first line's spelling, in its place, once.
+TEST(SettingsFile, ASaveKeepsTheSpellingOfTheFirstOfDuplicateKeys) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, "[All]\nIndentSizeOld=9\nINDENTSIZE= 4\nindentsize= 6\nIndentSize= 7\n"
+                   "a=1\nfontname=A\nFontName=B\nz=2\n");
+    Loaded l = Load(ini);
+    EXPECT_EQ(l.record.IndentSize, 4);
+    l.record.IndentSize = 5;
+    l.record.FontName = "C";
+    ASSERT_EQ(SaveSettings(ini, l.record, &l.geometry), std::nullopt);
+    const std::string text = ReadText(ini);
+    const std::string head = "[All]\nIndentSizeOld=9\nINDENTSIZE= 5\na=1\nfontname=C\nz=2\n";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_EQ(text.find("indentsize"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FontName"), std::string::npos) << text;
+}
+
 TEST(SettingsFile, TheFirstOfDuplicateKeysIsRead) {
     TempFolder dir;
     const std::string ini = dir.File("z.ini");
