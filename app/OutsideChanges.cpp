@@ -7,17 +7,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
-std::optional<std::optional<FileStamp>> FileOnDisk(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) return std::optional(StampOf(st));
-    if (errno == ENOENT || errno == ENOTDIR) return std::optional<FileStamp>();
-    return std::nullopt;
-}
-
 namespace {
 
 enum class Answer { Overwrite, SaveAs, Cancel };

@@ -4,15 +4,7 @@
 
 #include "fileio/FileStamp.h"
 
-#include <optional>
-#include <string>
-
 class Document;
-
-// How the file at path stands now (a symbolic link followed): its stamp, nothing when it is gone,
-// or no answer (std::nullopt in the outer optional) when the system cannot tell, as when its
-// folder may not be searched.
-std::optional<std::optional<FileStamp>> FileOnDisk(const std::string& path);
 
 // When the window gets the focus back: a file another program changed since the document last
 // loaded or saved it gives "NAME was changed by another program. Reload it?" (after the question

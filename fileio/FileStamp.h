@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 struct stat;
 
@@ -16,3 +18,8 @@ struct FileStamp {
 };
 
 FileStamp StampOf(const struct stat& st);
+
+// How the file at path stands now (a symbolic link followed): its stamp, nothing when it is gone,
+// or no answer (std::nullopt in the outer optional) when the system cannot tell, as when its
+// folder may not be searched.
+std::optional<std::optional<FileStamp>> FileOnDisk(const std::string& path);
