@@ -71,6 +71,7 @@ Length ContentLength(std::string_view header) {
 std::optional<std::string> FrameReader::Next(std::string& problem) {
     problem.clear();
     refused_ = false;
+    awaitedEnd_ = 0;
     const std::string_view rest = std::string_view(buffer_).substr(start_);
     const auto headerEnd = HeaderEnd(rest, scanned_);
     if (headerEnd != std::string_view::npos) {
@@ -86,7 +87,7 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
                 std::string_view given = header.substr(at + 15);
                 given = given.substr(0, given.find_first_of("\r\n"));
                 given.remove_prefix(std::min(given.size(), given.find_first_not_of(" \t")));
-                problem = "a message of " + std::string(given) +
+                problem = "a message of " + std::string(given.substr(0, 40)) +
                           " bytes was refused: the server reads messages of up to 1 GiB";
             } else {
                 problem = "a message header without a valid Content-Length was skipped";
@@ -100,6 +101,7 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
             skipping_ = false;
             return body;
         }
+        awaitedEnd_ = headerEnd + length.value;
     } else if (rest.size() > kMaxHeaderBytes) {
         // No header is that long: this is the body of a skipped message, or noise.
         start_ = buffer_.size() - kHeaderTailBytes;

@@ -21,11 +21,18 @@ class FrameReader {
     std::optional<std::string> Next(std::string& problem);
     // Whether the problem Next last gave is a message refused for its length.
     bool Refused() const { return refused_; }
+    // The bytes still to come for the body of a message whose header has been read; 0 between
+    // messages.
+    std::size_t Awaited() const {
+        const std::size_t held = buffer_.size() - start_;
+        return awaitedEnd_ > held ? awaitedEnd_ - held : 0;
+    }
 
   private:
     std::string buffer_;
     std::size_t start_ = 0;
-    std::size_t scanned_ = 0; // from start_: where the header's last unfinished line starts
+    std::size_t scanned_ = 0;    // from start_: where the header's last unfinished line starts
+    std::size_t awaitedEnd_ = 0; // from start_: where the body being waited for ends
     bool refused_ = false;
     bool skipping_ = false;
 };
