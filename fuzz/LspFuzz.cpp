@@ -1,6 +1,6 @@
 // The language server in-process, after initialize, in one of two ways. An input that starts
 // with 'C' or 'c' is a raw byte stream from a client, fed in pieces of drawn sizes. Any other
-// input is a document (its first bytes) and a session drawn from its last bytes: didOpen,
+// input is a document and a session drawn from its bytes, last first: didOpen,
 // didChange with whole texts and with ranges (inside the text, past it, and broken ones),
 // formatting, rangeFormatting, documentSymbol, foldingRange and diagnostics, with every edit the
 // server sends applied here as a client applies it.
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -26,7 +27,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// Bytes drawn from the end of the input (0 once none is left) and taken from its front.
+// Bytes drawn from the end of the input, 0 once none is left.
 class Draw {
   public:
     explicit Draw(std::string_view data) : data_(data) {}
@@ -39,11 +40,6 @@ class Draw {
     // A number below n (n > 0).
     std::size_t Below(std::size_t n) { return ((Byte() << 8) | Byte()) % n; }
     bool Empty() const { return data_.empty(); }
-    std::string_view Front(std::size_t n) {
-        const std::string_view taken = data_.substr(0, n);
-        data_.remove_prefix(taken.size());
-        return taken;
-    }
 
   private:
     std::string_view data_;
@@ -166,7 +162,11 @@ class Session {
                   options.projectSettings = false;
                   return options;
               }(),
-              [this](std::string_view bytes) { Receive(bytes); }, [](std::string_view) {}) {}
+              [this](std::string_view bytes) { Receive(bytes); },
+              // The server's log is quiet unless LSP_FUZZ_LOG is set, to read a finding by.
+              [](std::string_view line) {
+                  if (std::getenv("LSP_FUZZ_LOG")) std::fwrite(line.data(), 1, line.size(), stderr);
+              }) {}
 
     void Send(json message) {
         message["jsonrpc"] = "2.0";
@@ -396,7 +396,9 @@ void Structured(std::string_view data) {
     FormatOptions options;
     Session session;
     Initialize(session, draw, utf16, options);
-    const std::string material(draw.Front(std::min<std::size_t>(data.size(), 4096)));
+    // The document is the input as it stands; the session is drawn from its end, the same bytes
+    // seen another way, so that a fixture seeds both.
+    const std::string material(data.substr(0, 4096));
 
     const std::array<std::string, 2> uris = {"file:///fuzz/a.bas", "file:///fuzz/b.bas"};
     std::map<std::string, Document> docs;
@@ -408,7 +410,14 @@ void Structured(std::string_view data) {
                                                   {"version", 1},
                                                   {"text", docs[uri].text}}}});
     };
-    open(uris[0], material);
+    // Lone CRs end lines for the protocol but not for the engine: the two must not be confused.
+    std::string first = material;
+    if (const std::size_t every = draw.Below(4)) {
+        std::size_t n = 0;
+        for (char& c : first)
+            if (c == '\n' && ++n % every == 0) c = '\r';
+    }
+    open(uris[0], first);
     int version = 1;
     for (int step = 0; step < 48 && !draw.Empty(); ++step) {
         const std::string& uri = uris[draw.Byte() % 8 == 0 ? 1 : 0];
@@ -460,8 +469,8 @@ void Structured(std::string_view data) {
             if (answer.contains("result") && (draw.Byte() & 1)) {
                 json changes = json::array();
                 for (const json& edit : answer["result"])
-                    changes.insert(changes.begin(),
-                                   {{"range", edit["range"]}, {"text", edit["newText"]}});
+                    changes.insert(changes.begin(), json::object({{"range", edit["range"]},
+                                                                  {"text", edit["newText"]}}));
                 doc->text = Apply(doc->text, answer["result"], utf16);
                 session.Notify("textDocument/didChange",
                                {{"textDocument", document}, {"contentChanges", changes}});
