@@ -205,7 +205,8 @@ std::vector<Edit> EditScriptIn(const LineTable<Offset>& a, const LineTable<Offse
         const LineTable<Offset>& second = swapped ? a : b;
         const auto firstHashes = LineHashes(first, head, std::min(middleA, middleB));
         const auto secondHashes = LineHashes(second, head, std::max(middleA, middleB));
-        const auto same = [&](Int x, Int y) {
+        // head is copied in: clang 14 cannot capture a structured binding.
+        const auto same = [&, head = head](Int x, Int y) {
             return firstHashes[std::size_t(x)] == secondHashes[std::size_t(y)] &&
                    first[head + std::size_t(x)] == second[head + std::size_t(y)];
         };

@@ -99,8 +99,10 @@ Outline BuildOutline(std::string_view document) {
             if (IsNamed(step.kind)) {
                 const auto [begin, end] = HeaderName(text);
                 block.name = std::string(text.substr(begin, end - begin));
-                block.nameBegin = begin;
-                block.nameEnd = end;
+                // text has the line's indentation cut off; the offsets count from the line's start.
+                const auto lead = static_cast<std::size_t>(text.data() - lines.Raw(span).data());
+                block.nameBegin = lead + begin;
+                block.nameEnd = lead + end;
             }
             open.push_back(outline.blocks.size());
             outline.blocks.push_back(std::move(block));

@@ -1,90 +1,6 @@
 #include "lsp/EditsJson.h"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at text[at] (a byte of 0x80 or more), or 0.
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-    auto byte = [&](std::size_t i) {
-        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
-    };
-    auto tail = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-        return byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(0);
-    if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
-    if (lead == 0xE0) return tail(1, 0xA0) && tail(2) ? 3 : 0;
-    if (lead == 0xED) return tail(1, 0x80, 0x9F) && tail(2) ? 3 : 0;
-    if (lead >= 0xE1 && lead <= 0xEF) return tail(1) && tail(2) ? 3 : 0;
-    if (lead == 0xF0) return tail(1, 0x90) && tail(2) && tail(3) ? 4 : 0;
-    if (lead >= 0xF1 && lead <= 0xF3) return tail(1) && tail(2) && tail(3) ? 4 : 0;
-    if (lead == 0xF4) return tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
-    return 0;
-}
-
-// The bytes that stand for themselves in a JSON string.
-constexpr auto kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return plain;
-}();
-
-// text as a JSON string, escaped as the JSON library escapes it (a byte below 0x20 by its short
-// form or as \u00xx, '"' and '\\' with a backslash, UTF-8 as it is); false, with out as it was,
-// when text is not well-formed UTF-8.
-bool AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const std::size_t mark = out.size();
-    out += '"';
-    std::size_t plain = 0; // the start of the bytes not yet copied
-    for (std::size_t i = 0; i < text.size();) {
-        // Runs of plain ASCII are the common case: skip them first.
-        while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
-        if (i == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = Utf8Length(text, i);
-            if (length == 0) {
-                out.resize(mark);
-                return false;
-            }
-            i += length;
-            continue;
-        }
-        out.append(text.substr(plain, i - plain));
-        out += '\\';
-        switch (c) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '\b': out += 'b'; break;
-        case '\t': out += 't'; break;
-        case '\n': out += 'n'; break;
-        case '\f': out += 'f'; break;
-        case '\r': out += 'r'; break;
-        default:
-            out += "u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-        plain = ++i;
-    }
-    out.append(text.substr(plain));
-    out += '"';
-    return true;
-}
-
-void AppendPosition(std::string& out, const Position& position) {
-    out += "{\"character\":";
-    out += std::to_string(position.character);
-    out += ",\"line\":";
-    out += std::to_string(position.line);
-    out += '}';
-}
-
-} // namespace
+#include "lsp/JsonText.h"
 
 std::string EditsJson(const std::vector<LineEdit>& edits, const LineIndex& index,
                       PositionEncoding encoding) {
@@ -96,15 +12,10 @@ std::string EditsJson(const std::vector<LineEdit>& edits, const LineIndex& index
     for (const LineEdit& edit : edits) {
         if (out.size() > 1) out += ',';
         out += "{\"newText\":";
-        // Text that is not well-formed UTF-8 is left to the library, which replaces the bytes.
-        if (!AppendEscaped(out, edit.text))
-            out += nlohmann::json(edit.text).dump(-1, ' ', false,
-                                                  nlohmann::json::error_handler_t::replace);
-        out += ",\"range\":{\"end\":";
-        AppendPosition(out, index.At(edit.end, encoding));
-        out += ",\"start\":";
-        AppendPosition(out, index.At(edit.begin, encoding));
-        out += "}}";
+        AppendJsonString(out, edit.text);
+        out += ",\"range\":";
+        AppendRange(out, index.At(edit.begin, encoding), index.At(edit.end, encoding));
+        out += '}';
     }
     out += ']';
     return out;

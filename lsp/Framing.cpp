@@ -1,8 +1,14 @@
 #include "lsp/Framing.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
+
+// A header longer than this is no header: the bytes are skipped, all but the last few, which
+// may hold the start of the next one.
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+constexpr std::size_t kHeaderTailBytes = 4 * 1024;
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -18,46 +24,90 @@ std::size_t FindNoCase(std::string_view text, std::string_view name) {
     return std::string_view::npos;
 }
 
-// The Content-Length of a header block (its lines without the blank one), if it has one.
-std::optional<std::size_t> ContentLength(std::string_view header) {
+// Where the blank line that ends the header at the start of text ends, or npos while it has
+// not come. The search starts at line, a line start, and leaves it at the last line not yet
+// ended, so that bytes coming in small pieces are looked at once.
+std::size_t HeaderEnd(std::string_view text, std::size_t& line) {
+    for (;;) {
+        const auto lf = text.find('\n', line);
+        if (lf == std::string_view::npos) return lf;
+        if (lf == line || (lf == line + 1 && text[line] == '\r')) return lf + 1;
+        line = lf + 1;
+    }
+}
+
+struct Length {
+    bool found = false;
+    bool tooLarge = false;
+    std::size_t value = 0;
+};
+
+// The Content-Length of a header block (its lines without the blank one).
+Length ContentLength(std::string_view header) {
     constexpr std::string_view kName = "content-length:";
     while (!header.empty()) {
-        const auto eol = header.find("\r\n");
+        const auto eol = header.find('\n');
         std::string_view line = header.substr(0, eol);
-        header = eol == std::string_view::npos ? std::string_view{} : header.substr(eol + 2);
+        header = eol == std::string_view::npos ? std::string_view{} : header.substr(eol + 1);
         // Bytes left over from a message whose length was wrong may stand before the name.
         const auto at = FindNoCase(line, kName);
         if (at == std::string_view::npos) continue;
         line.remove_prefix(at + kName.size());
-        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+        while (!line.empty() && blank(line.back())) line.remove_suffix(1);
         std::size_t value = 0;
         auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
-        if (ec != std::errc() || end != line.data() + line.size() || line.empty())
-            return std::nullopt;
-        return value;
+        if (line.empty() || end != line.data() + line.size()) return {};
+        if (ec == std::errc::result_out_of_range) return {true, true, 0};
+        if (ec != std::errc()) return {};
+        return {true, value > kMaxMessageBytes, value};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
 std::optional<std::string> FrameReader::Next(std::string& problem) {
     problem.clear();
-    for (;;) {
-        const std::string_view rest = std::string_view(buffer_).substr(start_);
-        const auto headerEnd = rest.find("\r\n\r\n");
-        if (headerEnd == std::string_view::npos) break;
-        const auto length = ContentLength(rest.substr(0, headerEnd));
-        if (!length) {
-            start_ += headerEnd + 4;
-            problem = "a message header without a valid Content-Length was skipped";
+    refused_ = false;
+    awaitedEnd_ = 0;
+    const std::string_view rest = std::string_view(buffer_).substr(start_);
+    const auto headerEnd = HeaderEnd(rest, scanned_);
+    if (headerEnd != std::string_view::npos) {
+        const std::string_view header = rest.substr(0, headerEnd);
+        const Length length = ContentLength(header);
+        if (!length.found || length.tooLarge) {
+            start_ += headerEnd;
+            scanned_ = 0;
+            skipping_ = true;
+            if (length.tooLarge) {
+                refused_ = true;
+                const auto at = FindNoCase(header, "content-length:");
+                std::string_view given = header.substr(at + 15);
+                given = given.substr(0, given.find_first_of("\r\n"));
+                given.remove_prefix(std::min(given.size(), given.find_first_not_of(" \t")));
+                problem = "a message of " + std::string(given.substr(0, 40)) +
+                          " bytes was refused: the server reads messages of up to 1 GiB";
+            } else {
+                problem = "a message header without a valid Content-Length was skipped";
+            }
             return std::nullopt;
         }
-        if (rest.size() - headerEnd - 4 < *length) break;
-        std::string body(rest.substr(headerEnd + 4, *length));
-        start_ += headerEnd + 4 + *length;
-        return body;
+        if (rest.size() - headerEnd >= length.value) {
+            std::string body(rest.substr(headerEnd, length.value));
+            start_ += headerEnd + length.value;
+            scanned_ = 0;
+            skipping_ = false;
+            return body;
+        }
+        awaitedEnd_ = headerEnd + length.value;
+    } else if (rest.size() > kMaxHeaderBytes) {
+        // No header is that long: this is the body of a skipped message, or noise.
+        start_ = buffer_.size() - kHeaderTailBytes;
+        scanned_ = 0;
+        if (!skipping_) problem = "bytes that are not a message header were skipped";
+        skipping_ = true;
     }
     // Keep only what is still to be read.
     if (start_ > 0 && start_ * 2 >= buffer_.size()) {

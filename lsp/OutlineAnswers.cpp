@@ -1,10 +1,12 @@
 #include "lsp/OutlineAnswers.h"
 
 #include "format/Outline.h"
+#include "lsp/EngineLines.h"
+#include "lsp/JsonText.h"
+
+#include <vector>
 
 namespace {
-
-using json = nlohmann::json;
 
 // The protocol's SymbolKind of a named block, or 0 for a block that is no symbol.
 int SymbolKind(BlockKind kind) {
@@ -24,56 +26,82 @@ int SymbolKind(BlockKind kind) {
     }
 }
 
-json At(std::size_t line, std::size_t character) {
-    return {{"line", line}, {"character", character}};
-}
-
 } // namespace
 
-nlohmann::json FoldingRanges(std::string_view text) {
-    const Outline outline = BuildOutline(text);
-    json ranges = json::array();
-    for (const OutlineBlock& block : outline.blocks) {
-        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
-        if (end > block.first) ranges.push_back({{"startLine", block.first}, {"endLine", end}});
-    }
-    for (const CommentRun& run : outline.comments)
-        ranges.push_back({{"startLine", run.first}, {"endLine", run.last}, {"kind", "comment"}});
-    return ranges;
-}
-
-nlohmann::json DocumentSymbols(std::string_view text, PositionEncoding encoding) {
+std::string FoldingRanges(std::string_view text) {
     const Outline outline = BuildOutline(text);
     const LineIndex index(text);
-    // Each block's symbol, built innermost first so that children are complete when moved.
-    std::vector<json> symbols(outline.blocks.size());
-    std::vector<std::size_t> owner(outline.blocks.size(), OutlineBlock::kNoParent);
-    for (std::size_t b = 0; b < outline.blocks.size(); ++b) {
-        const OutlineBlock& block = outline.blocks[b];
-        std::size_t up = block.parent;
-        while (up != OutlineBlock::kNoParent && SymbolKind(outline.blocks[up].kind) == 0)
-            up = outline.blocks[up].parent;
-        owner[b] = up;
-        if (SymbolKind(block.kind) == 0 || block.name.empty()) continue;
-        const std::string_view opener = index.Line(block.first);
-        const std::string_view closer = index.Line(block.last);
-        symbols[b] = {{"name", block.name},
-                      {"kind", SymbolKind(block.kind)},
-                      {"range",
-                       {{"start", At(block.first, 0)},
-                        {"end", At(block.last, ColumnOf(closer, closer.size(), encoding))}}},
-                      {"selectionRange",
-                       {{"start", At(block.first, ColumnOf(opener, block.nameBegin, encoding))},
-                        {"end", At(block.first, ColumnOf(opener, block.nameEnd, encoding))}}},
-                      {"children", json::array()}};
+    // Folding ranges count whole lines, in which the encoding plays no part.
+    const EngineLines lines(text, index, PositionEncoding::Utf8);
+    std::string out = "[";
+    auto add = [&](std::size_t first, std::size_t last, bool comment) {
+        if (out.size() > 1) out += ',';
+        out += "{\"endLine\":";
+        out += std::to_string(lines.End(last).line);
+        if (comment) out += ",\"kind\":\"comment\"";
+        out += ",\"startLine\":";
+        out += std::to_string(lines.At(first, 0).line);
+        out += '}';
+    };
+    for (const OutlineBlock& block : outline.blocks) {
+        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
+        if (end > block.first) add(block.first, end, false);
     }
-    json top = json::array();
-    for (std::size_t b = outline.blocks.size(); b-- > 0;) {
-        if (symbols[b].is_null()) continue;
-        std::size_t up = owner[b];
-        while (up != OutlineBlock::kNoParent && symbols[up].is_null()) up = owner[up];
-        json& into = up == OutlineBlock::kNoParent ? top : symbols[up]["children"];
-        into.insert(into.begin(), std::move(symbols[b]));
+    for (const CommentRun& run : outline.comments) add(run.first, run.last, true);
+    out += ']';
+    return out;
+}
+
+std::string DocumentSymbols(std::string_view text, PositionEncoding encoding) {
+    const Outline outline = BuildOutline(text);
+    const LineIndex index(text);
+    const EngineLines lines(text, index, encoding);
+    const auto& blocks = outline.blocks;
+    auto isSymbol = [&](std::size_t b) {
+        return SymbolKind(blocks[b].kind) != 0 && !blocks[b].name.empty();
+    };
+    // The blocks come in the order of their openers, each after the block it stands in, so the
+    // symbols are written in that one pass: a symbol's children array stays open while the
+    // blocks inside it follow, and the rest of its object is written when it closes.
+    std::vector<std::size_t> open;
+    std::vector<bool> hasChild;
+    std::string out = "[";
+    std::size_t symbols = 0;
+    for (std::size_t b = 0; b < blocks.size(); ++b) symbols += isSymbol(b) ? 1 : 0;
+    out.reserve(symbols * 256);
+    auto close = [&] {
+        const OutlineBlock& block = blocks[open.back()];
+        out += "],\"kind\":";
+        out += std::to_string(SymbolKind(block.kind));
+        out += ",\"name\":";
+        AppendJsonString(out, block.name);
+        out += ",\"range\":";
+        AppendRange(out, lines.At(block.first, 0), lines.End(block.last));
+        out += ",\"selectionRange\":";
+        AppendRange(out, lines.At(block.first, block.nameBegin),
+                    lines.At(block.first, block.nameEnd));
+        out += '}';
+        open.pop_back();
+        hasChild.pop_back();
+    };
+    // For each block the nearest symbol that is the block or stands around it.
+    std::vector<std::size_t> nearest(blocks.size(), OutlineBlock::kNoParent);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const std::size_t parent = blocks[b].parent;
+        const std::size_t up = parent < b ? nearest[parent] : OutlineBlock::kNoParent;
+        if (!isSymbol(b)) {
+            nearest[b] = up;
+            continue;
+        }
+        nearest[b] = b;
+        while (!open.empty() && open.back() != up) close();
+        if (open.empty() ? out.size() > 1 : hasChild.back()) out += ',';
+        if (!open.empty()) hasChild.back() = true;
+        out += "{\"children\":[";
+        open.push_back(b);
+        hasChild.push_back(false);
     }
-    return top;
+    while (!open.empty()) close();
+    out += ']';
+    return out;
 }

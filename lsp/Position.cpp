@@ -61,7 +61,12 @@ std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding 
 }
 
 std::size_t BytesOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding) {
-    if (encoding == PositionEncoding::Utf8) return std::min(column, line.size());
+    if (encoding == PositionEncoding::Utf8) {
+        // A column inside a character means the character's end, as it does in UTF-16.
+        std::size_t i = std::min(column, line.size());
+        while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+        return i;
+    }
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < line.size() && units < column) {

@@ -31,6 +31,7 @@ class LineIndex {
     std::vector<std::size_t> starts_;
 };
 
-// The columns of a line's first bytes, and the byte a column falls on.
+// The columns of a line's first bytes, and the byte a column falls on (a column inside a
+// character falls on the character's end).
 std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding encoding);
 std::size_t BytesOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding);

@@ -5,11 +5,16 @@
 #include "cli/SettingsFile.h"
 #include "format/Structure.h"
 #include "lsp/EditsJson.h"
+#include "lsp/EngineLines.h"
+#include "lsp/FileUri.h"
 #include "lsp/OutlineAnswers.h"
+#include "lsp/RangeParams.h"
 #include "lsp/TextEdits.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -32,10 +37,6 @@ struct RequestError : std::runtime_error {
 
 std::string Dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-Position PositionOf(const json& value) {
-    return {value.at("line").get<std::size_t>(), value.at("character").get<std::size_t>()};
 }
 
 // The formatting keys of initializationOptions over options; a key of the wrong type is refused.
@@ -76,6 +77,8 @@ void Server::Receive(std::string_view bytes) {
     while (!exitCode_) {
         auto body = reader_.Next(problem);
         if (!problem.empty()) log_("zorvane-format: " + problem + "\n");
+        // A refused message may have been a request: its id is unknown, so the answer has none.
+        if (reader_.Refused()) Fail(nullptr, kInvalidRequest, problem);
         if (!body) {
             if (problem.empty()) break;
             continue;
@@ -114,10 +117,17 @@ void Server::Dispatch(const json& message) {
         // Formatting answers can hold thousands of edits: their JSON is written directly.
         if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting")
             return RespondWritten(id, Formatting(params, method == "textDocument/rangeFormatting"));
+        // So can the outline of a large document.
+        if (method == "textDocument/documentSymbol")
+            return RespondWritten(id, DocumentSymbols(Text(params), encoding_));
+        if (method == "textDocument/foldingRange")
+            return RespondWritten(id, FoldingRanges(Text(params)));
         if (auto result = Request(method, params)) return Respond(id, std::move(*result));
         throw RequestError(kMethodNotFound, "unknown method: " + method);
     } catch (const RequestError& error) {
         Fail(id, error.code, error.what());
+    } catch (const InvalidParams& error) {
+        Fail(id, kInvalidParams, std::string("invalid params: ") + error.what());
     } catch (const json::exception& error) {
         Fail(id, kInvalidParams, std::string("invalid params: ") + error.what());
     } catch (const std::length_error& error) {
@@ -136,8 +146,6 @@ std::optional<nlohmann::json> Server::Request(const std::string& method, const j
         shutDown_ = true;
         return json(nullptr);
     }
-    if (method == "textDocument/documentSymbol") return DocumentSymbols(Text(params), encoding_);
-    if (method == "textDocument/foldingRange") return FoldingRanges(Text(params));
     return std::nullopt;
 }
 
@@ -164,6 +172,8 @@ void Server::Notification(const std::string& method, const json& params) {
                   {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
         }
     } catch (const json::exception& error) {
+        log_("zorvane-format: " + method + ": invalid params: " + error.what() + "\n");
+    } catch (const InvalidParams& error) {
         log_("zorvane-format: " + method + ": invalid params: " + error.what() + "\n");
     }
 }
@@ -199,27 +209,57 @@ void Server::DidChange(const json& params) {
         log_("zorvane-format: didChange for a document that is not open: " + uri + "\n");
         return;
     }
-    for (const json& change : params.at("contentChanges")) {
-        std::string text = change.at("text").get<std::string>();
-        if (change.contains("range"))
-            documents_.Replace(uri, PositionOf(change["range"].at("start")),
-                               PositionOf(change["range"].at("end")), text, encoding_);
-        else
-            documents_.Replace(uri, std::move(text));
-    }
     pendingDiagnostics_.insert(uri);
+    // Every change is checked before any is applied. The client has made them all in its copy,
+    // so when one cannot be applied, the text kept here is no longer the client's.
+    struct Change {
+        std::optional<Range> range;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    try {
+        const json& list = params.at("contentChanges");
+        if (!list.is_array()) throw InvalidParams("contentChanges must be an array");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& change = list[i];
+            const std::string what = "contentChanges[" + std::to_string(i) + "]";
+            if (!change.is_object()) throw InvalidParams(what + " must be an object");
+            Change checked{std::nullopt, change.at("text").get<std::string>()};
+            if (change.contains("range"))
+                checked.range = ParseRange(change["range"], what + ".range");
+            changes.push_back(std::move(checked));
+        }
+    } catch (const std::exception& error) {
+        documents_.LoseStep(uri);
+        log_("zorvane-format: didChange of " + uri + " not applied: " + error.what() +
+             "; requests for it fail until the client sends its whole text\n");
+        return;
+    }
+    for (Change& change : changes) {
+        if (change.range)
+            documents_.Replace(uri, *change.range, change.text, encoding_);
+        else
+            documents_.Replace(uri, std::move(change.text));
+    }
 }
 
 const std::string& Server::Text(const json& params) const {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
     const std::string* text = documents_.Find(uri);
     if (!text) throw RequestError(kInvalidParams, "the document is not open: " + uri);
+    if (!documents_.InStep(uri))
+        throw RequestError(kRequestFailed,
+                           "a change the client sent for " + uri +
+                               " could not be applied, so the server no longer knows its text: "
+                               "send the whole text, or close and reopen the document");
     return *text;
 }
 
 FormatOptions Server::OptionsFor(const std::string& uri) const {
     FormatOptions format = options_.format;
     if (options_.projectSettings) {
+        // A URI that names no file fails the request (InvalidParams) rather than have a folder
+        // searched that it does not name.
         const auto path = PathOfUri(uri);
         const auto folder = path ? std::filesystem::path(*path).parent_path() : "";
         if (auto found = folder.empty() ? std::nullopt : FindProjectSettings(folder)) {
@@ -240,17 +280,20 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
 std::string Server::Formatting(const json& params, bool range) {
     const std::string& text = Text(params);
     const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
+    const LineIndex index(text);
     std::optional<LineRange> lines;
     if (range) {
-        const Position start = PositionOf(params.at("range").at("start"));
-        Position end = PositionOf(params.at("range").at("end"));
+        const ByteRange bytes =
+            OffsetsOf(ParseRange(params.at("range"), "range"), index, encoding_);
         // A range that ends at the start of a line does not take that line in.
-        if (end.character == 0 && end.line > start.line) --end.line;
-        if (end.line < start.line) return "[]";
-        lines = LineRange{start.line + 1, end.line + 1};
+        std::size_t last = bytes.end;
+        if (last > bytes.begin && (text[last - 1] == '\n' || text[last - 1] == '\r')) --last;
+        // The engine's lines, which a lone CR does not end.
+        const EngineLines engine(text, index, encoding_);
+        lines = LineRange{engine.LineOf(bytes.begin) + 1, engine.LineOf(last) + 1};
     }
     const std::string formatted = FormatInput(text, format, lines);
-    return EditsJson(LineEdits(text, formatted), LineIndex(text), encoding_);
+    return EditsJson(LineEdits(text, formatted), index, encoding_);
 }
 
 void Server::PublishPendingDiagnostics() {
@@ -258,17 +301,20 @@ void Server::PublishPendingDiagnostics() {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
         const LineIndex index(*text);
+        const EngineLines lines(*text, index, encoding_);
         json diagnostics = json::array();
-        for (const StructureReport& report : ReportStructure(*text)) {
-            const std::size_t line = report.line - 1;
-            const std::size_t width =
-                ColumnOf(index.Line(line), index.Line(line).size(), encoding_);
-            diagnostics.push_back({{"range",
-                                    {{"start", {{"line", line}, {"character", 0}}},
-                                     {"end", {{"line", line}, {"character", width}}}}},
-                                   {"severity", 3},
-                                   {"source", "zorvane-format"},
-                                   {"message", report.message}});
+        // A text out of step gets none: they would stand on lines the client may not have.
+        for (const StructureReport& report :
+             documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{}) {
+            const Position start = lines.At(report.line - 1, 0);
+            const Position end = lines.End(report.line - 1);
+            diagnostics.push_back(
+                {{"range",
+                  {{"start", {{"line", start.line}, {"character", start.character}}},
+                   {"end", {{"line", end.line}, {"character", end.character}}}}},
+                 {"severity", 3},
+                 {"source", "zorvane-format"},
+                 {"message", report.message}});
         }
         json message = {{"method", "textDocument/publishDiagnostics"}};
         message["params"] = {{"uri", uri}};
@@ -292,12 +338,13 @@ void Server::Respond(const json& id, json result) {
 }
 
 void Server::RespondWritten(const json& id, const std::string& result) {
-    // The keys in the order Send's would come out in.
-    std::string body = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
-    body.reserve(body.size() + result.size() + 1);
-    body += result;
-    body += '}';
-    write_(Frame(body));
+    // The keys in the order Send's would come out in; the result, which may be hundreds of MB,
+    // goes out as it is rather than copied into one message.
+    const std::string head = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+    write_("Content-Length: " + std::to_string(head.size() + result.size() + 1) + "\r\n\r\n" +
+           head);
+    write_(result);
+    write_("}");
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {

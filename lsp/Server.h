@@ -26,6 +26,8 @@ class Server {
     // Set once exit came: 0 after shutdown, 1 otherwise.
     std::optional<int> ExitCode() const { return exitCode_; }
     bool ShutDown() const { return shutDown_; }
+    // The bytes still to come for the message being read (see FrameReader::Awaited).
+    std::size_t AwaitedBytes() const { return reader_.Awaited(); }
 
     // Diagnostics wait until the client has been quiet for a moment; then these are published.
     bool DiagnosticsPending() const { return !pendingDiagnostics_.empty(); }

@@ -7,12 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(format plain ini)
+targets=(format plain ini lsp)
 
 bash scripts/deps.sh
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_GUI=OFF \
-      "-DZORVANE_DIRS=format;settings" >/dev/null
+      "-DZORVANE_DIRS=format;settings;cli" >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
@@ -28,6 +28,7 @@ for t in "${targets[@]}"; do
   if [ -d "fuzz/regressions/$t" ]; then cp "fuzz/regressions/$t"/* "$corpus"/; fi
   dict="fuzz/format.dict"
   [ "$t" = ini ] && dict="fuzz/ini.dict"
+  [ "$t" = lsp ] && dict="fuzz/lsp.dict"
   # A slow input is a finding too: the engine's cost must stay linear.
   "build-fuzz/bin/fuzz_$t" "$corpus" -dict="$dict" -max_total_time="$seconds" -timeout=10 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"build-fuzz/fuzz-$t.log" 2>&1 &

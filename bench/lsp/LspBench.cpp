@@ -1,6 +1,8 @@
 // The language server in-process, from the request's bytes to the answer's bytes: formatting a
-// 100,000-line document beside the command line's own pass on the same text (FormatInput), and
-// the diagnostics republished after an incremental change of one line.
+// 100,000-line document beside the command line's own pass on the same text (FormatInput), the
+// diagnostics republished after an incremental change of one line, and the document symbols of
+// a document of nothing but procedures at 1 and 10 times the size, whose time per MB stays flat
+// when their cost is linear (it grew with the square of their number).
 //
 // Run: build/bin/lsp_bench
 #include "cli/FormatInput.h"
@@ -71,7 +73,7 @@ struct Session {
     std::string out;
     Server server;
 
-    Session()
+    explicit Session(const std::string& document = Document())
         : server(
               Options(), [this](std::string_view bytes) { out.append(bytes); },
               [](std::string_view) {}) {
@@ -84,7 +86,7 @@ struct Session {
                                    {{"uri", kUri},
                                     {"languageId", "powerbasic"},
                                     {"version", 1},
-                                    {"text", Document()}}}}}}));
+                                    {"text", document}}}}}}));
         server.PublishPendingDiagnostics();
         out.clear();
     }
@@ -151,6 +153,26 @@ void BM_DiagnosticsAfterChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DiagnosticsAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentSymbolsPerMb(benchmark::State& state) {
+    std::string document;
+    for (int n = 0; n < 20'000 * state.range(0); ++n)
+        document += "SUB Step" + std::to_string(n) + "(BYVAL n AS LONG)\r\n  x = n\r\nEND SUB\r\n";
+    Session session(document);
+    const std::string request = Message({{"id", 2},
+                                         {"method", "textDocument/documentSymbol"},
+                                         {"params", {{"textDocument", {{"uri", kUri}}}}}});
+    for (auto _ : state) {
+        session.out.clear();
+        session.server.Receive(request);
+        benchmark::DoNotOptimize(session.out);
+    }
+    const double mb = static_cast<double>(document.size()) / (1 << 20);
+    state.counters["MB"] = mb;
+    state.counters["s_per_MB"] = benchmark::Counter(
+        mb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DocumentSymbolsPerMb)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

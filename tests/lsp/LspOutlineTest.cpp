@@ -91,6 +91,23 @@ TEST(LspSymbols, ColumnsCountUtf16UnitsOrBytes) {
     EXPECT_EQ(utf8[0]["range"], Range(0, 0, 1, 12));
 }
 
+TEST(LspSymbols, TheNameOfAnIndentedHeaderIsFoundWhereItStands) {
+    // Indentation counts; so does the lone CR of the first line (a line break to the protocol
+    // only) and the ü of the method's name, one UTF-16 unit of two bytes.
+    const std::string text = "' a\rb\n  \t CLASS Shape\n    METHOD \xC3\xBC()\n"
+                             "    END METHOD\nEND CLASS\n";
+    const json symbols = Ask("textDocument/documentSymbol", text);
+    ASSERT_EQ(symbols.size(), 1u) << symbols.dump();
+    EXPECT_EQ(symbols[0]["selectionRange"], Range(2, 10, 2, 15));
+    EXPECT_EQ(symbols[0]["range"], Range(2, 0, 5, 9));
+    ASSERT_EQ(symbols[0]["children"].size(), 1u);
+    EXPECT_EQ(symbols[0]["children"][0]["selectionRange"], Range(3, 11, 3, 12));
+    const json utf8 = Ask("textDocument/documentSymbol", text, true);
+    EXPECT_EQ(utf8[0]["children"][0]["selectionRange"], Range(3, 11, 3, 13));
+    EXPECT_EQ(Ask("textDocument/foldingRange", text),
+              json::parse(R"([{"startLine":2,"endLine":4}])"));
+}
+
 TEST(LspFolding, BlocksToTheLineBeforeTheirCloserAndCommentRuns) {
     const std::string text = "' one\n"          // 0
                              "' two\n"          // 1

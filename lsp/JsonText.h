@@ -1,0 +1,15 @@
+// JSON text written directly, for answers too large to build as a JSON value first: every
+// string and position as the JSON library would write it.
+#pragma once
+
+#include "lsp/Position.h"
+
+#include <string>
+#include <string_view>
+
+// text as a JSON string; bytes that are not well-formed UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+// {"character":C,"line":L}
+void AppendPosition(std::string& out, const Position& position);
+// {"end":{...},"start":{...}}
+void AppendRange(std::string& out, const Position& start, const Position& end);
