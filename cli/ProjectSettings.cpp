@@ -96,12 +96,6 @@ std::optional<std::string> SearchProjectSettings(const std::string& folder,
     }
 }
 
-std::optional<fs::path> FindProjectSettings(const fs::path& folder) {
-    std::optional<FoundSettings> found;
-    if (SearchProjectSettings(folder.string(), found) || !found) return std::nullopt;
-    return fs::path(found->path);
-}
-
 std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
                                            FormatOptions& format) {
     format = options.format;

@@ -21,9 +21,6 @@ struct FoundSettings {
 std::optional<std::string> SearchProjectSettings(const std::string& folder,
                                                  std::optional<FoundSettings>& found);
 
-// The same, a folder that cannot be searched ending the search with nothing found.
-std::optional<std::filesystem::path> FindProjectSettings(const std::filesystem::path& folder);
-
 // The formatting options for one input: the command line's, over those of the project file
 // found for it when the search is on (standard input searches from the folder of
 // --stdin-filename, or the current folder). Returns "PATH: reason" for a file that cannot be

@@ -262,9 +262,13 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
         // searched that it does not name.
         const auto path = PathOfUri(uri);
         const auto folder = path ? std::filesystem::path(*path).parent_path() : "";
-        if (auto found = folder.empty() ? std::nullopt : FindProjectSettings(folder)) {
+        std::optional<FoundSettings> found;
+        if (!folder.empty())
+            if (auto error = SearchProjectSettings(folder.string(), found))
+                throw RequestError(kRequestFailed, *error);
+        if (found) {
             format = FormatOptions{};
-            if (auto error = ReadProjectSettingsFile(found->string(), format))
+            if (auto error = ReadProjectSettingsFile(found->path, format, found->shown))
                 throw RequestError(kRequestFailed, *error);
         }
     }

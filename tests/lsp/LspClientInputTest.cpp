@@ -5,6 +5,7 @@
 #include "cli/FormatInput.h"
 #include "cli/ProjectSettings.h"
 #include "cli/RunTool.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,36 @@ TEST(LspClientInput, FileUrisFindTheSameProjectSettings) {
             << c.uri;
     }
     EXPECT_NE(Answer(answers, 10).dump().find("%00"), std::string::npos);
+}
+
+// As the command line does, a folder on the way up that cannot be searched fails the request and
+// names the folder, instead of a grandparent's settings being taken.
+TEST(LspClientInput, AFolderThatCannotBeSearchedFailsTheRequestNamingIt) {
+    const TempDir project;
+    project.Write(kProjectSettingsName, "[All]\nIndentSize=5\n"); // above x: never to be used
+    project.Write("x/sub/keep", "");
+    const std::filesystem::path x = std::filesystem::canonical(project.path() / "x");
+    const std::string uri = "file://" + (x / "sub/a.bas").string();
+    // Open to any user down to x, so that x is the first folder the search cannot enter.
+    std::filesystem::permissions(
+        project.path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+    std::filesystem::permissions(x, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_write);
+    std::multimap<std::string, json> answers;
+    {
+        const Unprivileged user;
+        answers = Answers(Initialize() + Open(uri, "IF a THEN\nb\nEND IF\n") + Formatting(1, uri) +
+                              ShutdownExit(2),
+                          {"--lsp"});
+    }
+    std::filesystem::permissions(x, std::filesystem::perms::owner_all);
+    const json answer = Answer(answers, 1);
+    EXPECT_EQ(ErrorCode(answer), -32803) << answer.dump();
+    EXPECT_NE(answer.dump().find(x.string() + ": cannot search the folder for .zorvane.ini"),
+              std::string::npos)
+        << answer.dump();
+    EXPECT_TRUE(Answer(answers, 2).contains("result"));
 }
 
 } // namespace
