@@ -19,12 +19,7 @@ fi
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/xcb-leaks.supp"
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 mkdir -p "$work/files"
 cp "$program" "$work/zorvane"
 secret="' 33 bytes the window never read"
@@ -35,17 +30,7 @@ chmod 0666 "$work/zorvane.ini"
 [ ${#as_user[@]} -eq 0 ] || chown 65534:65534 "$work/secret.bas"
 chmod 0200 "$work/secret.bas"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+start_display 1280x900x24
 
 # The id of the first window whose name matches the pattern, waiting up to 10 s for it.
 window() {
