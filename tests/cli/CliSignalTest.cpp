@@ -1,6 +1,7 @@
 // SIGINT, SIGTERM and SIGHUP during -i leave the file as it was or whole and new, and no
 // temporary file; a temporary left by a process that ended is removed by the next write.
 #include "RunTool.h"
+#include "support/EndedProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -110,15 +111,6 @@ TEST(CliSignal, ASignalWhileALinkedFileIsWrittenIntoWaitsUntilItIsWhole) {
         if (writingInto && run.exitCode == -1 && now == kFormatted) ++held;
     }
     EXPECT_GT(held, 0) << "no round's signal came while the file was written into";
-}
-
-// The id of a process that has ended.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return child;
 }
 
 TEST(CliSignal, TheNextWriteRemovesATemporaryOfAnEndedProcessOnly) {

@@ -2,6 +2,7 @@
 #include "fileio/AtomicWrite.h"
 #include "fileio/MappedFile.h"
 #include "fileio/ReadFile.h"
+#include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
@@ -451,15 +452,6 @@ TEST_F(FileLayer, AnAtomicWriteLeftBeforeItsCommitLeavesTheFileAndNoTemporary) {
     for (const char* piece : {"new ", "bytes"}) ASSERT_EQ(writer.Write(piece), std::nullopt);
     ASSERT_EQ(writer.Commit(), std::nullopt);
     EXPECT_EQ(Get(File("a.bas")), "new bytes");
-}
-
-// The id of a process that has ended.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return child;
 }
 
 ino_t Inode(const std::string& path) {
