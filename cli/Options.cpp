@@ -1,8 +1,8 @@
 #include "cli/Options.h"
 
-#include "cli/SettingsFile.h"
-#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
+#include "frontend/SettingsFile.h"
+#include "frontend/StandardOutput.h"
 
 #include <CLI/CLI.hpp>
 
@@ -138,16 +138,6 @@ std::optional<std::string> MergeSettingsFile(const FormatOptionsGiven& given,
 }
 
 } // namespace
-
-void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
-                   FormatOptions& target) {
-    if (given.IndentSize) target.IndentSize = commandLine.IndentSize;
-    if (given.maxB) target.maxB = commandLine.maxB;
-    if (given.procB) target.procB = commandLine.procB;
-    if (given.CommentPad) target.CommentPad = commandLine.CommentPad;
-    if (given.ManageBlankLines) target.ManageBlankLines = commandLine.ManageBlankLines;
-    if (given.StdComment) target.StdComment = commandLine.StdComment;
-}
 
 std::string LineRangeProblem(std::string_view text, LineRange* parsed) {
     const auto colon = text.find(':');

@@ -1,9 +1,9 @@
 #include "lsp/Server.h"
 
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
-#include "cli/SettingsFile.h"
 #include "format/Structure.h"
+#include "frontend/FormatInput.h"
+#include "frontend/ProjectSettings.h"
+#include "frontend/SettingsFile.h"
 #include "lsp/EditsJson.h"
 #include "lsp/EngineLines.h"
 #include "lsp/FileUri.h"
@@ -68,7 +68,7 @@ void ApplyInitializationOptions(const json& given, FormatOptions& options) {
 
 } // namespace
 
-Server::Server(CliOptions options, Output write, Output log)
+Server::Server(FrontEndOptions options, Output write, Output log)
     : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {}
 
 void Server::Receive(std::string_view bytes) {

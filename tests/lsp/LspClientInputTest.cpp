@@ -2,9 +2,9 @@
 // ranges out of bounds or malformed, headers and lengths the framing must survive, and file:
 // URIs in all the forms RFC 8089 allows.
 #include "LspClient.h"
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
 #include "cli/RunTool.h"
+#include "frontend/FormatInput.h"
+#include "frontend/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
