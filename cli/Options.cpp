@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include "bytes/Ascii.h"
+
 #include "fileio/Descriptor.h"
 #include "frontend/SettingsFile.h"
 #include "frontend/StandardOutput.h"
@@ -107,13 +109,9 @@ std::string LineNumberProblem(std::string_view text, std::size_t& value) {
            std::to_string(std::numeric_limits<std::size_t>::max());
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string NormalizeExtension(std::string ext) {
     if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), AsciiLower);
+    std::transform(ext.begin(), ext.end(), ext.begin(), LowerAscii);
     return ext;
 }
 
@@ -164,7 +162,7 @@ bool HasSourceExtension(std::string_view name, const std::vector<std::string>& e
         const auto tail = name.substr(name.size() - ext.size());
         if (name[name.size() - ext.size() - 1] != '.') continue;
         if (std::equal(tail.begin(), tail.end(), ext.begin(),
-                       [](char a, char b) { return AsciiLower(a) == b; }))
+                       [](char a, char b) { return LowerAscii(a) == b; }))
             return true;
     }
     return false;

@@ -1,15 +1,22 @@
 #include "lsp/Position.h"
 
+#include "bytes/Utf8.h"
+
 #include <algorithm>
 
 namespace {
 
-// The length of the UTF-8 sequence that starts with lead; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+// The bytes of the character at line[i] and its UTF-16 units: a byte that starts no well-formed
+// sequence is one unit, as the replacement character a client shows for it.
+struct Character {
+    std::size_t bytes = 1;
+    std::size_t units = 1;
+};
+
+Character CharacterAt(std::string_view line, std::size_t i) {
+    const std::size_t length = Utf8Length(line, i);
+    if (length == 0) return {};
+    return {length, Utf16Units(length)};
 }
 
 } // namespace
@@ -53,9 +60,9 @@ std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding 
     if (encoding == PositionEncoding::Utf8) return bytes;
     std::size_t units = 0;
     for (std::size_t i = 0; i < bytes && i < line.size();) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
-        units += n == 4 ? 2 : 1;
-        i += n;
+        const Character c = CharacterAt(line, i);
+        units += c.units;
+        i += c.bytes;
     }
     return units;
 }
@@ -70,9 +77,9 @@ std::size_t BytesOfColumn(std::string_view line, std::size_t column, PositionEnc
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < line.size() && units < column) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
-        units += n == 4 ? 2 : 1;
-        i = std::min(line.size(), i + n);
+        const Character c = CharacterAt(line, i);
+        units += c.units;
+        i += c.bytes;
     }
     return i;
 }

@@ -22,6 +22,36 @@ TEST(Position, ColumnsOfNonAsciiText) {
     EXPECT_EQ(BytesOfColumn(line, 99, PositionEncoding::Utf16), line.size());
 }
 
+// A byte that starts no well-formed sequence is one unit, as the replacement character a client
+// shows for it, and never swallows the bytes after it.
+TEST(Position, AByteThatStartsNoCharacterIsOneUnit) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::size_t bytes, utf16;
+    } cases[] = {
+        {"a lead byte before ASCII",
+         "\xF0"
+         "abc",
+         4, 4},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         3, 3},
+        {"a surrogate",
+         "\xED\xA0\x80"
+         "x",
+         4, 4},
+        {"an overlong form", "\xC0\xAF\xC3\xBC", 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColumnOf(c.line, c.bytes, PositionEncoding::Utf16), c.utf16);
+        EXPECT_EQ(BytesOfColumn(c.line, c.utf16, PositionEncoding::Utf16), c.bytes);
+        EXPECT_EQ(BytesOfColumn(c.line, 1, PositionEncoding::Utf16), 1u) << "the byte alone";
+    }
+}
+
 TEST(Position, LinesEndAtEveryBreakTheProtocolCounts) {
     const LineIndex index("a\r\nbb\ncc\rd");
     ASSERT_EQ(index.Count(), 4u);
