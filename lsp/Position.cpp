@@ -48,10 +48,15 @@ std::size_t LineIndex::Offset(const Position& position, PositionEncoding encodin
            BytesOfColumn(Line(position.line), position.character, encoding);
 }
 
-Position LineIndex::At(std::size_t offset, PositionEncoding encoding) const {
+std::size_t LineIndex::LineOf(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    const std::size_t line = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+Position LineIndex::At(std::size_t offset, PositionEncoding encoding) const {
+    offset = std::min(offset, text_.size());
+    const std::size_t line = LineOf(offset);
     const std::string_view text = Line(line);
     return {line, ColumnOf(text, std::min(offset - starts_[line], text.size()), encoding)};
 }
