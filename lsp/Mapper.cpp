@@ -3,11 +3,8 @@
 #include <algorithm>
 
 Mapper::Mapper(std::string_view text, PositionEncoding encoding)
-    : encoding_(encoding), text_(text), index_(text) {
     // Each LF ends a line for both; only a lone CR adds a protocol line.
-    const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    sameLines_ = index_.Count() == lineFeeds + 1;
-}
+    : encoding_(encoding), text_(text), index_(text), sameLines_(!index_.HasLoneCr()) {}
 
 const std::vector<LineSpan>& Mapper::Spans() const {
     if (spans_.empty()) spans_ = SplitLineSpans(text_);
@@ -34,9 +31,7 @@ std::size_t Mapper::EngineLineOf(std::size_t offset) const {
 
 std::size_t Mapper::EngineOffset(std::size_t line, std::size_t column) const {
     line = std::min(line, EngineLineCount() - 1);
-    if (sameLines_) {
-        return index_.Start(line) + std::min(column, index_.Line(line).size());
-    }
+    if (sameLines_) return index_.Start(line) + std::min(column, index_.Line(line).size());
     const LineSpan& span = Spans()[line];
     return span.begin + std::min(column, span.end - span.begin);
 }

@@ -25,7 +25,10 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
     starts_.push_back(0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            else
+                loneCr_ = true;
             starts_.push_back(i + 1);
         } else if (text[i] == '\n') {
             starts_.push_back(i + 1);

@@ -28,10 +28,13 @@ class LineIndex {
     std::size_t Start(std::size_t line) const { return starts_[line]; }
     // The line that holds a byte offset (clamped to the text).
     std::size_t LineOf(std::size_t offset) const;
+    // Some line ends at a lone CR.
+    bool HasLoneCr() const { return loneCr_; }
 
   private:
     std::string_view text_;
     std::vector<std::size_t> starts_;
+    bool loneCr_ = false;
 };
 
 // The columns of a line's first bytes, and the byte a column falls on (a column inside a
