@@ -1,8 +1,10 @@
 #include "cli/Options.h"
 
-#include "cli/SettingsFile.h"
-#include "cli/StandardOutput.h"
+#include "bytes/Ascii.h"
+
 #include "fileio/Descriptor.h"
+#include "frontend/SettingsFile.h"
+#include "frontend/StandardOutput.h"
 
 #include <CLI/CLI.hpp>
 
@@ -107,13 +109,9 @@ std::string LineNumberProblem(std::string_view text, std::size_t& value) {
            std::to_string(std::numeric_limits<std::size_t>::max());
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string NormalizeExtension(std::string ext) {
     if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), AsciiLower);
+    std::transform(ext.begin(), ext.end(), ext.begin(), LowerAscii);
     return ext;
 }
 
@@ -138,16 +136,6 @@ std::optional<std::string> MergeSettingsFile(const FormatOptionsGiven& given,
 }
 
 } // namespace
-
-void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
-                   FormatOptions& target) {
-    if (given.IndentSize) target.IndentSize = commandLine.IndentSize;
-    if (given.maxB) target.maxB = commandLine.maxB;
-    if (given.procB) target.procB = commandLine.procB;
-    if (given.CommentPad) target.CommentPad = commandLine.CommentPad;
-    if (given.ManageBlankLines) target.ManageBlankLines = commandLine.ManageBlankLines;
-    if (given.StdComment) target.StdComment = commandLine.StdComment;
-}
 
 std::string LineRangeProblem(std::string_view text, LineRange* parsed) {
     const auto colon = text.find(':');
@@ -174,7 +162,7 @@ bool HasSourceExtension(std::string_view name, const std::vector<std::string>& e
         const auto tail = name.substr(name.size() - ext.size());
         if (name[name.size() - ext.size() - 1] != '.') continue;
         if (std::equal(tail.begin(), tail.end(), ext.begin(),
-                       [](char a, char b) { return AsciiLower(a) == b; }))
+                       [](char a, char b) { return LowerAscii(a) == b; }))
             return true;
     }
     return false;

@@ -1,7 +1,7 @@
 // The command line of zorvane-format: what to read, what to do with the result, engine options.
 #pragma once
 
-#include "format/Format.h"
+#include "frontend/FrontEndOptions.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,39 +16,16 @@ enum class OutputMode {
     Diff,    // unified diff of files that would change
 };
 
-// Lines first to last, counted from 1, both included.
-struct LineRange {
-    std::size_t first = 1;
-    std::size_t last = 1;
-};
-
-// The formatting options the command line gave: they win over any settings file.
-struct FormatOptionsGiven {
-    bool IndentSize = false;
-    bool maxB = false;
-    bool procB = false;
-    bool CommentPad = false;
-    bool ManageBlankLines = false;
-    bool StdComment = false;
-};
-
-// target with every option the command line gave taken from commandLine.
-void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
-                   FormatOptions& target);
-
-struct CliOptions {
+// The command line: the options of every front end, and those of the command line alone.
+struct CliOptions : FrontEndOptions {
     std::vector<std::string> paths;      // empty: standard input; "-" also names it
     std::vector<std::string> extensions; // lower case, without the dot
     OutputMode mode = OutputMode::Print;
-    FormatOptions format;
     std::optional<LineRange> lines;
     unsigned jobs = 1;
-    FormatOptionsGiven given;
-    bool projectSettings = true; // look for .zorvane.ini (neither --settings nor --no-config)
-    std::string stdinFilename;   // --stdin-filename: where standard input belongs, its name
-    bool structure = false;      // --structure: report unbalanced blocks instead of formatting
-    bool settingsFile = false;   // --settings was given: its keys and the options win
-    bool lsp = false;            // --lsp: serve the Language Server Protocol on standard input
+    std::string stdinFilename; // --stdin-filename: where standard input belongs, its name
+    bool structure = false;    // --structure: report unbalanced blocks instead of formatting
+    bool lsp = false;          // --lsp: serve the Language Server Protocol on standard input
 };
 
 // Either the options to run with, or the exit code to end with at once (help, version, usage

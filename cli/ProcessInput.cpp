@@ -1,12 +1,12 @@
 #include "cli/ProcessInput.h"
 
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
+#include "cli/InputSettings.h"
 #include "cli/UnifiedDiff.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/Descriptor.h"
 #include "fileio/MappedFile.h"
 #include "fileio/ReadFile.h"
+#include "frontend/FormatInput.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 
 #include "cli/InputFiles.h"
 #include "cli/Options.h"
-#include "cli/StandardOutput.h"
+#include "frontend/StandardOutput.h"
 
 #include <string>
 

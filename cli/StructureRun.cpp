@@ -1,10 +1,10 @@
 #include "cli/StructureRun.h"
 
 #include "cli/InputFiles.h"
-#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
 #include "fileio/ReadFile.h"
 #include "format/Structure.h"
+#include "frontend/StandardOutput.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "cli/UnifiedDiff.h"
 
-#include "cli/EditScript.h"
-#include "cli/LineTable.h"
+#include "frontend/EditScript.h"
+#include "frontend/LineTable.h"
 
 #include <algorithm>
 #include <charconv>

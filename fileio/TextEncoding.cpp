@@ -1,5 +1,7 @@
 #include "fileio/TextEncoding.h"
 
+#include "bytes/Utf8.h"
+
 #include <array>
 
 namespace {
@@ -60,10 +62,6 @@ int ByteOfCharacter(char32_t c) {
     return -1;
 }
 
-bool IsContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
-
 // The well-formed UTF-8 sequence at text[i] (i < size): its length and character, or length 0
 // when the bytes there start none.
 struct Sequence {
@@ -72,36 +70,13 @@ struct Sequence {
 };
 
 Sequence SequenceAt(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return {1, lead};
-    std::size_t length = 0;
-    char32_t c = 0;
-    // The second byte's range rules out overlong forms, surrogates and what lies past U+10FFFF.
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {};
-    }
-    if (i + length > text.size()) return {};
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (second < low || second > high) return {};
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if (!IsContinuation(b)) return {};
-        c = (c << 6) | (b & 0x3F);
-    }
+    const std::size_t length = Utf8Length(text, i);
+    if (length == 0) return {};
+    // The lead byte's payload bits, then six from each continuation byte.
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(text[i]) & kLeadBits[length];
+    for (std::size_t k = 1; k < length; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     return {length, c};
 }
 

@@ -1,6 +1,8 @@
 // Line splitting shared by every pass of the engine.
 #pragma once
 
+#include "bytes/Ascii.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -16,10 +18,6 @@ inline bool IsLfOnly(std::string_view eol) {
 
 inline bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
-}
-
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
 // Removes leading spaces and tabs and trailing spaces and tabs (and CR bytes when lfOnly).

@@ -11,7 +11,7 @@
 // same options and lines); a broken position or range is an InvalidParams error, and a document
 // whose change could not be applied is refused until the client sends it whole; shutdown is
 // still answered.
-#include "cli/FormatInput.h"
+#include "frontend/FormatInput.h"
 #include "fuzz/FuzzCheck.h"
 #include "lsp/Server.h"
 
@@ -158,7 +158,7 @@ class Session {
     Session()
         : server_(
               [] {
-                  CliOptions options;
+                  FrontEndOptions options;
                   options.projectSettings = false;
                   return options;
               }(),

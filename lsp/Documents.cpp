@@ -1,5 +1,7 @@
 #include "lsp/Documents.h"
 
+#include "lsp/Mapper.h"
+
 const std::string* Documents::Find(const std::string& uri) const {
     const auto found = texts_.find(uri);
     return found == texts_.end() ? nullptr : &found->second.text;
@@ -17,7 +19,7 @@ bool Documents::Replace(const std::string& uri, const Range& range, std::string_
     const auto found = texts_.find(uri);
     if (found == texts_.end()) return false;
     std::string& document = found->second.text;
-    const ByteRange bytes = OffsetsOf(range, LineIndex(document), encoding);
+    const ByteRange bytes = Mapper(document, encoding).OffsetsOf(range);
     document.replace(bytes.begin, bytes.end - bytes.begin, text);
     return true;
 }

@@ -2,8 +2,7 @@
 
 #include "lsp/JsonText.h"
 
-std::string EditsJson(const std::vector<LineEdit>& edits, const LineIndex& index,
-                      PositionEncoding encoding) {
+std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper) {
     std::size_t size = 2;
     for (const LineEdit& edit : edits) size += edit.text.size() + 96;
     std::string out;
@@ -14,7 +13,7 @@ std::string EditsJson(const std::vector<LineEdit>& edits, const LineIndex& index
         out += "{\"newText\":";
         AppendJsonString(out, edit.text);
         out += ",\"range\":";
-        AppendRange(out, index.At(edit.begin, encoding), index.At(edit.end, encoding));
+        AppendRange(out, mapper.PositionOf(edit.begin), mapper.PositionOf(edit.end));
         out += '}';
     }
     out += ']';

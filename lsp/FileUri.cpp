@@ -1,5 +1,6 @@
 #include "lsp/FileUri.h"
 
+#include "bytes/Ascii.h"
 #include "lsp/InvalidParams.h"
 
 #include <filesystem>
@@ -16,8 +17,7 @@ int HexValue(char c) {
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "lsp/Framing.h"
 
+#include "bytes/Ascii.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -10,15 +12,11 @@ namespace {
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 constexpr std::size_t kHeaderTailBytes = 4 * 1024;
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Where name (lower case) starts in text, any letter case, or npos.
 std::size_t FindNoCase(std::string_view text, std::string_view name) {
     for (std::size_t at = 0; at + name.size() <= text.size(); ++at) {
         std::size_t i = 0;
-        while (i < name.size() && Lower(text[at + i]) == name[i]) ++i;
+        while (i < name.size() && LowerAscii(text[at + i]) == name[i]) ++i;
         if (i == name.size()) return at;
     }
     return std::string_view::npos;

@@ -1,8 +1,8 @@
 #include "lsp/OutlineAnswers.h"
 
 #include "format/Outline.h"
-#include "lsp/EngineLines.h"
 #include "lsp/JsonText.h"
+#include "lsp/Mapper.h"
 
 #include <vector>
 
@@ -30,17 +30,16 @@ int SymbolKind(BlockKind kind) {
 
 std::string FoldingRanges(std::string_view text) {
     const Outline outline = BuildOutline(text);
-    const LineIndex index(text);
     // Folding ranges count whole lines, in which the encoding plays no part.
-    const EngineLines lines(text, index, PositionEncoding::Utf8);
+    const Mapper lines(text, PositionEncoding::Utf8);
     std::string out = "[";
     auto add = [&](std::size_t first, std::size_t last, bool comment) {
         if (out.size() > 1) out += ',';
         out += "{\"endLine\":";
-        out += std::to_string(lines.End(last).line);
+        out += std::to_string(lines.EngineEnd(last).line);
         if (comment) out += ",\"kind\":\"comment\"";
         out += ",\"startLine\":";
-        out += std::to_string(lines.At(first, 0).line);
+        out += std::to_string(lines.EngineAt(first, 0).line);
         out += '}';
     };
     for (const OutlineBlock& block : outline.blocks) {
@@ -54,8 +53,7 @@ std::string FoldingRanges(std::string_view text) {
 
 std::string DocumentSymbols(std::string_view text, PositionEncoding encoding) {
     const Outline outline = BuildOutline(text);
-    const LineIndex index(text);
-    const EngineLines lines(text, index, encoding);
+    const Mapper lines(text, encoding);
     const auto& blocks = outline.blocks;
     auto isSymbol = [&](std::size_t b) {
         return SymbolKind(blocks[b].kind) != 0 && !blocks[b].name.empty();
@@ -76,10 +74,10 @@ std::string DocumentSymbols(std::string_view text, PositionEncoding encoding) {
         out += ",\"name\":";
         AppendJsonString(out, block.name);
         out += ",\"range\":";
-        AppendRange(out, lines.At(block.first, 0), lines.End(block.last));
+        AppendRange(out, lines.EngineAt(block.first, 0), lines.EngineEnd(block.last));
         out += ",\"selectionRange\":";
-        AppendRange(out, lines.At(block.first, block.nameBegin),
-                    lines.At(block.first, block.nameEnd));
+        AppendRange(out, lines.EngineAt(block.first, block.nameBegin),
+                    lines.EngineAt(block.first, block.nameEnd));
         out += '}';
         open.pop_back();
         hasChild.pop_back();

@@ -1,15 +1,22 @@
 #include "lsp/Position.h"
 
+#include "bytes/Utf8.h"
+
 #include <algorithm>
 
 namespace {
 
-// The length of the UTF-8 sequence that starts with lead; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+// The bytes of the character at line[i] and its UTF-16 units: a byte that starts no well-formed
+// sequence is one unit, as the replacement character a client shows for it.
+struct Character {
+    std::size_t bytes = 1;
+    std::size_t units = 1;
+};
+
+Character CharacterAt(std::string_view line, std::size_t i) {
+    const std::size_t length = Utf8Length(line, i);
+    if (length == 0) return {};
+    return {length, Utf16Units(length)};
 }
 
 } // namespace
@@ -18,7 +25,10 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
     starts_.push_back(0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            else
+                loneCr_ = true;
             starts_.push_back(i + 1);
         } else if (text[i] == '\n') {
             starts_.push_back(i + 1);
@@ -41,10 +51,15 @@ std::size_t LineIndex::Offset(const Position& position, PositionEncoding encodin
            BytesOfColumn(Line(position.line), position.character, encoding);
 }
 
-Position LineIndex::At(std::size_t offset, PositionEncoding encoding) const {
+std::size_t LineIndex::LineOf(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    const std::size_t line = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+Position LineIndex::At(std::size_t offset, PositionEncoding encoding) const {
+    offset = std::min(offset, text_.size());
+    const std::size_t line = LineOf(offset);
     const std::string_view text = Line(line);
     return {line, ColumnOf(text, std::min(offset - starts_[line], text.size()), encoding)};
 }
@@ -53,9 +68,9 @@ std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding 
     if (encoding == PositionEncoding::Utf8) return bytes;
     std::size_t units = 0;
     for (std::size_t i = 0; i < bytes && i < line.size();) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
-        units += n == 4 ? 2 : 1;
-        i += n;
+        const Character c = CharacterAt(line, i);
+        units += c.units;
+        i += c.bytes;
     }
     return units;
 }
@@ -70,9 +85,9 @@ std::size_t BytesOfColumn(std::string_view line, std::size_t column, PositionEnc
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < line.size() && units < column) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(line[i]));
-        units += n == 4 ? 2 : 1;
-        i = std::min(line.size(), i + n);
+        const Character c = CharacterAt(line, i);
+        units += c.units;
+        i += c.bytes;
     }
     return i;
 }

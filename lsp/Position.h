@@ -23,12 +23,18 @@ class LineIndex {
     std::size_t Offset(const Position& position, PositionEncoding encoding) const;
     // The position of a byte offset (at a line start or inside a line).
     Position At(std::size_t offset, PositionEncoding encoding) const;
-    // The line's bytes without its break.
+    // The line's bytes without its break, and the offset it starts at.
     std::string_view Line(std::size_t line) const;
+    std::size_t Start(std::size_t line) const { return starts_[line]; }
+    // The line that holds a byte offset (clamped to the text).
+    std::size_t LineOf(std::size_t offset) const;
+    // Some line ends at a lone CR.
+    bool HasLoneCr() const { return loneCr_; }
 
   private:
     std::string_view text_;
     std::vector<std::size_t> starts_;
+    bool loneCr_ = false;
 };
 
 // The columns of a line's first bytes, and the byte a column falls on (a column inside a

@@ -41,8 +41,3 @@ Range ParseRange(const nlohmann::json& value, const std::string& what) {
         throw InvalidParams(what + " starts after its end");
     return range;
 }
-
-ByteRange OffsetsOf(const Range& range, const LineIndex& index, PositionEncoding encoding) {
-    // Offset is monotonic in the position, so a start not after the end stays so.
-    return {index.Offset(range.start, encoding), index.Offset(range.end, encoding)};
-}

@@ -21,9 +21,8 @@ Position ParsePosition(const nlohmann::json& value, const std::string& what);
 // A Range whose start does not come after its end.
 Range ParseRange(const nlohmann::json& value, const std::string& what);
 
-// The byte offsets of a checked range in the text index indexes, clamped to the text.
+// Byte offsets into a text, begin not after end.
 struct ByteRange {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
-ByteRange OffsetsOf(const Range& range, const LineIndex& index, PositionEncoding encoding);

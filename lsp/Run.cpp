@@ -1,5 +1,5 @@
-#include "cli/StandardOutput.h"
 #include "fileio/Descriptor.h"
+#include "frontend/StandardOutput.h"
 #include "lsp/Server.h"
 
 #include <poll.h>
@@ -16,7 +16,7 @@ constexpr int kDiagnosticsDelayMs = 30;
 
 } // namespace
 
-int RunServer(const CliOptions& options, int in, int out) {
+int RunServer(const FrontEndOptions& options, int in, int out) {
     // A client that goes away ends the session through a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     int outputError = 0;

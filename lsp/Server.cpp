@@ -1,16 +1,18 @@
 #include "lsp/Server.h"
 
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
-#include "cli/SettingsFile.h"
 #include "format/Structure.h"
+#include "frontend/FormatInput.h"
+#include "frontend/ProjectSettings.h"
+#include "frontend/SettingsFile.h"
 #include "lsp/EditsJson.h"
-#include "lsp/EngineLines.h"
 #include "lsp/FileUri.h"
+#include "lsp/Mapper.h"
 #include "lsp/OutlineAnswers.h"
 #include "lsp/RangeParams.h"
 #include "lsp/TextEdits.h"
 
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -66,9 +68,32 @@ void ApplyInitializationOptions(const json& given, FormatOptions& options) {
     flag("standardizeComments", options.StdComment);
 }
 
+// The structure report's message with every "line N" it quotes (an engine line, from 1) turned
+// into the line the client shows, which a lone CR before it moves down.
+std::string WithClientLines(const std::string& message, const Mapper& lines) {
+    static constexpr std::string_view kLine = "line ";
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = message.find(kLine); at != std::string::npos;
+         at = message.find(kLine, at + 1)) {
+        if (at > 0 && std::isalnum(static_cast<unsigned char>(message[at - 1]))) continue;
+        const char* digits = message.data() + at + kLine.size();
+        std::size_t engineLine = 0;
+        const auto [end, error] =
+            std::from_chars(digits, message.data() + message.size(), engineLine);
+        if (error != std::errc() || engineLine == 0) continue;
+        out.append(message, copied, static_cast<std::size_t>(digits - message.data()) - copied);
+        out += std::to_string(lines.EngineAt(engineLine - 1, 0).line + 1);
+        copied = static_cast<std::size_t>(end - message.data());
+    }
+    if (copied == 0) return message;
+    out.append(message, copied);
+    return out;
+}
+
 } // namespace
 
-Server::Server(CliOptions options, Output write, Output log)
+Server::Server(FrontEndOptions options, Output write, Output log)
     : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {}
 
 void Server::Receive(std::string_view bytes) {
@@ -284,41 +309,38 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
 std::string Server::Formatting(const json& params, bool range) {
     const std::string& text = Text(params);
     const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
-    const LineIndex index(text);
+    const Mapper mapper(text, encoding_);
     std::optional<LineRange> lines;
     if (range) {
-        const ByteRange bytes =
-            OffsetsOf(ParseRange(params.at("range"), "range"), index, encoding_);
+        const ByteRange bytes = mapper.OffsetsOf(ParseRange(params.at("range"), "range"));
         // A range that ends at the start of a line does not take that line in.
         std::size_t last = bytes.end;
         if (last > bytes.begin && (text[last - 1] == '\n' || text[last - 1] == '\r')) --last;
         // The engine's lines, which a lone CR does not end.
-        const EngineLines engine(text, index, encoding_);
-        lines = LineRange{engine.LineOf(bytes.begin) + 1, engine.LineOf(last) + 1};
+        lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
     const std::string formatted = FormatInput(text, format, lines);
-    return EditsJson(LineEdits(text, formatted), index, encoding_);
+    return EditsJson(LineEdits(text, formatted), mapper);
 }
 
 void Server::PublishPendingDiagnostics() {
     for (const std::string& uri : pendingDiagnostics_) {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
-        const LineIndex index(*text);
-        const EngineLines lines(*text, index, encoding_);
+        const Mapper lines(*text, encoding_);
         json diagnostics = json::array();
         // A text out of step gets none: they would stand on lines the client may not have.
         for (const StructureReport& report :
              documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{}) {
-            const Position start = lines.At(report.line - 1, 0);
-            const Position end = lines.End(report.line - 1);
+            const Position start = lines.EngineAt(report.line - 1, 0);
+            const Position end = lines.EngineEnd(report.line - 1);
             diagnostics.push_back(
                 {{"range",
                   {{"start", {{"line", start.line}, {"character", start.character}}},
                    {"end", {{"line", end.line}, {"character", end.character}}}}},
                  {"severity", 3},
                  {"source", "zorvane-format"},
-                 {"message", report.message}});
+                 {"message", WithClientLines(report.message, lines)}});
         }
         json message = {{"method", "textDocument/publishDiagnostics"}};
         message["params"] = {{"uri", uri}};

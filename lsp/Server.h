@@ -2,7 +2,7 @@
 // by the formatting engine.
 #pragma once
 
-#include "cli/Options.h"
+#include "frontend/FrontEndOptions.h"
 #include "lsp/Documents.h"
 #include "lsp/Framing.h"
 #include "lsp/Position.h"
@@ -19,7 +19,7 @@ class Server {
   public:
     // write gets every outgoing message with its header; log gets lines for standard error.
     using Output = std::function<void(std::string_view)>;
-    Server(CliOptions options, Output write, Output log);
+    Server(FrontEndOptions options, Output write, Output log);
 
     // Bytes from the client, in any pieces.
     void Receive(std::string_view bytes);
@@ -55,7 +55,7 @@ class Server {
     void RespondWritten(const json& id, const std::string& result);
     void Fail(const json& id, int code, const std::string& message);
 
-    CliOptions options_;
+    FrontEndOptions options_;
     Output write_;
     Output log_;
     FrameReader reader_;
@@ -69,4 +69,4 @@ class Server {
 };
 
 // Serves the client on in and out until exit or the end of in; returns the exit status.
-int RunServer(const CliOptions& options, int in, int out);
+int RunServer(const FrontEndOptions& options, int in, int out);

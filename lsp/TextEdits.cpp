@@ -1,6 +1,6 @@
 #include "lsp/TextEdits.h"
 
-#include "cli/LineDiff.h"
+#include "frontend/LineDiff.h"
 
 #include <algorithm>
 

@@ -1,10 +1,12 @@
 // The settings record and its load and save through the INI file.
 #include "settings/Settings.h"
 
+#include "bytes/Utf8.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/ReadFile.h"
 #include "settings/IniDocument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -85,27 +87,14 @@ std::string CustomColorKey(int i) {
     return key;
 }
 
-size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead < 0xE0) return 2;
-    if (lead >= 0xE0 && lead < 0xF0) return 3;
-    if (lead >= 0xF0 && lead < 0xF5) return 4;
-    return 1;
-}
-
 // Cuts UTF-8 text to at most maxUnits UTF-16 units without splitting a character. A byte that
 // starts no valid sequence counts as one unit, as its replacement character would.
 std::string CutToUtf16Units(std::string_view text, size_t maxUnits) {
     size_t units = 0;
     size_t i = 0;
     while (i < text.size()) {
-        size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
-        for (size_t k = 1; k < length; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        const size_t needed = length == 4 ? 2 : 1; // a surrogate pair
+        const size_t length = std::max<size_t>(Utf8Length(text, i), 1);
+        const size_t needed = Utf16Units(length);
         if (units + needed > maxUnits) break;
         units += needed;
         i += length;

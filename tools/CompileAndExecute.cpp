@@ -1,4 +1,5 @@
 #include "tools/CompileAndExecute.h"
+#include "bytes/Ascii.h"
 
 #include "fileio/ReadFile.h"
 #include "settings/Settings.h"
@@ -187,9 +188,7 @@ QStringList CompilerArguments(const std::string& includeFolder, const std::strin
 
 bool LogShowsErrors(std::string_view log) {
     std::string lower(log);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
     return lower.find("error ") != std::string::npos;
 }
 

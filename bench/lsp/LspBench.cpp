@@ -5,7 +5,7 @@
 // when their cost is linear (it grew with the square of their number).
 //
 // Run: build/bin/lsp_bench
-#include "cli/FormatInput.h"
+#include "frontend/FormatInput.h"
 #include "lsp/Server.h"
 
 #include <benchmark/benchmark.h>
@@ -91,8 +91,8 @@ struct Session {
         out.clear();
     }
 
-    static CliOptions Options() {
-        CliOptions options;
+    static FrontEndOptions Options() {
+        FrontEndOptions options;
         options.projectSettings = false;
         return options;
     }

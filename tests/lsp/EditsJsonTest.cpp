@@ -39,7 +39,7 @@ TEST(EditsJson, ReadsBackAsTheObjectBuiltArray) {
         const std::vector<LineEdit> edits = LineEdits(c.before, c.after);
         const LineIndex index(c.before);
         for (const auto encoding : {PositionEncoding::Utf8, PositionEncoding::Utf16}) {
-            const std::string written = EditsJson(edits, index, encoding);
+            const std::string written = EditsJson(edits, Mapper(c.before, encoding));
             const json expected = ObjectBuilt(edits, index, encoding);
             EXPECT_EQ(json::parse(written), expected) << c.after;
             // Byte for byte as the library writes the same array.
@@ -70,7 +70,7 @@ TEST(EditsJson, NewTextIsEscapedAsTheLibraryEscapesIt) {
     for (const std::string& text : texts) {
         const std::vector<LineEdit> edits = {{0, 2, text}};
         const json expected = ObjectBuilt(edits, index, PositionEncoding::Utf8);
-        EXPECT_EQ(EditsJson(edits, index, PositionEncoding::Utf8),
+        EXPECT_EQ(EditsJson(edits, Mapper("x\n", PositionEncoding::Utf8)),
                   expected.dump(-1, ' ', false, json::error_handler_t::replace))
             << text;
     }

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-CliOptions NoConfig() {
-    CliOptions options;
+FrontEndOptions NoConfig() {
+    FrontEndOptions options;
     options.projectSettings = false;
     return options;
 }
 
-LspClient::LspClient(CliOptions options)
+LspClient::LspClient(FrontEndOptions options)
     : server_(
           std::move(options),
           [this](std::string_view bytes) {

@@ -12,11 +12,11 @@
 using nlohmann::json;
 
 // Options with no project settings search, as a session started with --no-config.
-CliOptions NoConfig();
+FrontEndOptions NoConfig();
 
 class LspClient {
   public:
-    explicit LspClient(CliOptions options = NoConfig());
+    explicit LspClient(FrontEndOptions options = NoConfig());
 
     void SendRaw(std::string_view bytes);
     void Send(json message);

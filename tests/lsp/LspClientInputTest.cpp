@@ -2,9 +2,9 @@
 // ranges out of bounds or malformed, headers and lengths the framing must survive, and file:
 // URIs in all the forms RFC 8089 allows.
 #include "LspClient.h"
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
 #include "cli/RunTool.h"
+#include "frontend/FormatInput.h"
+#include "frontend/ProjectSettings.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +143,77 @@ TEST(LspClientInput, ALoneCrEndsALineForTheClientNotForTheEngine) {
                                  ShutdownExit(2));
     EXPECT_EQ(ApplyEdits(text, Answer(answers, 1)["result"], PositionEncoding::Utf16),
               FormatInput(text, FormatOptions{}, LineRange{2, 2}));
+}
+
+// The lines of a document as the client shows them, joined by the breaks of one kind of file.
+struct Breaks {
+    const char* name;
+    const char* first; // after the first line
+    const char* rest;  // after every other line
+    bool loneCr;       // the first line and the second are one line to the engine
+};
+constexpr Breaks kBreaks[] = {
+    {"LF", "\n", "\n", false},
+    {"CR LF", "\r\n", "\r\n", false},
+    {"a lone CR, then LF", "\r", "\n", true},
+    {"a lone CR, then CR LF", "\r", "\r\n", true},
+};
+
+std::string Joined(const std::vector<std::string>& lines, const Breaks& breaks) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (i == 0 ? breaks.first : breaks.rest);
+    return text;
+}
+
+// Every answer that names lines names the client's: range formatting of the client's line 1 (the
+// engine's line 0 when a lone CR ends line 0), the SUB's folding and its symbol, in both
+// encodings, with characters of two, three and four bytes on the lines around.
+TEST(LspClientInput, EveryLineBreakGivesTheClientsLines) {
+    const std::vector<std::string> lines = {
+        "  a = \"\xC3\xBC\"",                   // 0
+        "  y = \"\xF0\x9F\x98\x80\"",           // 1
+        "  SUB a",                              // 2
+        "  z = 3 ' \xE2\x82\xAC",               // 3
+        "  END SUB ' \xC3\xBC\xF0\x9F\x98\x80", // 4: 15 UTF-16 units, 18 bytes
+        "  NEXT",                               // 5
+    };
+    for (const Breaks& breaks : kBreaks) {
+        const std::string text = Joined(lines, breaks);
+        const LineRange engineLine = breaks.loneCr ? LineRange{1, 1} : LineRange{2, 2};
+        const LineRange otherLine = breaks.loneCr ? LineRange{2, 2} : LineRange{1, 1};
+        ASSERT_NE(FormatInput(text, FormatOptions{}, engineLine),
+                  FormatInput(text, FormatOptions{}, otherLine));
+        for (const bool utf8 : {false, true}) {
+            SCOPED_TRACE(std::string(breaks.name) + (utf8 ? ", UTF-8" : ", UTF-16"));
+            const std::string initialize =
+                Message(
+                    {{"id", 0},
+                     {"method", "initialize"},
+                     {"params",
+                      {{"capabilities",
+                        {{"general", {{"positionEncodings", {utf8 ? "utf-8" : "utf-16"}}}}}}}}}) +
+                Message({{"method", "initialized"}, {"params", json::object()}});
+            const json document = {{"textDocument", {{"uri", kUri}}}};
+            json range = document;
+            range["range"] = {{"start", At(1, 0)}, {"end", At(1, 4)}};
+            const auto answers = Answers(
+                initialize + Open(kUri, text) + Request(1, "textDocument/rangeFormatting", range) +
+                Request(2, "textDocument/foldingRange", document) +
+                Request(3, "textDocument/documentSymbol", document) + ShutdownExit(4));
+            const auto encoding = utf8 ? PositionEncoding::Utf8 : PositionEncoding::Utf16;
+            EXPECT_EQ(ApplyEdits(text, Answer(answers, 1)["result"], encoding),
+                      FormatInput(text, FormatOptions{}, engineLine));
+            EXPECT_EQ(Answer(answers, 2)["result"],
+                      json::parse(R"([{"endLine":3,"startLine":2}])"));
+            const json symbols = Answer(answers, 3)["result"];
+            ASSERT_EQ(symbols.size(), 1u) << symbols.dump();
+            EXPECT_EQ(symbols[0]["name"], "a");
+            EXPECT_EQ(symbols[0]["range"],
+                      json({{"start", At(2, 0)}, {"end", At(4, utf8 ? 18 : 15)}}));
+            EXPECT_EQ(symbols[0]["selectionRange"], json({{"start", At(2, 6)}, {"end", At(2, 7)}}));
+        }
+    }
 }
 
 // An incremental change: a range and its text, then what the document holds.

@@ -42,4 +42,59 @@ TEST(LspDiagnostics, StructureReportAfterOpenAndChange) {
     EXPECT_FALSE(client.server().DiagnosticsPending());
 }
 
+// The hint stands on the client's line and quotes it, whichever breaks end the lines before it:
+// a lone CR is a line to the client, not to the engine.
+TEST(LspDiagnostics, AHintStandsOnAndQuotesTheClientsLine) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", "a = \"\xC3\xBC\"\ny = 2\nSUB a\nz = 3\nEND SUB\nNEXT ' \xF0\x9F\x98\x80\n"},
+        {"CR LF",
+         "a = \"\xC3\xBC\"\r\ny = 2\r\nSUB a\r\nz = 3\r\nEND SUB\r\nNEXT ' \xF0\x9F\x98\x80\r\n"},
+        {"a lone CR", "a = \"\xC3\xBC\"\ry = 2\nSUB a\nz = 3\nEND SUB\nNEXT ' \xF0\x9F\x98\x80\n"},
+        {"a lone CR in a CR LF file",
+         "a = \"\xC3\xBC\"\ry = 2\r\nSUB a\r\nz = 3\r\nEND SUB\r\nNEXT ' \xF0\x9F\x98\x80\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool utf8 : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (utf8 ? ", UTF-8" : ", UTF-16"));
+            LspClient client;
+            client.Initialize(
+                {{"capabilities",
+                  {{"general", {{"positionEncodings", {utf8 ? "utf-8" : "utf-16"}}}}}}});
+            client.Open(kUri, c.text);
+            const auto sent = Published(client);
+            ASSERT_EQ(sent.size(), 1u);
+            ASSERT_EQ(sent[0]["diagnostics"].size(), 1u) << sent[0].dump();
+            const json& diagnostic = sent[0]["diagnostics"][0];
+            EXPECT_EQ(diagnostic["range"]["start"], json({{"line", 5}, {"character", 0}}));
+            EXPECT_EQ(diagnostic["range"]["end"],
+                      json({{"line", 5}, {"character", utf8 ? 11 : 9}}));
+            const std::string message = diagnostic["message"];
+            EXPECT_TRUE(message.starts_with("NEXT at line 6 closes nothing")) << message;
+        }
+    }
+}
+
+// Every line a hint quotes is the client's: a lone CR reads as the LF the client takes it for.
+TEST(LspDiagnostics, EveryLineAHintQuotesIsTheClients) {
+    std::string message[2];
+    for (const char* first : {"\r", "\n"}) {
+        LspClient client;
+        client.Initialize();
+        client.Open(kUri, std::string("x = 1") + first +
+                              "y = 2\nSUB a\nIF x THEN\nFOR i = 1 TO 3\nELSE\nEND IF\nEND SUB\n");
+        const auto sent = Published(client);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0]["diagnostics"].size(), 1u) << sent[0].dump();
+        EXPECT_EQ(sent[0]["diagnostics"][0]["range"]["start"]["line"], 4);
+        message[*first == '\r'] = sent[0]["diagnostics"][0]["message"];
+    }
+    EXPECT_TRUE(message[1].starts_with(
+        "FOR at line 5 is still open at the ELSE of line 6, which belongs to the IF of line 4"))
+        << message[1];
+    EXPECT_EQ(message[1], message[0]);
+}
+
 } // namespace

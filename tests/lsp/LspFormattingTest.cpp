@@ -1,8 +1,8 @@
 // Formatting and range formatting: the bytes of zorvane-format, as edits of changed lines only.
 #include "LspClient.h"
 
-#include "cli/FormatInput.h"
-#include "cli/ProjectSettings.h"
+#include "frontend/FormatInput.h"
+#include "frontend/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ std::string IndentOf(LspClient& client, const std::string& uri) {
 
 TEST(LspSettings, ProjectFileThenInitializationOptionsThenCommandLine) {
     const Project project("[All]\nIndentSize=5\n");
-    CliOptions search;
+    FrontEndOptions search;
     {
         LspClient client(search);
         client.Initialize();
@@ -145,7 +145,7 @@ TEST(LspSettings, ProjectFileThenInitializationOptionsThenCommandLine) {
         EXPECT_EQ(IndentOf(client, project.Uri()), "IF a THEN\n  b\nEND IF\n");
     }
     {
-        CliOptions given = search;
+        FrontEndOptions given = search;
         given.format.IndentSize = 1;
         given.given.IndentSize = true;
         LspClient client(given);
@@ -157,7 +157,7 @@ TEST(LspSettings, ProjectFileThenInitializationOptionsThenCommandLine) {
 
 TEST(LspSettings, ABrokenProjectFileFailsTheRequestNamingIt) {
     const Project project("[All]\nIndentSize=three\n");
-    LspClient client{CliOptions{}};
+    LspClient client{FrontEndOptions{}};
     client.Initialize();
     const std::string answer = IndentOf(client, project.Uri());
     EXPECT_NE(answer.find("-32803"), std::string::npos) << answer;

@@ -1,5 +1,6 @@
 // Columns in UTF-8 bytes and UTF-16 code units, and the lines the protocol counts.
 #include "lsp/Position.h"
+#include "lsp/Mapper.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,36 @@ TEST(Position, ColumnsOfNonAsciiText) {
     EXPECT_EQ(BytesOfColumn(line, 99, PositionEncoding::Utf16), line.size());
 }
 
+// A byte that starts no well-formed sequence is one unit, as the replacement character a client
+// shows for it, and never swallows the bytes after it.
+TEST(Position, AByteThatStartsNoCharacterIsOneUnit) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::size_t bytes, utf16;
+    } cases[] = {
+        {"a lead byte before ASCII",
+         "\xF0"
+         "abc",
+         4, 4},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         3, 3},
+        {"a surrogate",
+         "\xED\xA0\x80"
+         "x",
+         4, 4},
+        {"an overlong form", "\xC0\xAF\xC3\xBC", 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColumnOf(c.line, c.bytes, PositionEncoding::Utf16), c.utf16);
+        EXPECT_EQ(BytesOfColumn(c.line, c.utf16, PositionEncoding::Utf16), c.bytes);
+        EXPECT_EQ(BytesOfColumn(c.line, 1, PositionEncoding::Utf16), 1u) << "the byte alone";
+    }
+}
+
 TEST(Position, LinesEndAtEveryBreakTheProtocolCounts) {
     const LineIndex index("a\r\nbb\ncc\rd");
     ASSERT_EQ(index.Count(), 4u);
@@ -33,6 +64,44 @@ TEST(Position, LinesEndAtEveryBreakTheProtocolCounts) {
     EXPECT_EQ(index.Offset({0, 5}, PositionEncoding::Utf16), 1u); // clamped before CR LF
     EXPECT_EQ(index.Offset({9, 0}, PositionEncoding::Utf16), 10u);
     EXPECT_EQ(index.At(10, PositionEncoding::Utf16).line, 3u);
+}
+
+// Engine lines end at LF only; the mapper places them, and offsets, on the client's lines.
+TEST(Mapper, PlacesEngineLinesOnTheClientsLines) {
+    // Client lines: 0 "\xC3\xBC", 1 "b", 2 "c", 3 "d", 4 "". Engine lines: 0 "\xC3\xBC\rb", 1
+    // "c\rd", 2 "".
+    const std::string text = "\xC3\xBC\rb\r\nc\rd\n";
+    for (const auto encoding : {PositionEncoding::Utf8, PositionEncoding::Utf16}) {
+        const Mapper mapper(text, encoding);
+        const std::size_t u = encoding == PositionEncoding::Utf8 ? 2 : 1; // the width of \xC3\xBC
+        EXPECT_EQ(mapper.Lines().Count(), 5u);
+        ASSERT_EQ(mapper.EngineLineCount(), 3u);
+        const struct {
+            std::size_t line, column;
+            Position at;
+        } cases[] = {
+            {0, 0, {0, 0}}, {0, 2, {0, u}}, {0, 3, {1, 0}}, {0, 4, {1, 1}}, {0, 99, {1, 1}},
+            {1, 0, {2, 0}}, {1, 2, {3, 0}}, {2, 0, {4, 0}}, {9, 0, {4, 0}},
+        };
+        for (const auto& c : cases) {
+            const Position at = mapper.EngineAt(c.line, c.column);
+            EXPECT_EQ(at.line, c.at.line) << c.line << ':' << c.column;
+            EXPECT_EQ(at.character, c.at.character) << c.line << ':' << c.column;
+        }
+        EXPECT_EQ(mapper.EngineEnd(0).line, 1u);
+        EXPECT_EQ(mapper.EngineLineOf(mapper.OffsetOf({1, 0})), 0u);
+        EXPECT_EQ(mapper.EngineLineOf(mapper.OffsetOf({3, 1})), 1u);
+        EXPECT_EQ(mapper.EngineLineOf(text.size()), 2u);
+        const ByteRange bytes = mapper.OffsetsOf({{0, u}, {2, 1}});
+        EXPECT_EQ(bytes.begin, 2u);
+        EXPECT_EQ(bytes.end, 7u);
+    }
+    // Without a lone CR both count the same lines.
+    const Mapper same("a\r\nb\n", PositionEncoding::Utf16);
+    EXPECT_EQ(same.EngineLineCount(), 3u);
+    EXPECT_EQ(same.EngineEnd(0).character, 1u);
+    EXPECT_EQ(same.EngineAt(1, 5).character, 1u);
+    EXPECT_EQ(same.EngineLineOf(3), 1u);
 }
 
 } // namespace

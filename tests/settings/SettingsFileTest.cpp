@@ -168,6 +168,20 @@ TEST(SettingsFile, TextIsCutTo259Utf16UnitsOnLoad) {
     EXPECT_EQ(l.record.FileExt, manyEmoji.substr(0, 129 * emoji.size()));
 }
 
+// A byte that starts no well-formed UTF-8 sequence (a hand-edited file in another code page) is
+// one unit, as the replacement character it becomes in UTF-16; an encoded surrogate is three.
+TEST(SettingsFile, TextCutCountsEachByteOfAnIllFormedSequenceAsOneUnit) {
+    TempFolder dir;
+    const std::string ini = dir.File("z.ini");
+    WriteText(ini, "[All]\nFontName=" + std::string(257, 'f') + "\xED\xA0\x80" +
+                       "\nSearchTermD=" + std::string(257, 's') + "\xE9\xC3\xA9" +
+                       "\nReplaceTermD=" + std::string(258, 'r') + "\xF0\x9F\x98" + "\n");
+    const Loaded l = Load(ini);
+    EXPECT_EQ(l.record.FontName, std::string(257, 'f') + "\xED\xA0");
+    EXPECT_EQ(l.record.SearchTermD, std::string(257, 's') + "\xE9\xC3\xA9");
+    EXPECT_EQ(l.record.ReplaceTermD, std::string(258, 'r') + "\xF0");
+}
+
 // The file drops a value's blanks at both ends, so a text cut where blanks stand loses them on
 // load; otherwise its next save would read back shorter than the record held it.
 TEST(SettingsFile, ACutTextEndingInBlanksLosesThemSoItsSaveReadsBack) {

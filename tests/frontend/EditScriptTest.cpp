@@ -1,7 +1,7 @@
 // The edit script of --diff is dtl's, step for step: the diff printed from it must not change by
 // a byte, so every case compares it with what dtl 1.20 composes for the same lines.
-#include "cli/EditScript.h"
-#include "cli/LineDiff.h"
+#include "frontend/EditScript.h"
+#include "frontend/LineDiff.h"
 
 #include <dtl/dtl.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/FormatInput.h"
+#include "frontend/FormatInput.h"
 
 #include "format/InContext.h"
 

@@ -1,4 +1,4 @@
-#include "cli/SettingsFile.h"
+#include "frontend/SettingsFile.h"
 
 // Built when the settings library is not part of the build.
 std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptions&) {

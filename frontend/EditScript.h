@@ -1,7 +1,7 @@
 // The edit script of a line-by-line comparison, for --diff.
 #pragma once
 
-#include "cli/LineTable.h"
+#include "frontend/LineTable.h"
 
 #include <cstdint>
 #include <vector>

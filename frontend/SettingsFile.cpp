@@ -1,4 +1,4 @@
-#include "cli/SettingsFile.h"
+#include "frontend/SettingsFile.h"
 
 #include "fileio/FileStamp.h"
 #include "fileio/ReadFile.h"

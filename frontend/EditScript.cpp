@@ -1,6 +1,6 @@
-#include "cli/EditScript.h"
+#include "frontend/EditScript.h"
 
-#include "cli/LineDiff.h"
+#include "frontend/LineDiff.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // One input through the engine, with the command line's own rules around it.
 #pragma once
 
-#include "cli/Options.h"
+#include "frontend/FrontEndOptions.h"
 
 #include <optional>
 #include <string>

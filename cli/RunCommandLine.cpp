@@ -1,26 +1,16 @@
-// zorvane-format: the command-line face of the formatting engine.
+#include "cli/RunCommandLine.h"
+
 #include "cli/InputFiles.h"
-#include "cli/Options.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
-#include "cli/StandardOutput.h"
-#include "cli/StructureRun.h"
 #include "fileio/Descriptor.h"
-#include "fileio/TemporaryFiles.h"
-#include "lsp/Server.h"
+#include "frontend/StandardOutput.h"
 
 #include <unistd.h>
 
 #include <string>
 
-int main(int argc, char** argv) {
-    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
-    if (!parsed.options) return parsed.exitCode;
-    RemoveTemporariesOnSignals();
-    const CliOptions& options = *parsed.options;
-    if (options.structure) return RunStructureReport(options);
-    if (options.lsp) return RunServer(options, STDIN_FILENO, STDOUT_FILENO);
-
+int RunCommandLine(const CliOptions& options) {
     bool failed = false;
     bool changed = false;
     bool outputReported = false;

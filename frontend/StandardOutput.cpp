@@ -1,4 +1,4 @@
-#include "cli/StandardOutput.h"
+#include "frontend/StandardOutput.h"
 
 #include "fileio/Descriptor.h"
 

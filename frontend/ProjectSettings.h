@@ -1,8 +1,7 @@
 // The project settings file .zorvane.ini: found beside an input or in a folder above it.
 #pragma once
 
-#include "cli/InputFiles.h"
-#include "cli/Options.h"
+#include "frontend/FrontEndOptions.h"
 
 #include <filesystem>
 #include <optional>
@@ -21,9 +20,3 @@ struct FoundSettings {
 std::optional<std::string> SearchProjectSettings(const std::string& folder,
                                                  std::optional<FoundSettings>& found);
 
-// The formatting options for one input: the command line's, over those of the project file
-// found for it when the search is on (standard input searches from the folder of
-// --stdin-filename, or the current folder). Returns "PATH: reason" for a file that cannot be
-// used or a folder that cannot be searched.
-std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
-                                           FormatOptions& format);

@@ -1,4 +1,4 @@
-#include "cli/LineDiff.h"
+#include "frontend/LineDiff.h"
 
 #include "format/Format.h"
 

@@ -1,0 +1,34 @@
+// What every front end of the engine is started with: the formatting options it was given and
+// where else options may come from.
+#pragma once
+
+#include "format/Format.h"
+
+#include <cstddef>
+
+// Lines first to last, counted from 1, both included.
+struct LineRange {
+    std::size_t first = 1;
+    std::size_t last = 1;
+};
+
+// The formatting options the front end was given: they win over any settings file.
+struct FormatOptionsGiven {
+    bool IndentSize = false;
+    bool maxB = false;
+    bool procB = false;
+    bool CommentPad = false;
+    bool ManageBlankLines = false;
+    bool StdComment = false;
+};
+
+// target with every option that was given taken from commandLine.
+void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
+                   FormatOptions& target);
+
+struct FrontEndOptions {
+    FormatOptions format;
+    FormatOptionsGiven given;
+    bool projectSettings = true; // look for .zorvane.ini (neither --settings nor --no-config)
+    bool settingsFile = false;   // --settings was given: its keys and the options win
+};
