@@ -17,6 +17,7 @@
 #include "search/FindDialog.h"
 #include "search/GoToLine.h"
 #include "search/SciFindText.h"
+#include "settings/FormatSettings.h"
 #include "settings/Settings.h"
 #include "tools/CompileAndExecute.h"
 #include "tools/OpenInIDE.h"
@@ -66,13 +67,7 @@ void ChooseIndentSize(MainWindow& w, int value) {
 
 // Ctrl+R: the formatting settings back to the settings file's defaults.
 void ResetFormatDefaults(MainWindow& w) {
-    AppSettings.ManageBlankLines = 1;
-    AppSettings.StdComment = 1;
-    AppSettings.RemoveBlanks = 1;
-    AppSettings.procB = 2;
-    AppSettings.maxB = 1;
-    AppSettings.IndentSize = 3;
-    AppSettings.CommentPad = 1;
+    ResetFormatSettings(AppSettings);
     SetMenus(w);
     SetSciIndent(w.hSci);
 }

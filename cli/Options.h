@@ -2,7 +2,9 @@
 #pragma once
 
 #include "format/Format.h"
+#include "format/OptionTable.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,14 +24,15 @@ struct LineRange {
     std::size_t last = 1;
 };
 
-// The formatting options the command line gave: they win over any settings file.
-struct FormatOptionsGiven {
-    bool IndentSize = false;
-    bool maxB = false;
-    bool procB = false;
-    bool CommentPad = false;
-    bool ManageBlankLines = false;
-    bool StdComment = false;
+// The formatting options the command line gave, by their rows of the option table: they win
+// over any settings file.
+class FormatOptionsGiven {
+  public:
+    bool& operator[](const OptionRow& row) { return given_[&row - kOptionTable]; }
+    bool operator[](const OptionRow& row) const { return given_[&row - kOptionTable]; }
+
+  private:
+    std::array<bool, std::size(kOptionTable)> given_{};
 };
 
 // target with every option the command line gave taken from commandLine.
