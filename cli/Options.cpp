@@ -67,7 +67,8 @@ the folder as the PATH names it, relative to the current folder for a relative P
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
-Numeric options take 0 to 100.
+Numeric options take 0 to 100, also in a --settings file and in the server's
+initializationOptions; a value out of range is an error naming the key and the range.
 
 Editors: --lsp serves the Language Server Protocol on standard input and output for an
 editor's LSP client: Format Document (the bytes zorvane-format writes), Format Selection (the
