@@ -80,6 +80,24 @@ TEST(OptionTable, AValueOutOfRangeIsTheSameErrorFromEverySource) {
     }
 }
 
+// A switch is on or off in every source; anything else is refused, naming the key.
+TEST(OptionTable, ASwitchOutOfRangeIsRefusedFromEverySource) {
+    TempDir dir;
+    const auto project = dir.Write("p/.zorvane.ini", Ini("ManageBlankLines", "2"));
+    dir.Write("p/a.bas", kProbe);
+    EXPECT_EQ(RunTool({"p/a.bas"}, {}, dir.path()).err,
+              "zorvane-format: " + project.string() + ": ManageBlankLines is \"2\", not 0 or 1\n");
+    dir.Write("z.ini", Ini("StdComment", "-1"));
+    EXPECT_EQ(RunTool({"--settings", "z.ini"}, kProbe, dir.path()).err,
+              "zorvane-format: z.ini: StdComment is -1, less than 0 (range 0 to 1)\n");
+    const ToolRun fromCommandLine = RunTool({"--standardize-comments", "1"}, kProbe);
+    EXPECT_EQ(fromCommandLine.exitCode, 2);
+    EXPECT_EQ(fromCommandLine.err.rfind("--standardize-comments: ", 0), 0u) << fromCommandLine.err;
+    const json answer = InitializeAnswer({{"manageBlankLines", 1}});
+    EXPECT_EQ(answer.at("error").at("message"),
+              "initializationOptions.manageBlankLines must be true or false");
+}
+
 // A project file names a number of any length as out of range, never as no number.
 TEST(OptionTable, AProjectFileNumberTooLongForAnyIntegerIsOutOfRange) {
     const std::pair<const char*, const char*> cases[] = {
