@@ -1,6 +1,9 @@
 // The formatting options a user sets, one row each: how every front end names it, its default
 // and its range. The settings files, the command line, the language server and the window all
-// read their options through this table; a new option is a row here plus its effect in the pass.
+// read their options through this table. A new option is a field of FormatOptions (its default),
+// a row here and its effect in the pass; the window also keeps it in its record and file
+// (SettingsRecord, the key's place in settings/Settings.cpp) and offers it in a menu
+// (app/OptionMenus.h). Static checks there fail the build until both are done.
 #pragma once
 
 #include "format/Format.h"
