@@ -6,6 +6,7 @@
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
+#include "app/OptionMenus.h"
 #include "app/SettingsReport.h"
 #include "app/StructureStatus.h"
 #include "app/Toolbar.h"
@@ -17,6 +18,7 @@
 #include "search/FindDialog.h"
 #include "search/GoToLine.h"
 #include "search/SciFindText.h"
+#include "settings/FormatSettings.h"
 #include "settings/Settings.h"
 #include "tools/CompileAndExecute.h"
 #include "tools/OpenInIDE.h"
@@ -53,26 +55,16 @@ void ToggleSetting(MainWindow& w, int& setting) {
     SetMenus(w);
 }
 
+// Indent and Outdent move lines by the formatter's indent, so the editor follows the settings.
 void ChooseValue(MainWindow& w, int& setting, int value) {
     setting = value;
     SetMenus(w);
-}
-
-// Indent and Outdent move lines by the formatter's indent, so the editor follows the setting.
-void ChooseIndentSize(MainWindow& w, int value) {
-    ChooseValue(w, AppSettings.IndentSize, value);
     SetSciIndent(w.hSci);
 }
 
 // Ctrl+R: the formatting settings back to the settings file's defaults.
 void ResetFormatDefaults(MainWindow& w) {
-    AppSettings.ManageBlankLines = 1;
-    AppSettings.StdComment = 1;
-    AppSettings.RemoveBlanks = 1;
-    AppSettings.procB = 2;
-    AppSettings.maxB = 1;
-    AppSettings.IndentSize = 3;
-    AppSettings.CommentPad = 1;
+    ResetFormatSettings(AppSettings);
     SetMenus(w);
     SetSciIndent(w.hSci);
 }
@@ -118,17 +110,11 @@ void FindAgain(MainWindow& w, int forward) {
 void RunCommand(MainWindow& w, int id) {
     SettingsRecord& s = AppSettings;
     const std::size_t reportLine = TakeStructureReport(w);
-    if (id >= IDC_IndentSize0 && id <= IDC_IndentSize8) {
-        return ChooseIndentSize(w, id - IDC_IndentSize0);
-    }
-    if (id >= IDC_MaxBlank0 && id <= IDC_MaxBlank5)
-        return ChooseValue(w, s.maxB, id - IDC_MaxBlank0);
-    if (id >= IDC_ProcBlank0 && id <= IDC_ProcBlank5) {
-        return ChooseValue(w, s.procB, id - IDC_ProcBlank0);
-    }
-    if (id >= IDC_CommentPad0 && id <= IDC_CommentPad5) {
-        return ChooseValue(w, s.CommentPad, id - IDC_CommentPad0);
-    }
+    for (const NumberMenuRow& row : kNumberMenus)
+        if (id >= row.first && id <= row.last)
+            return ChooseValue(w, RecordValue(s, *FindOption(row.key)), id - row.first);
+    for (const SwitchItemRow& row : kSwitchItems)
+        if (id == row.command) return ToggleSetting(w, RecordValue(s, *FindOption(row.key)));
     switch (id) {
     case IDC_Open: return SelectAndOpen(*w.document);
     case IDC_SaveAs: SaveAsFile(*w.document); return;
@@ -153,9 +139,7 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_ShowTextInToolbar: return ToggleToolbarText(w);
     case IDC_MinimalToolbarButtons: return ToggleMiniBar(w);
     case IDC_SelectFont: return SelectMainFont(&w, w.hSci);
-    case IDC_StandardizeComments: return ToggleSetting(w, s.StdComment);
     case IDC_RemoveBlanksInPlain: return ToggleSetting(w, s.RemoveBlanks);
-    case IDC_ManageBlankLines: return ToggleSetting(w, s.ManageBlankLines);
     case IDC_FormatSelectionInContext: return ToggleSetting(w, s.FormatInContext);
     case IDC_ResetFormatDefaults: return ResetFormatDefaults(w);
     case IDC_Reload: return Reload(*w.document);

@@ -2,8 +2,10 @@
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "app/OptionMenus.h"
 #include "app/StatusLine.h"
 #include "app/Toolbar.h"
+#include "settings/FormatSettings.h"
 #include "settings/Settings.h"
 
 #include <QActionGroup>
@@ -47,10 +49,7 @@ void SetChoiceChecks(MainWindow& w, int first, int last, int value) {
 
 void CreateContextMenus(MainWindow& w) {
     ContextMenus& m = w.menus;
-    m.hMenuIndentSize = NumberMenu(w, IDC_IndentSize0, IDC_IndentSize8);
-    m.hMenuMaxBlank = NumberMenu(w, IDC_MaxBlank0, IDC_MaxBlank5);
-    m.hMenuProcBlank = NumberMenu(w, IDC_ProcBlank0, IDC_ProcBlank5);
-    m.hMenuCommentPad = NumberMenu(w, IDC_CommentPad0, IDC_CommentPad5);
+    for (const NumberMenuRow& row : kNumberMenus) m.*row.menu = NumberMenu(w, row.first, row.last);
 
     m.hMenuOpen = new QMenu(&w);
     AddItem(w, m.hMenuOpen, "Reload", IDC_Reload);
@@ -84,14 +83,10 @@ void CreateContextMenus(MainWindow& w) {
     AddItem(w, s, "Select Operator Color...", IDC_ColorOperator);
     AddItem(w, s, "Select Number Color...", IDC_ColorNumber);
     s->addSeparator();
-    m.hMenuIndentSize->setTitle("Indent Size");
-    s->addMenu(m.hMenuIndentSize);
-    m.hMenuMaxBlank->setTitle("Max Consecutive Blank Lines");
-    s->addMenu(m.hMenuMaxBlank);
-    m.hMenuProcBlank->setTitle("Pre-Procedure Blank Lines");
-    s->addMenu(m.hMenuProcBlank);
-    m.hMenuCommentPad->setTitle("Comment Pad (#Spaces)");
-    s->addMenu(m.hMenuCommentPad);
+    for (const NumberMenuRow& row : kNumberMenus) {
+        (m.*row.menu)->setTitle(QString::fromLatin1(row.caption));
+        s->addMenu(m.*row.menu);
+    }
 
     // The toolbar was built before the menus: give its drop-down buttons their menus now.
     AttachDropDownMenus(w);
@@ -107,13 +102,11 @@ void SetMenus(MainWindow& w) {
     SetCheck(w, IDC_UseVelmontIncludes, s.UseVelmont == 1);
     SetCheck(w, IDC_MinimalToolbarButtons, s.MiniBar != 0);
     SetCheck(w, IDC_ShowTextInToolbar, s.ToolbarText != 0);
-    SetCheck(w, IDC_ManageBlankLines, s.ManageBlankLines != 0);
-    SetCheck(w, IDC_StandardizeComments, s.StdComment != 0);
+    for (const SwitchItemRow& row : kSwitchItems)
+        SetCheck(w, row.command, RecordValue(s, *FindOption(row.key)) != 0);
     SetCheck(w, IDC_RemoveBlanksInPlain, s.RemoveBlanks != 0);
     SetCheck(w, IDC_FormatSelectionInContext, s.FormatInContext != 0);
-    SetChoiceChecks(w, IDC_IndentSize0, IDC_IndentSize8, s.IndentSize);
-    SetChoiceChecks(w, IDC_MaxBlank0, IDC_MaxBlank5, s.maxB);
-    SetChoiceChecks(w, IDC_ProcBlank0, IDC_ProcBlank5, s.procB);
-    SetChoiceChecks(w, IDC_CommentPad0, IDC_CommentPad5, s.CommentPad);
+    for (const NumberMenuRow& row : kNumberMenus)
+        SetChoiceChecks(w, row.first, row.last, RecordValue(s, *FindOption(row.key)));
     if (w.hStatusText) w.hStatusText->setText(QString::fromStdString(StatusLine(s)));
 }

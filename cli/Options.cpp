@@ -62,14 +62,15 @@ keys IndentSize, maxB, procB, CommentPad, ManageBlankLines and StdComment as the
 INI file); standard input looks in the current folder, or in the folder of
 --stdin-filename. Options on the command line override it; --no-config ignores every such
 file. A .zorvane.ini that cannot be read or holds a value that is not a whole number (0 or 1
-for ManageBlankLines and StdComment, at most 100 for the others) is an error naming it
+for ManageBlankLines and StdComment, 0 to 100 for the others) is an error naming it
 (exit status 2), and so is a folder on the way that cannot be searched. The search starts in
 the folder as the PATH names it, relative to the current folder for a relative PATH.
 
 Options given on the command line override those read with --settings. The Zorvane window
 keeps its settings in zorvane.ini beside the program, or, when installed, in
 ~/.config/zorvane/zorvane.ini; --settings reads the formatting keys of either.
-Numeric options take 0 to 100.
+Numeric options take 0 to 100, also in a --settings file and in the server's
+initializationOptions; a value out of range is an error naming the key and the range.
 
 Editors: --lsp serves the Language Server Protocol on standard input and output for an
 editor's LSP client: Format Document (the bytes zorvane-format writes), Format Selection (the
@@ -115,14 +116,40 @@ std::string NormalizeExtension(std::string ext) {
     return ext;
 }
 
-FormatOptionsGiven GivenOn(const CLI::App& app) {
-    auto given = [&](const char* option) { return app.count(option) > 0; };
-    return {.IndentSize = given("--indent-size"),
-            .maxB = given("--max-blank"),
-            .procB = given("--proc-blank"),
-            .CommentPad = given("--comment-pad"),
-            .ManageBlankLines = given("--manage-blank-lines"),
-            .StdComment = given("--standardize-comments")};
+// The table's options on the command line: a number N in the row's range, or yes|no for a
+// switch, read into number or word (its default shown in the help), stored by StoreOptions.
+struct TableOptions {
+    std::array<int, std::size(kOptionTable)> number{};
+    std::array<std::string, std::size(kOptionTable)> word;
+    std::array<CLI::Option*, std::size(kOptionTable)> option{};
+};
+
+void AddTableOptions(CLI::App& app, TableOptions& table) {
+    for (std::size_t i = 0; i < std::size(kOptionTable); ++i) {
+        const OptionRow& row = kOptionTable[i];
+        CLI::Option* option = nullptr;
+        if (row.isSwitch) {
+            table.word[i] = row.Default() != 0 ? "yes" : "no";
+            option = app.add_option(row.flag, table.word[i], row.help)
+                         ->check(CLI::IsMember({"yes", "no"}).description(""))
+                         ->type_name("yes|no");
+        } else {
+            table.number[i] = row.Default();
+            option = app.add_option(row.flag, table.number[i], row.help)
+                         ->check(CLI::Range(row.least, row.most).description(""))
+                         ->type_name("N");
+        }
+        table.option[i] = option->capture_default_str();
+    }
+}
+
+// The values the checks let through into format; given notes which were on the command line.
+void StoreOptions(const TableOptions& table, FormatOptions& format, FormatOptionsGiven& given) {
+    for (std::size_t i = 0; i < std::size(kOptionTable); ++i) {
+        const OptionRow& row = kOptionTable[i];
+        row.set(format, row.isSwitch ? (table.word[i] == "yes" ? 1 : 0) : table.number[i]);
+        given[row] = table.option[i]->count() > 0;
+    }
 }
 
 // The file fills in only what the command line left out.
@@ -172,8 +199,6 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CliOptions options;
     options.jobs = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::string> extensions{"bas", "inc"};
-    std::string manageBlankLines = "yes";
-    std::string standardizeComments = "yes";
     std::string lines;
     std::string settingsPath;
     bool inPlaceFlag = false, checkFlag = false, diffFlag = false;
@@ -198,34 +223,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     inPlace->excludes(check)->excludes(diff);
     check->excludes(diff);
 
-    const auto numberRange = CLI::Range(0, 100).description("");
-    app.add_option("--indent-size", options.format.IndentSize, "Spaces per block level")
-        ->check(numberRange)
-        ->type_name("N")
-        ->capture_default_str();
-    app.add_option("--max-blank", options.format.maxB, "Most blank lines kept in a row")
-        ->check(numberRange)
-        ->type_name("N")
-        ->capture_default_str();
-    app.add_option("--proc-blank", options.format.procB,
-                   "Blank lines put before each procedure start")
-        ->check(numberRange)
-        ->type_name("N")
-        ->capture_default_str();
-    app.add_option("--comment-pad", options.format.CommentPad, "Spaces after a comment apostrophe")
-        ->check(numberRange)
-        ->type_name("N")
-        ->capture_default_str();
-    app.add_option("--manage-blank-lines", manageBlankLines,
-                   "Cut blank-line runs and put blank lines before procedures")
-        ->check(CLI::IsMember({"yes", "no"}).description(""))
-        ->type_name("yes|no")
-        ->capture_default_str();
-    app.add_option("--standardize-comments", standardizeComments,
-                   "Respace the text after comment apostrophes")
-        ->check(CLI::IsMember({"yes", "no"}).description(""))
-        ->type_name("yes|no")
-        ->capture_default_str();
+    TableOptions tableOptions;
+    AddTableOptions(app, tableOptions);
     app.add_option("--lines", lines,
                    "Format only lines A to B (from 1, inclusive) in context; other bytes stay "
                    "as they are")
@@ -274,9 +273,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, code == 0 ? 0 : kUsageError};
     }
 
-    options.format.ManageBlankLines = manageBlankLines == "yes";
-    options.format.StdComment = standardizeComments == "yes";
-    options.given = GivenOn(app);
+    StoreOptions(tableOptions, options.format, options.given);
     options.projectSettings = settings->count() == 0 && !noConfig;
     options.settingsFile = settings->count() > 0;
     if (settings->count() > 0) {

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// The options of one Format pass, named after their settings keys.
+// The options of one Format pass, named after their settings keys. The ones a user sets are
+// listed, with their names in every front end and their ranges, in format/OptionTable.h.
 struct FormatOptions {
     int IndentSize = 3;           // spaces per block level
     int maxB = 1;                 // most blank lines kept in a row
@@ -17,6 +18,11 @@ struct FormatOptions {
     int CommentPad = 1;           // spaces written after a comment apostrophe
     bool ManageBlankLines = true; // cut blank runs, insert procB before procedures
     bool StdComment = true;       // respace comments
+    // Not a user's option but the front end's: when the text ends with a line break and the
+    // result is not empty and does not, eol is added. A file formatted on the command line or
+    // by the server stays a file that ends its last line; the window's Format drops it, as it
+    // drops every trailing blank line.
+    bool KeepFinalLineBreak = false;
 };
 
 enum class FormatMode {

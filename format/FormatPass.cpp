@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "format/Comments.h"
+#include "format/FinalLineBreak.h"
 #include "format/Format.h"
 #include "format/FormatOff.h"
 #include "format/FormatState.h"
@@ -173,14 +174,20 @@ std::string FormatText(std::string_view text, const FormatOptions& options, Form
     std::string result;
     FormatPass(SourceLines(text, IsLfOnly(eol)), 0, text.size(), StartState(options), options, mode,
                eol, result, nullptr);
+    if (options.KeepFinalLineBreak) KeepFinalLineBreak(text, eol, result);
     return result;
 }
 
 bool FormatTextTo(std::string_view text, const FormatOptions& options, FormatMode mode,
                   std::string_view eol, const FormatSink& sink) {
     std::string pending;
+    if (!options.KeepFinalLineBreak)
+        return FormatPass(SourceLines(text, IsLfOnly(eol)), 0, text.size(), StartState(options),
+                          options, mode, eol, pending, &sink);
+    const FinalLineBreak rule(text, eol, sink);
     return FormatPass(SourceLines(text, IsLfOnly(eol)), 0, text.size(), StartState(options),
-                      options, mode, eol, pending, &sink);
+                      options, mode, eol, pending, &rule.Sink()) &&
+           rule.Finish();
 }
 
 std::string FormatPassRange(const SourceLines& lines, std::size_t begin, std::size_t end,

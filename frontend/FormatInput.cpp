@@ -1,5 +1,6 @@
 #include "frontend/FormatInput.h"
 
+#include "format/FinalLineBreak.h"
 #include "format/InContext.h"
 
 #include <cstring>
@@ -22,20 +23,13 @@ bool FormatLinesTo(std::string_view input, const FormatOptions& options, const L
 
 bool FormatInputTo(std::string_view input, const FormatOptions& options,
                    const std::optional<LineRange>& lines, const FormatSink& sink) {
-    bool any = false;
-    char last = 0;
-    const FormatSink watch = [&](std::string_view piece) {
-        if (piece.empty()) return true;
-        any = true;
-        last = piece.back();
-        return sink(piece);
-    };
-    const bool whole = lines ? FormatLinesTo(input, options, *lines, watch)
-                             : FormatTextTo(input, options, FormatMode::Document,
-                                            DocumentLineEnding(input), watch);
-    if (!whole) return false;
-    if (input.ends_with('\n') && any && last != '\n') return sink(DocumentLineEnding(input));
-    return true;
+    // A file formatted here stays a file whose last line ends with a line break.
+    FormatOptions keep = options;
+    keep.KeepFinalLineBreak = true;
+    const std::string_view eol = DocumentLineEnding(input);
+    if (!lines) return FormatTextTo(input, keep, FormatMode::Document, eol, sink);
+    const FinalLineBreak rule(input, eol, sink);
+    return FormatLinesTo(input, keep, *lines, rule.Sink()) && rule.Finish();
 }
 
 std::string FormatInput(std::string_view input, const FormatOptions& options,

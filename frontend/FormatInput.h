@@ -8,10 +8,9 @@
 #include <string_view>
 
 // Whole-document Format, or with a range only the bytes of those lines, formatted in context (as
-// they sit in the input, with the whole input's line ending). Then the final-line-break rule: when
-// the input ends with a line break and the result is not empty and does not, the input's line
-// ending is added. The result goes to sink in pieces as the pass makes it (see FormatTextTo);
-// returns false when sink ended the pass.
+// they sit in the input, with the whole input's line ending), with the engine's final-line-break
+// rule on (FormatOptions::KeepFinalLineBreak). The result goes to sink in pieces as the pass makes
+// it (see FormatTextTo); returns false when sink ended the pass.
 bool FormatInputTo(std::string_view input, const FormatOptions& options,
                    const std::optional<LineRange>& lines, const FormatSink& sink);
 

@@ -2,10 +2,6 @@
 
 void OverrideGiven(const FormatOptionsGiven& given, const FormatOptions& commandLine,
                    FormatOptions& target) {
-    if (given.IndentSize) target.IndentSize = commandLine.IndentSize;
-    if (given.maxB) target.maxB = commandLine.maxB;
-    if (given.procB) target.procB = commandLine.procB;
-    if (given.CommentPad) target.CommentPad = commandLine.CommentPad;
-    if (given.ManageBlankLines) target.ManageBlankLines = commandLine.ManageBlankLines;
-    if (given.StdComment) target.StdComment = commandLine.StdComment;
+    for (const OptionRow& row : OptionTable())
+        if (given[row]) row.set(target, row.get(commandLine));
 }

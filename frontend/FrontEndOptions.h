@@ -3,7 +3,9 @@
 #pragma once
 
 #include "format/Format.h"
+#include "format/OptionTable.h"
 
+#include <array>
 #include <cstddef>
 
 // Lines first to last, counted from 1, both included.
@@ -12,14 +14,15 @@ struct LineRange {
     std::size_t last = 1;
 };
 
-// The formatting options the front end was given: they win over any settings file.
-struct FormatOptionsGiven {
-    bool IndentSize = false;
-    bool maxB = false;
-    bool procB = false;
-    bool CommentPad = false;
-    bool ManageBlankLines = false;
-    bool StdComment = false;
+// The formatting options the front end was given, by their rows of the option table: they win
+// over any settings file.
+class FormatOptionsGiven {
+  public:
+    bool& operator[](const OptionRow& row) { return given_[&row - kOptionTable]; }
+    bool operator[](const OptionRow& row) const { return given_[&row - kOptionTable]; }
+
+  private:
+    std::array<bool, std::size(kOptionTable)> given_{};
 };
 
 // target with every option that was given taken from commandLine.

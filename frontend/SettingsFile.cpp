@@ -7,54 +7,53 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <utility>
 
 namespace {
 
-// Larger values would only blow the output up (an indent of a million spaces per level).
-constexpr int kLargest = 100;
-
-// A whole number: blanks around it, an optional minus sign, digits (few enough to fit).
-bool IsWholeNumberText(std::string_view text) {
+// A whole number: blanks around it, an optional minus sign, digits. Gives the number's text
+// without the blanks.
+std::optional<std::string_view> WholeNumberText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return false;
-    std::string_view number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    if (number.starts_with('-')) number.remove_prefix(1);
-    return !number.empty() && number.size() <= 9 &&
-           number.find_first_not_of("0123456789") == std::string_view::npos;
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return number;
 }
 
-// The formatting keys of a project file hold whole numbers, the two switches 0 or 1; returns
-// the reason when one does not.
+// The value of a whole number's text, or nothing when it has too many digits to lie in any
+// range here.
+std::optional<long long> WholeNumberValue(std::string_view number) {
+    const bool negative = number.starts_with('-');
+    std::string_view digits = number.substr(negative ? 1 : 0);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() > 12) return std::nullopt;
+    long long value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+// The formatting keys of a project file hold whole numbers in their ranges (the switches 0 or
+// 1); returns the reason when one does not.
 std::optional<std::string> CheckProjectValues(const IniDocument& ini) {
-    for (const char* key : {"IndentSize", "maxB", "procB", "CommentPad"}) {
-        const char* value = ini.Get(key);
-        if (value && !IsWholeNumberText(value))
-            return std::string(key) + " is \"" + value + "\", not a whole number";
+    for (const OptionRow& row : OptionTable()) {
+        const char* value = ini.Get(row.key);
+        if (!value) continue;
+        const auto number = WholeNumberText(value);
+        const auto parsed = number ? WholeNumberValue(*number) : std::nullopt;
+        if (parsed && row.InRange(*parsed)) continue;
+        if (row.isSwitch) return std::string(row.key) + " is \"" + value + "\", not 0 or 1";
+        if (!number) return std::string(row.key) + " is \"" + value + "\", not a whole number";
+        // A number of more digits than fit lies beyond the end its sign points to.
+        const bool below = parsed ? *parsed < row.least : number->starts_with('-');
+        return OutOfRangeReason(row, *number, below);
     }
-    for (const char* key : {"ManageBlankLines", "StdComment"}) {
-        const char* value = ini.Get(key);
-        if (value &&
-            !(IsWholeNumberText(value) && (ReadIniNumber(value) == 0 || ReadIniNumber(value) == 1)))
-            return std::string(key) + " is \"" + value + "\", not 0 or 1";
-    }
-    return std::nullopt;
-}
-
-// A value the engine would only blow the output up with; returns the reason.
-std::optional<std::string> CheckLimits(const SettingsRecord& record) {
-    const std::pair<const char*, int> numbers[] = {{"IndentSize", record.IndentSize},
-                                                   {"maxB", record.maxB},
-                                                   {"procB", record.procB},
-                                                   {"CommentPad", record.CommentPad}};
-    for (const auto& [key, value] : numbers)
-        if (value > kLargest)
-            return std::string(key) + " is " + std::to_string(value) + ", more than " +
-                   std::to_string(kLargest);
     return std::nullopt;
 }
 
@@ -81,8 +80,6 @@ ProjectFile ParseProjectFile(const std::string& path) {
     if ((file.reason = CheckProjectValues(ini))) return file;
     SettingsRecord record;
     ReadFormatSettings(ini, record);
-    if ((file.reason = CheckLimits(record))) return file;
-    // Negative numbers pass: the engine reads them as 0, as the window does.
     file.options = FormatOptionsFrom(record);
     return file;
 }
@@ -123,17 +120,13 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, FormatOptio
     SettingsRecord record;
     StoreFormatOptions(options, record);
     if (auto error = LoadFormatSettings(path, record)) return error;
-
-    const std::pair<const char*, int> numbers[] = {{"IndentSize", record.IndentSize},
-                                                   {"maxB", record.maxB},
-                                                   {"procB", record.procB},
-                                                   {"CommentPad", record.CommentPad}};
-    for (const auto& [key, value] : numbers)
-        if (value > kLargest)
-            return path + ": " + key + " is " + std::to_string(value) + ", more than " +
-                   std::to_string(kLargest);
-
-    // Negative numbers pass: the engine reads them as 0, as the window does.
+    // The values are read as the window reads them, but held to the same ranges as everywhere
+    // else here: the window takes what its menus never set, zorvane-format does not.
+    for (const OptionRow& row : OptionTable()) {
+        const int value = RecordValue(record, row);
+        if (!row.InRange(value))
+            return path + ": " + OutOfRangeReason(row, std::to_string(value), value < row.least);
+    }
     options = FormatOptionsFrom(record);
     return std::nullopt;
 }

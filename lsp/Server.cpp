@@ -1,5 +1,6 @@
 #include "lsp/Server.h"
 
+#include "format/OptionTable.h"
 #include "format/Structure.h"
 #include "frontend/FormatInput.h"
 #include "frontend/ProjectSettings.h"
@@ -41,31 +42,26 @@ std::string Dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// The formatting keys of initializationOptions over options; a key of the wrong type is refused.
+// The formatting keys of initializationOptions over options; a key of the wrong type or out of
+// its range is refused.
 void ApplyInitializationOptions(const json& given, FormatOptions& options) {
     if (!given.is_object()) return;
-    auto number = [&](const char* key, int& target) {
-        if (!given.contains(key)) return;
-        const json& value = given[key];
-        if (!value.is_number_integer() || value.get<long long>() < 0 ||
-            value.get<long long>() > 100)
-            throw RequestError(kInvalidParams, std::string("initializationOptions.") + key +
-                                                   " must be a whole number from 0 to 100");
-        target = value.get<int>();
-    };
-    auto flag = [&](const char* key, bool& target) {
-        if (!given.contains(key)) return;
-        if (!given[key].is_boolean())
-            throw RequestError(kInvalidParams, std::string("initializationOptions.") + key +
-                                                   " must be true or false");
-        target = given[key].get<bool>();
-    };
-    number("indentSize", options.IndentSize);
-    number("maxBlankLines", options.maxB);
-    number("procBlankLines", options.procB);
-    number("commentPad", options.CommentPad);
-    flag("manageBlankLines", options.ManageBlankLines);
-    flag("standardizeComments", options.StdComment);
+    for (const OptionRow& row : OptionTable()) {
+        if (!given.contains(row.serverKey)) continue;
+        const json& value = given[row.serverKey];
+        const std::string name = std::string("initializationOptions.") + row.serverKey;
+        if (row.isSwitch) {
+            if (!value.is_boolean())
+                throw RequestError(kInvalidParams, name + " must be true or false");
+            row.set(options, value.get<bool>() ? 1 : 0);
+        } else {
+            // A number beyond 64 bits is no integer here, so it is refused as out of range too.
+            if (!value.is_number_integer() || !row.InRange(value.get<long long>()))
+                throw RequestError(kInvalidParams,
+                                   name + " must be a whole number from " + RangeText(row));
+            row.set(options, value.get<int>());
+        }
+    }
 }
 
 // The structure report's message with every "line N" it quotes (an engine line, from 1) turned

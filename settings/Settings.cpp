@@ -4,6 +4,7 @@
 #include "bytes/Utf8.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/ReadFile.h"
+#include "format/OptionTable.h"
 #include "settings/IniDocument.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ constexpr TextKey kTextKeys[] = {
 };
 constexpr int kTextSaveOrder[] = {0, 1, 2, 3, 4, 5, 7, 8, 6};
 
+// The engine's options take their defaults from the option table.
+constexpr int FormatDefault(std::string_view key) {
+    return FindOption(key)->Default();
+}
+
 constexpr NumberKey kNumberKeys[] = {
     {"UseVelmont", &SettingsRecord::UseVelmont, 1},
     {"FontSize", &SettingsRecord::FontSize, 10},
@@ -57,19 +63,28 @@ constexpr NumberKey kNumberKeys[] = {
     {"ColorNumber", &SettingsRecord::ColorNumber, 1262987},
     {"MiniBar", &SettingsRecord::MiniBar, 0},
     {"ToolbarText", &SettingsRecord::ToolbarText, 1},
-    {"ManageBlankLines", &SettingsRecord::ManageBlankLines, 1},
-    {"StdComment", &SettingsRecord::StdComment, 1},
+    {"ManageBlankLines", &SettingsRecord::ManageBlankLines, FormatDefault("ManageBlankLines")},
+    {"StdComment", &SettingsRecord::StdComment, FormatDefault("StdComment")},
     {"RemoveBlanks", &SettingsRecord::RemoveBlanks, 1},
-    {"procB", &SettingsRecord::procB, 2},
-    {"maxB", &SettingsRecord::maxB, 1},
-    {"IndentSize", &SettingsRecord::IndentSize, 3},
-    {"CommentPad", &SettingsRecord::CommentPad, 1},
+    {"procB", &SettingsRecord::procB, FormatDefault("procB")},
+    {"maxB", &SettingsRecord::maxB, FormatDefault("maxB")},
+    {"IndentSize", &SettingsRecord::IndentSize, FormatDefault("IndentSize")},
+    {"CommentPad", &SettingsRecord::CommentPad, FormatDefault("CommentPad")},
     {"FormatInContext", &SettingsRecord::FormatInContext, 0},
 };
 
-// The keys zorvane-format takes from a settings file.
-constexpr const char* kFormatKeys[] = {"ManageBlankLines", "StdComment", "procB", "maxB",
-                                       "IndentSize",       "CommentPad"};
+constexpr const NumberKey* FindNumberKey(std::string_view key) {
+    for (const NumberKey& k : kNumberKeys)
+        if (key == k.key) return &k;
+    return nullptr;
+}
+
+// Every option of the engine is kept in the file.
+static_assert([] {
+    for (const OptionRow& row : kOptionTable)
+        if (!FindNumberKey(row.key)) return false;
+    return true;
+}());
 
 struct GeometryKey {
     const char* key;
@@ -123,10 +138,10 @@ int ReadNumber(const IniDocument& ini, const char* key, int fallback) {
 }
 
 void ReadFormatKeys(const IniDocument& ini, SettingsRecord& record) {
-    for (const NumberKey& k : kNumberKeys)
-        for (const char* formatKey : kFormatKeys)
-            if (std::string_view(k.key) == formatKey)
-                record.*k.field = ReadNumber(ini, k.key, k.fallback);
+    for (const OptionRow& row : OptionTable()) {
+        const NumberKey& k = *FindNumberKey(row.key);
+        record.*k.field = ReadNumber(ini, k.key, k.fallback);
+    }
 }
 
 bool HoldsNul(const std::string& bytes) {
@@ -134,6 +149,16 @@ bool HoldsNul(const std::string& bytes) {
 }
 
 } // namespace
+
+int SettingsRecord::*NumberField(std::string_view key) {
+    const NumberKey* k = FindNumberKey(key);
+    return k ? k->field : nullptr;
+}
+
+int SettingsDefault(std::string_view key) {
+    const NumberKey* k = FindNumberKey(key);
+    return k ? k->fallback : 0;
+}
 
 std::string CutSettingText(std::string_view text) {
     return CutToUtf16Units(text, kMaxTextUnits);

@@ -56,6 +56,11 @@ struct WindowGeometry {
     bool operator==(const WindowGeometry&) const = default;
 };
 
+// The record's field of a number key ("IndentSize" gives &SettingsRecord::IndentSize), nullptr
+// for a key that is none; and the key's default when it is missing from the file (0 for none).
+int SettingsRecord::*NumberField(std::string_view key);
+int SettingsDefault(std::string_view key);
+
 // The settings file of a program: its folder, its file name without extension, ".ini".
 std::string SettingsFilePath(std::string_view executablePath);
 
@@ -79,9 +84,10 @@ std::optional<std::string> SaveSettings(const std::string& iniPath, const Settin
                                         const WindowGeometry* geometry);
 
 // Reads only the formatter keys of FILE (section "All"), with the defaults for missing keys.
-// Fills IndentSize, maxB, procB, CommentPad, ManageBlankLines and StdComment; the other fields are
-// left as they are. Unlike LoadSettings, a missing or unreadable file is an error: the user named
-// it. Returns an error text naming the path and the reason on failure.
+// Fills the fields of the option table's keys (format/OptionTable.h); the other fields are left
+// as they are. Values are read as the window reads them and not checked against the ranges. Unlike
+// LoadSettings, a missing or unreadable file is an error: the user named it. Returns an error text
+// naming the path and the reason on failure.
 std::optional<std::string> LoadFormatSettings(const std::string& iniPath, SettingsRecord& record);
 
 class IniDocument;

@@ -147,7 +147,7 @@ TEST(LspSettings, ProjectFileThenInitializationOptionsThenCommandLine) {
     {
         FrontEndOptions given = search;
         given.format.IndentSize = 1;
-        given.given.IndentSize = true;
+        given.given[*FindOption("IndentSize")] = true;
         LspClient client(given);
         client.Initialize(
             {{"capabilities", json::object()}, {"initializationOptions", {{"indentSize", 2}}}});
