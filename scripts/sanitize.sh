@@ -8,6 +8,8 @@ bash scripts/deps.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# The goldens are checked here, never rewritten (see tests/format/GoldenTest.cpp).
+unset ZORVANE_UPDATE_GOLDEN
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

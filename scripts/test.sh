@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# The goldens are checked here, never rewritten (see tests/format/GoldenTest.cpp).
+unset ZORVANE_UPDATE_GOLDEN
 ctest --test-dir build --output-on-failure -j "$(nproc)"
