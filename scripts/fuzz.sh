@@ -12,7 +12,7 @@ targets=(format plain ini lsp)
 bash scripts/deps.sh
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_GUI=OFF \
-      "-DZORVANE_DIRS=format;settings;cli" >/dev/null
+      "-DZORVANE_DIRS=format;settings;cli" "-DZORVANE_WERROR=${ZORVANE_WERROR:-ON}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"

@@ -121,8 +121,10 @@ TEST_F(WindowTest, ColourCommandsAskForTheColourAndRecolourTheirStyle) {
     int colour = 0x102030;
     for (auto [id, field, style] : table) {
         AppSettings.*field = ++colour; // what the chooser starts from, and keeps on cancel
+        // id is copied in: clang 14 cannot capture a structured binding.
         const bool opened = DriveNextModal<QColorDialog>(
-            [&] { Dispatch(w, id); }, [](QColorDialog& d) { static_cast<QDialog&>(d).reject(); });
+            [&, id = id] { Dispatch(w, id); },
+            [](QColorDialog& d) { static_cast<QDialog&>(d).reject(); });
         EXPECT_TRUE(opened) << id;
         EXPECT_EQ(AppSettings.*field, colour) << id;
         EXPECT_EQ(SCI_StyleGetFore(w.hSci, style), colour) << id;
@@ -170,7 +172,8 @@ TEST_F(WindowTest, AnExceptionInACommandIsReportedAndTheProgramRunsOn) {
         {[] { throw std::bad_alloc(); }, "not enough memory"},
     };
     for (const auto& [command, reason] : cases) {
-        const BoxSeen box = CloseNextMessageBox([&] { Guarded(w, command); });
+        // Bound by name: clang 14 cannot capture a structured binding.
+        const BoxSeen box = CloseNextMessageBox([&, &command = command] { Guarded(w, command); });
         ASSERT_TRUE(box.shown);
         EXPECT_EQ(box.text, "The command could not be completed:\n\n" + reason);
     }

@@ -198,7 +198,8 @@ TEST_F(UnsavedChangesTest, SaveAsWritesTheChosenFileAndTheTitleNamesIt) {
         SCOPED_TRACE(name);
         window_.reset();
         MainWindow& w = OpenEdited();
-        const bool seen = DriveNextModal<QFileDialog>([&] { saveAs(w); },
+        // Bound by name: clang 14 cannot capture a structured binding.
+        const bool seen = DriveNextModal<QFileDialog>([&, &saveAs = saveAs] { saveAs(w); },
                                                       [](QFileDialog& d) {
                                                           EXPECT_EQ(d.windowTitle(), "Save As");
                                                           TypeFileName(d, "new.bas");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(CliOptions, FormattingOptionsReachTheEngine) {
@@ -123,3 +127,28 @@ TEST(CliOptions, HelpAndVersion) {
 }
 
 } // namespace
+
+// A golden pair's NAME.ini holds its options as the tool reads them: --settings NAME.ini gives
+// the golden (with the final line break the tool keeps), and no NAME.ini means the defaults.
+TEST(CliOptions, GoldenPairsFormatAlikeWithTheirSettingsFile) {
+    namespace fs = std::filesystem;
+    const TempDir dir; // no .zorvane.ini on the way
+    int withSettings = 0;
+    for (const auto& entry : fs::directory_iterator(ZORVANE_GOLDEN_DIR)) {
+        if (entry.path().extension() != ".input") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const fs::path ini = fs::path(entry.path()).replace_extension(".ini");
+        std::vector<std::string> args{"--no-config"};
+        if (fs::exists(ini)) {
+            args = {"--settings", ini.string()};
+            ++withSettings;
+        }
+        std::string expected = ReadBytes(fs::path(entry.path()).replace_extension(".golden"));
+        if (!expected.ends_with('\n'))
+            expected += expected.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        const ToolRun run = RunTool(args, ReadBytes(entry.path()), dir.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+    EXPECT_GT(withSettings, 0) << "no golden pair with a settings file";
+}

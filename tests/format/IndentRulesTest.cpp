@@ -114,10 +114,194 @@ const IndentCase kCases[] = {
      {0, 3, 3, 3, 3, 6, 3, 3, 6, 3, 3, 3, 6, 3, 3, 0}},
     {"end while closes", {"WHILE a", "x", "END WHILE", "y"}, {0, 3, 0, 0}},
     {"comment lines are ordinary", {"SUB a", "' note", "END SUB"}, {0, 3, 0}},
+    {"more one-line blocks stay level",
+     {"UNION u : a AS LONG : END UNION", "CALLBACK FUNCTION f() : x = 1 : END FUNCTION",
+      "THREAD FUNCTION t(BYVAL p AS LONG) AS LONG : END FUNCTION", "FASTPROC f : END FASTPROC",
+      "ASMDATA d : DB 1 : END ASMDATA", "INTERFACE i : INHERIT IUNKNOWN : END INTERFACE",
+      "PROPERTY GET p AS LONG : PROPERTY = 1 : END PROPERTY", "z"},
+     {0, 0, 0, 0, 0, 0, 0, 0}},
+    {"union block holds members that look like keywords",
+     {"UNION u", "next AS LONG", "b AS DWORD", "END UNION", "x"},
+     {0, 3, 3, 0, 0}},
+    {"one-line loops inside a sub",
+     {"SUB a", "FOR i = 1 TO 3 : x = i : NEXT", "DO : x = 1 : LOOP", "WHILE a : LOOP", "y",
+      "END SUB"},
+     {0, 3, 3, 3, 3, 0}},
+    {"elseif",
+     {"IF a THEN", "x", "ELSEIF b THEN", "y", "ELSE", "z", "END IF"},
+     {0, 3, 0, 3, 0, 3, 0}},
+    // The one-line tests find keywords inside longer words: "useelse " holds "else " with
+    // "then " after it, so this IF is a one-line IF and its END IF closes the SUB's level.
+    {"a word ending in else makes a one-line if",
+     {"SUB a", "IF useElse THEN", "x = 1", "END IF", "END SUB"},
+     {0, 3, 3, 0, 0}},
+    {"continued one-line if ending in goto or else",
+     {"IF a _", "GOTO done", "IF a _", "THEN b _", "ELSE c", "z"},
+     {0, 3, 0, 3, 3, 0}},
+    {"continued do one-liners ending loop while or loop until",
+     {"DO _", ": x = 1 : LOOP WHILE a", "DO _", ": x = 1 : LOOP UNTIL b", "z"},
+     {0, 3, 0, 3, 0}},
+    {"continued for and do that open blocks",
+     {"FOR i = 1 TO _", "3", "x", "NEXT", "DO WHILE a AND _", "b", "y", "LOOP"},
+     {0, 6, 3, 0, 0, 6, 3, 0}},
+    // CLASS METHOD is tested before CLASS: it must not set the class flag, which would make the
+    // next INTERFACE hold real METHOD blocks.
+    {"class method is no class",
+     {"CLASS METHOD m", "x", "END METHOD", "INTERFACE i", "METHOD a", "END INTERFACE", "z"},
+     {0, 3, 0, 0, 3, 0, 0}},
+};
+
+// Lines with their indentation and whether each is a procedure start, which gets procB blank
+// lines in front of it when blank-line management is on.
+struct ProcedureCase {
+    const char* name;
+    std::vector<std::string_view> lines;
+    std::vector<int> indents;
+    std::string_view starts; // 'P' for a procedure start, '.' for any other line
+};
+
+// Formats the lines with one blank line before each procedure start and checks the result.
+void VerifyProcedureStarts(const ProcedureCase& c) {
+    ASSERT_EQ(c.lines.size(), c.indents.size()) << c.name;
+    ASSERT_EQ(c.lines.size(), c.starts.size()) << c.name;
+    std::string code;
+    std::string expected;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        if (i > 0) {
+            code += "\r\n";
+            expected += "\r\n";
+            if (c.starts[i] == 'P') expected += "\r\n";
+        }
+        code += c.lines[i];
+        expected += std::string(static_cast<std::size_t>(c.indents[i]), ' ');
+        expected += c.lines[i];
+    }
+    FormatOptions options = IndentOnly();
+    options.ManageBlankLines = true;
+    options.procB = 1;
+    SCOPED_TRACE(c.name);
+    VerifyFormat(expected, code, options);
+}
+
+const ProcedureCase kProcedureCases[] = {
+    {"one-line blocks are procedure starts",
+     {"x", "MACRO m = 1", "TYPE t : a AS LONG : END TYPE", "UNION u : a AS LONG : END UNION",
+      "SUB s : END SUB", "FUNCTION f : END FUNCTION",
+      "CALLBACK FUNCTION f() : x = 1 : END FUNCTION",
+      "THREAD FUNCTION t(BYVAL p AS LONG) AS LONG : END FUNCTION", "FASTPROC f : END FASTPROC",
+      "ASMDATA d : DB 1 : END ASMDATA", "INTERFACE i : INHERIT IUNKNOWN : END INTERFACE",
+      "PROPERTY GET p AS LONG : PROPERTY = 1 : END PROPERTY", "z"},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     ".PPPPPPPPPPP."},
+    {"enum, prefix and multi-line fastproc and asmdata openers are not",
+     {"x", "ENUM e", "a", "END ENUM", "PREFIX \"y \"", "b", "END PREFIX", "FASTPROC f", "c",
+      "END FASTPROC", "ASMDATA d", "DB 1", "END ASMDATA", "#IF 1", "e", "#ENDIF"},
+     {0, 0, 3, 0, 0, 3, 0, 0, 3, 0, 0, 3, 0, 0, 3, 0},
+     "................"},
+    {"openers of procedures, types and classes are",
+     {"x", "MACRO m", "a", "END MACRO", "TYPE t", "a AS LONG", "END TYPE", "UNION u", "a AS LONG",
+      "END UNION", "SUB s", "END SUB", "FUNCTION f", "END FUNCTION", "CALLBACK FUNCTION cb",
+      "END FUNCTION", "THREAD FUNCTION t", "END FUNCTION"},
+     {0, 0, 3, 0, 0, 3, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     ".P..P..P..P.P.P.P."},
+    {"class members",
+     {"x",
+      "CLASS c",
+      "CLASS METHOD Create",
+      "END METHOD",
+      "OVERRIDE METHOD q",
+      "END METHOD",
+      "method x : end method",
+      "method objresult = 1",
+      "property objresult",
+      "OVERRIDE PROPERTY GET r",
+      "END PROPERTY",
+      "override property get s : end property",
+      "THREAD METHOD t",
+      "END METHOD",
+      "method = 2",
+      "property = 3",
+      "INTERFACE i",
+      "METHOD m",
+      "END METHOD",
+      "PROPERTY GET p",
+      "END PROPERTY",
+      "END INTERFACE",
+      "END CLASS"},
+     {0, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 3, 0},
+     ".PP.P.PPPP.PP...PP.P..."},
+    {"interface declarations",
+     {"x", "INTERFACE i", "INHERIT IUNKNOWN", "METHOD m", "PROPERTY GET p AS LONG", "END INTERFACE",
+      "z"},
+     {0, 0, 3, 3, 3, 0, 0},
+     ".P.PP.."},
+    {"statements and control blocks are not",
+     {"x",
+      "IF a THEN b = 1",
+      "IF a GOTO c",
+      "IF useElse THEN",
+      "FOR i = 1 TO 3 : NEXT",
+      "DO : LOOP",
+      "DO : LOOP WHILE a",
+      "DO : LOOP UNTIL a",
+      "WHILE a : WEND",
+      "WHILE a : LOOP",
+      "TRY : x : END TRY",
+      "IF a AND _",
+      "b THEN",
+      "END IF",
+      "IF a _",
+      "GOTO c",
+      "FOR i = 1 TO _",
+      "3 : NEXT",
+      "DO _",
+      ": LOOP",
+      "IF a THEN",
+      "ELSEIF b THEN",
+      "ELSE",
+      "END IF",
+      "#IF 1",
+      "#ELSEIF 2",
+      "#ENDIF",
+      "FOR i = 1 TO 3",
+      "NEXT",
+      "DO",
+      "LOOP",
+      "DO",
+      "x = 1 : LOOP",
+      "WHILE a",
+      "WEND",
+      "WHILE a",
+      "END WHILE",
+      "SELECT CASE a",
+      "CASE 1",
+      "CASE ELSE",
+      "END SELECT",
+      "TRY",
+      "CATCH",
+      "FINALLY",
+      "END TRY",
+      "TRY",
+      "FINALLY : END TRY",
+      "prefix = 1",
+      "TYPE T",
+      "case else x",
+      "END TYPE"},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 3, 0, 3, 0, 3, 0, 0, 0, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     "................................................P.."},
+    {"labels and continuation lines are not",
+     {"x = a + _", "SUB b", "c:", "END SUB"},
+     {0, 3, 0, 0},
+     "...."},
 };
 
 TEST(IndentRules, Table) {
     for (const auto& c : kCases) VerifyIndents(c);
+}
+
+TEST(IndentRules, ProcedureStarts) {
+    for (const auto& c : kProcedureCases) VerifyProcedureStarts(c);
 }
 
 TEST(IndentRules, IndentSizeZeroWritesFlushLeft) {

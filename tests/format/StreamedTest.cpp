@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/format/FormatTestSupport.h"
+#include "tests/format/GoldenCases.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +62,12 @@ TEST(Streamed, EveryGoldenInputGivesTheWholeResult) {
 }
 
 TEST(Streamed, GoldenPairsStreamToTheirGolden) {
-    for (const auto& source : Sources()) {
-        fs::path golden = source.parent_path() / source.filename().replace_extension(".golden");
-        if (!fs::exists(golden)) golden = fs::path(ZORVANE_GOLDEN_DIR) / "sample.golden";
-        SCOPED_TRACE(source.filename().string());
-        EXPECT_EQ(FormatStreamed(ReadBytes(source), {}, FormatMode::Document).text,
-                  ReadBytes(golden));
+    auto cases = GoldenCases();
+    cases.push_back({ZORVANE_SAMPLE, fs::path(ZORVANE_GOLDEN_DIR) / "sample.golden", {}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.filename().string());
+        EXPECT_EQ(FormatStreamed(ReadBytes(c.input), c.options, FormatMode::Document).text,
+                  ReadBytes(c.golden));
     }
 }
 
