@@ -67,7 +67,6 @@ std::optional<FileError> RefuseChanged(const std::string& path, const std::strin
 int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& temp) {
     const std::string folder = FolderOf(target);
     const std::string base = target.substr(folder.size());
-    RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder, base);
         // Readable too: a file with several links is later copied from it.
@@ -135,9 +134,15 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
 
     // A new file gets 0666 less the umask, as any new file; a replacement starts private and
     // takes the old file's bits before any byte is written.
-    if (const int code = CreateTemp(target_, exists ? 0600 : 0666, fd_, temp_))
-        return Failure(path, code, "cannot create a temporary file");
-    removal_ = SignalRemoval(temp_);
+    RemoveStaleTemporaries(FolderOf(target_));
+    int code = 0;
+    {
+        // A signal between the file's creation and its registration would leave it behind.
+        const SignalsHeld held;
+        code = CreateTemp(target_, exists ? 0600 : 0666, fd_, temp_);
+        if (code == 0) removal_ = SignalRemoval(temp_);
+    }
+    if (code != 0) return Failure(path, code, "cannot create a temporary file");
     if (exists && fchmod(fd_, old.st_mode & 07777) != 0)
         return Failure(path, errno, "cannot set the permissions");
     // Keeping the owner needs privileges; without them the file belongs to the user who writes.
