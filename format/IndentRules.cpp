@@ -45,7 +45,7 @@ using R = BlockRole;
 // The ordered rule list; the first row that matches decides.
 // clang-format off
 const IndentRule kRules[] = {
-    /*  1 */ {.begins = "macro ", .has = "=", .proc = true},
+    /*  1 */ {.begins = "macro ", .has = "=", .proc = true, .kind = K::Macro, .role = R::Declare},
     /*  2 */ {.begins = "type ", .ends = "end type ", .proc = true},
     /*  3 */ {.begins = "union ", .ends = "end union ", .proc = true},
     /*  4 */ {.begins = "sub ", .ends = "end sub ", .proc = true},
@@ -123,7 +123,7 @@ const IndentRule kRules[] = {
     /* 76 */ {.begins = "property ="},
     /* 77 */ {.begins = "property objresult", .proc = true},
     /* 78 */ {.begins = "property ", .ends = "end property ", .proc = true},
-    /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true, .kind = K::Property, .role = R::Declare},
     /* 80 */ {.begins = "override property ", .ends = "end property ", .proc = true},
     /* 81 */ {.begins = "override property ", .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
     /* 82 */ {.begins = "property ", .notEnds = "end property ", .notD = true, .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
@@ -131,7 +131,7 @@ const IndentRule kRules[] = {
     /* 84 */ {.begins = "method ="},
     /* 85 */ {.begins = "method objresult", .proc = true},
     /* 86 */ {.begins = "thread method ", .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
-    /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true, .kind = K::Method, .role = R::Declare},
     /* 88 */ {.begins = "method ", .notD = true, .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
     /* 89 */ {.begins = "end method", .before = -1, .kind = K::Method, .role = R::Close},
 };
@@ -282,53 +282,24 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     return Apply(state, kOrdinary);
 }
 
-BlockStep BlockOfRule(int rule) {
-    if (rule < 0 || static_cast<std::size_t>(rule) >= kRuleCount) return {};
-    const IndentRule& r = kRules[rule];
-    if (r.role == BlockRole::None) return {};
-    std::string name;
-    // The keyword the rule looks for; the LOOP at the end of a line has no prefix.
-    const std::string_view keyword = r.begins.empty() ? std::string_view("loop") : r.begins;
-    for (const char c : keyword) name.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.pop_back();
-    return {r.kind, r.role, name};
-}
-
-bool IsProcedure(BlockKind kind) {
-    switch (kind) {
-    case BlockKind::Sub:
-    case BlockKind::Function:
-    case BlockKind::Method:
-    case BlockKind::Property:
-    case BlockKind::FastProc:
-    case BlockKind::Macro: return true;
-    default: return false;
-    }
-}
-
-std::string_view OpenerName(BlockKind kind) {
-    switch (kind) {
-    case BlockKind::None: return "";
-    case BlockKind::Macro: return "MACRO";
-    case BlockKind::Type: return "TYPE";
-    case BlockKind::Union: return "UNION";
-    case BlockKind::Sub: return "SUB";
-    case BlockKind::Function: return "FUNCTION";
-    case BlockKind::Enum: return "ENUM";
-    case BlockKind::Prefix: return "PREFIX";
-    case BlockKind::AsmData: return "ASMDATA";
-    case BlockKind::FastProc: return "FASTPROC";
-    case BlockKind::If: return "IF";
-    case BlockKind::CondIf: return "#IF";
-    case BlockKind::For: return "FOR";
-    case BlockKind::Do: return "DO";
-    case BlockKind::While: return "WHILE";
-    case BlockKind::Select: return "SELECT";
-    case BlockKind::Try: return "TRY";
-    case BlockKind::Class: return "CLASS";
-    case BlockKind::Interface: return "INTERFACE";
-    case BlockKind::Property: return "PROPERTY";
-    case BlockKind::Method: return "METHOD";
-    }
-    return "";
+const BlockStep& BlockOfRule(int rule) {
+    // Made once: the steps' names are what the structure report quotes.
+    static const std::vector<BlockStep> steps = [] {
+        std::vector<BlockStep> made(kRuleCount);
+        for (std::size_t k = 0; k < kRuleCount; ++k) {
+            const IndentRule& r = kRules[k];
+            if (r.role == BlockRole::None) continue;
+            // The keyword the rule looks for; the LOOP at the end of a line has no prefix.
+            const std::string_view keyword = r.begins.empty() ? std::string_view("loop") : r.begins;
+            std::string name;
+            for (const char c : keyword)
+                name.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.pop_back();
+            made[k] = {r.kind, r.role, name};
+        }
+        return made;
+    }();
+    static const BlockStep none;
+    if (rule < 0 || static_cast<std::size_t>(rule) >= kRuleCount) return none;
+    return steps[static_cast<std::size_t>(rule)];
 }

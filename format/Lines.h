@@ -36,6 +36,7 @@ class LineJoiner {
     void Begin() {
         if (any_) out_.append(eol_);
         any_ = true;
+        ++count_;
     }
     void Add(std::string_view line) {
         Begin();
@@ -47,6 +48,8 @@ class LineJoiner {
     }
     bool SkipsEmpty() const { return dropLeadingEmpty_ && !any_; }
     bool Any() const { return any_; }
+    // The lines begun so far.
+    std::size_t Count() const { return count_; }
     std::string& Text() { return out_; }
 
   private:
@@ -54,4 +57,5 @@ class LineJoiner {
     std::string_view eol_;
     bool dropLeadingEmpty_;
     bool any_ = false;
+    std::size_t count_ = 0;
 };

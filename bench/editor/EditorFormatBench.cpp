@@ -10,6 +10,7 @@
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
 #include "format/Format.h"
+#include "format/Structure.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -127,6 +128,20 @@ void BM_EditorFormat(benchmark::State& state) {
     FormatInEditor(state, Document(static_cast<int>(state.range(0))));
 }
 
+// The window's whole-document Format as a user starts it: the pass, the write back and the
+// structure report of the result.
+void BM_EditorFormatWithStructureReport(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Reset(document);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SciFormatReporting(editor.sci));
+    }
+    Count(state, document);
+}
+
 // The document is formatted already: nothing is written to the editor.
 void BM_EditorFormatNoChange(benchmark::State& state) {
     FormatInEditor(state, FormattedDocument(static_cast<int>(state.range(0))));
@@ -218,6 +233,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
+BENCHMARK(BM_EditorFormatWithStructureReport)->Apply(Sizes);
 BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
 BENCHMARK(BM_EngineBesideEditor)->Apply(Sizes);
 BENCHMARK(BM_TwoPassesSideBySide)->Apply(Sizes);

@@ -1,0 +1,62 @@
+// The one walk of the rules over the lines of a text. It splits and trims the lines, follows the
+// format-off regions, builds each line's test text, runs the rule table on it (the look-ahead of
+// continued statements included) and decides the blank lines; what it finds about each line goes
+// to the consumers: the emitter (Emitter.h), the block stack (BlockStack.h) and the start state of
+// a range formatted in context (InContext.h).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "format/Blocks.h"
+#include "format/Format.h"
+#include "format/FormatState.h"
+
+// The facts of one line. The views are valid until the next step of the walk.
+struct WalkedLine {
+    LineSpan span;
+    std::size_t index = 0; // counted from the walk's first line
+    std::string_view text; // trimmed
+    std::string_view raw;  // as it stands, without its break
+    bool asIs = false;    // inside a format-off region (its markers included): written as it stands
+    bool written = true;  // false for a blank line the blank-line rules take out
+    int blanksBefore = 0; // the blank lines to write before it (when written)
+    std::size_t indent = 0;                            // spaces of indentation
+    std::size_t commentStart = std::string_view::npos; // the comment apostrophe in text, or npos
+    bool tabInCode = false;                            // a TAB stands in text before its comment
+    int rule = -1;       // the rule row that placed it, -1 for none (and for blank lines)
+    int levelBefore = 0; // the block level before the line and after it
+    int levelAfter = 0;
+
+    bool Blank() const { return text.empty(); }
+    // What the line does to the block structure.
+    const BlockStep& Step() const;
+};
+
+class LineWalk {
+  public:
+    // Walks lines from the line that starts at begin, with state as the rules' state there.
+    LineWalk(const SourceLines& lines, std::size_t begin, FormatState& state,
+             const FormatOptions& options);
+
+    // The next line's facts; false when the text has no more lines.
+    bool Next(WalkedLine& line);
+    // Where the next line starts, or npos after the last.
+    std::size_t At() const { return pos_; }
+
+  private:
+    void Rules(WalkedLine& line);
+    void BlankLines(WalkedLine& line);
+
+    const SourceLines& lines_;
+    FormatState& state_;
+    std::size_t pos_;
+    std::size_t index_ = 0;
+    bool manageBlankLines_;
+    int maxB_;
+    int procB_;
+};
+
+// The rule state after the lines of lines up to (not including) the one that starts at stop, as
+// a whole-document Format leaves it.
+void WalkTo(const SourceLines& lines, std::size_t stop, FormatState& state);
