@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "format/LineWalk.h"
 #include "format/TestText.h"
 
 namespace {
@@ -237,6 +238,33 @@ std::size_t Apply(FormatState& state, const IndentRule& rule) {
     return static_cast<std::size_t>(spaces);
 }
 
+// The columns of a rule that test the text alone (the first eight bytes of its prefix are known
+// to match).
+bool TextMatches(const IndentRule& rule, std::string_view t) {
+    if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) return false;
+    if (!rule.ends.empty() && !EndsWith(t, rule.ends)) return false;
+    if (!rule.has.empty() && !Has(t, rule.has)) return false;
+    if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) return false;
+    if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) return false;
+    return rule.notEnds.empty() || !EndsWith(t, rule.notEnds);
+}
+
+// A rule's extra condition; the look-ahead of a continued statement runs only when asked.
+bool ExtraHolds(Extra extra, std::string_view t, FormatState& state, const LineSpan& current,
+                const SourceLines& lines) {
+    switch (extra) {
+    case Extra::None: return true;
+    case Extra::EndIf:
+    case Extra::EndFor:
+    case Extra::EndDo:
+        FindEndOfStatement(state, current, lines);
+        return EndTextCloses(extra, state.endText.View());
+    case Extra::InterfaceDecl: return state.interfaceDecl;
+    case Extra::LoopWord: return !EndsWith(t, "exit loop ") && !EndsWith(t, "iterate loop ");
+    }
+    return true;
+}
+
 } // namespace
 
 std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
@@ -252,28 +280,8 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
-        if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) continue;
-        if (!rule.ends.empty() && !EndsWith(t, rule.ends)) continue;
-        if (!rule.has.empty() && !Has(t, rule.has)) continue;
-        if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) continue;
-        if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) continue;
-        if (!rule.notEnds.empty() && EndsWith(t, rule.notEnds)) continue;
-        if (rule.notD && state.inDeclBlock) continue;
-        switch (rule.extra) {
-        case Extra::None: break;
-        case Extra::EndIf:
-        case Extra::EndFor:
-        case Extra::EndDo:
-            FindEndOfStatement(state, current, lines);
-            if (!EndTextCloses(rule.extra, state.endText.View())) continue;
-            break;
-        case Extra::InterfaceDecl:
-            if (!state.interfaceDecl) continue;
-            break;
-        case Extra::LoopWord:
-            if (EndsWith(t, "exit loop ") || EndsWith(t, "iterate loop ")) continue;
-            break;
-        }
+        if (!TextMatches(rule, t) || (rule.notD && state.inDeclBlock)) continue;
+        if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
         state.rule = candidate.rule;
         return Apply(state, rule);
     }

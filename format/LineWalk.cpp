@@ -63,3 +63,12 @@ void WalkTo(const SourceLines& lines, std::size_t stop, FormatState& state) {
     while (walk.At() < stop && walk.Next(line)) {
     }
 }
+
+void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines) {
+    state.endText.Clear();
+    LineSpan span = current;
+    while (SourceLines::HasNext(span)) {
+        span = lines.At(span.next);
+        if (!IsContinued(state.endText.Build(lines.Text(span), true))) return;
+    }
+}

@@ -57,6 +57,10 @@ class LineWalk {
     int procB_;
 };
 
+// The look-ahead of a continued statement: sets state.endText to the test text of the statement's
+// last physical line after current; empty when current is the last line of the text.
+void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines);
+
 // The rule state after the lines of lines up to (not including) the one that starts at stop, as
 // a whole-document Format leaves it.
 void WalkTo(const SourceLines& lines, std::size_t stop, FormatState& state);
