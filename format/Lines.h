@@ -6,8 +6,14 @@
 
 #include "format/Format.h"
 
-// The line that starts at pos: a break is CR LF or a lone LF.
-LineSpan LineAt(std::string_view text, std::size_t pos);
+// The line that starts at pos: a break is CR LF or a lone LF. Inline: its result is taken apart
+// at once by every caller, which a result returned through memory would stall.
+inline LineSpan LineAt(std::string_view text, std::size_t pos) {
+    const auto lf = text.find('\n', pos);
+    if (lf == std::string_view::npos) return {pos, text.size(), text.size()};
+    const std::size_t end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
+    return {pos, end, lf + 1};
+}
 
 // True when eol is a lone LF: such documents also lose CR bytes at the end of trimmed lines.
 inline bool IsLfOnly(std::string_view eol) {

@@ -82,9 +82,11 @@ inline void SkipBlanks(std::string_view line, std::size_t& i, std::size_t to, bo
 }
 
 // Sweeps line[from, to) into the buffer at w (begin is the buffer's start), up to a comment
-// apostrophe; returns the end of what it wrote.
+// apostrophe; returns the end of what it wrote. The state is worked on in a copy: the bytes
+// written through w could alias it, which would keep it out of registers.
 char* SweepChunk(std::string_view line, std::size_t from, std::size_t to, char* begin, char* w,
-                 Sweep& s) {
+                 Sweep& sweep) {
+    Sweep s = sweep;
     for (std::size_t i = from; i < to;) {
         const auto u = static_cast<unsigned char>(line[i]);
         const ByteClass cls = kBytes.cls[u];
@@ -114,6 +116,7 @@ char* SweepChunk(std::string_view line, std::size_t from, std::size_t to, char* 
         *w++ = static_cast<char>(u);
         ++i;
     }
+    sweep = s;
     return w;
 }
 
