@@ -5,12 +5,15 @@
 // a range formatted in context (InContext.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "format/Blocks.h"
 #include "format/Format.h"
+#include "format/FormatOff.h"
 #include "format/FormatState.h"
+#include "format/IndentRules.h"
 
 // The facts of one line. The views are valid until the next step of the walk.
 struct WalkedLine {
@@ -56,6 +59,50 @@ class LineWalk {
     int maxB_;
     int procB_;
 };
+
+// Inline, as the emitter's loop and the block stack's call it for every line.
+inline bool LineWalk::Next(WalkedLine& line) {
+    if (pos_ == std::string_view::npos) return false;
+    line.span = lines_.At(pos_);
+    line.index = index_++;
+    line.text = lines_.Text(line.span);
+    line.raw = lines_.Raw(line.span);
+    line.asIs = StepFormatOff(state_.formatOff, line.text);
+    Rules(line);
+    BlankLines(line);
+    pos_ = SourceLines::HasNext(line.span) ? line.span.next : std::string_view::npos;
+    return true;
+}
+
+inline void LineWalk::Rules(WalkedLine& line) {
+    line.levelBefore = state_.level;
+    line.indent = 0;
+    line.commentStart = std::string_view::npos;
+    line.tabInCode = false;
+    line.rule = -1;
+    if (!line.Blank()) {
+        const auto testText =
+            state_.testText.Build(line.text, true, &line.commentStart, &line.tabInCode);
+        line.indent = ApplyIndentRules(state_, testText, line.span, lines_);
+        line.rule = state_.rule;
+    }
+    line.levelAfter = state_.level;
+}
+
+inline void LineWalk::BlankLines(WalkedLine& line) {
+    line.written = !(line.Blank() && manageBlankLines_ && !line.asIs);
+    line.blanksBefore = 0;
+    if (!line.written) {
+        ++state_.blankRun;
+        return;
+    }
+    // A blank line leaves the continuation mark as the last line with text set it.
+    state_.continued = IsContinued(state_.testText.View());
+    const bool procBlanks = state_.procStart && manageBlankLines_;
+    line.blanksBefore = procBlanks ? procB_ : std::min(state_.blankRun, maxB_);
+    state_.blankRun = 0;
+    state_.procStart = false;
+}
 
 // The look-ahead of a continued statement: sets state.endText to the test text of the statement's
 // last physical line after current; empty when current is the last line of the text.
