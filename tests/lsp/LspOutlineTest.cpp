@@ -225,9 +225,9 @@ TEST(LspSymbols, OneLineAndIndentedHeaders) {
             }
 }
 
-// The issue of two stacks, as a programmer meets it: the FOR is cut off at the ELSE, so the NEXT
-// after it closes nothing. The diagnostics say so and the folding ranges agree: the FOR folds no
-// lines, the IF folds to the line before its END IF.
+// One stack for diagnostics and folding, as a programmer meets it: the FOR is cut off at the ELSE,
+// so the NEXT after it closes nothing. The diagnostics say so and the folding ranges agree: the FOR
+// folds no lines, the IF folds to the line before its END IF.
 TEST(LspOutline, DiagnosticsAndFoldingSeeTheSameBlocks) {
     const std::string text =
         "SUB a\nIF x THEN\nFOR i = 1 TO 3\nELSE\ny = 2\nNEXT\nEND IF\nEND SUB\nEND IF\n";
