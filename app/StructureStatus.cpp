@@ -8,12 +8,11 @@
 #include <QStatusBar>
 
 #include <string>
+#include <vector>
 
 void FormatWithStructureReport(MainWindow& w) {
-    const bool wholeDocument = SCI_GetSelectionStart(w.hSci) == SCI_GetSelectionEnd(w.hSci);
-    SciFormat(w.hSci);
-    if (!wholeDocument) return;
-    const auto reports = ReportStructure(SCI_GetTextView(w.hSci));
+    // The report comes from the pass that formatted the whole document; none for a selection.
+    const std::vector<StructureReport> reports = SciFormatReporting(w.hSci);
     if (reports.empty()) return;
     const StructureReport& first = reports.front();
     w.structureLine = first.line;

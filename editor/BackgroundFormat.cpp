@@ -1,9 +1,10 @@
 #include "editor/BackgroundFormat.h"
 
 BackgroundFormat::BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
-                                   std::string eol)
-    : text_(std::move(text)),
-      worker_([this, options, mode, eol = std::move(eol)] { Run(options, mode, eol); }) {}
+                                   std::string eol, PassListener* listener)
+    : text_(std::move(text)), worker_([this, options, mode, eol = std::move(eol), listener] {
+          Run(options, mode, eol, listener);
+      }) {}
 
 BackgroundFormat::~BackgroundFormat() {
     {
@@ -13,17 +14,21 @@ BackgroundFormat::~BackgroundFormat() {
     worker_.join();
 }
 
-void BackgroundFormat::Run(FormatOptions options, FormatMode mode, std::string eol) {
+void BackgroundFormat::Run(FormatOptions options, FormatMode mode, std::string eol,
+                           PassListener* listener) {
     std::exception_ptr error;
     try {
-        FormatTextTo(text_, options, mode, eol, [this](std::string_view piece) {
-            std::string copy(piece);
-            const std::lock_guard lock(mutex_);
-            if (stop_) return false;
-            pieces_.push_back(std::move(copy));
-            ready_.notify_one();
-            return true;
-        });
+        FormatTextTo(
+            text_, options, mode, eol,
+            [this](std::string_view piece) {
+                std::string copy(piece);
+                const std::lock_guard lock(mutex_);
+                if (stop_) return false;
+                pieces_.push_back(std::move(copy));
+                ready_.notify_one();
+                return true;
+            },
+            listener);
     } catch (...) {
         error = std::current_exception();
     }

@@ -15,8 +15,10 @@
 
 class BackgroundFormat {
   public:
+    // A listener is told of the lines on the worker thread; what it gathered is complete once
+    // Next() has returned nullopt.
     BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
-                     std::string eol);
+                     std::string eol, PassListener* listener = nullptr);
     // Ends a pass still running (its remaining pieces are dropped) and waits for it.
     ~BackgroundFormat();
     BackgroundFormat(const BackgroundFormat&) = delete;
@@ -30,7 +32,7 @@ class BackgroundFormat {
     std::optional<std::string> Next();
 
   private:
-    void Run(FormatOptions options, FormatMode mode, std::string eol);
+    void Run(FormatOptions options, FormatMode mode, std::string eol, PassListener* listener);
 
     const std::string text_;
     std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "editor/Beep.h"
 #include "format/Format.h"
 #include "format/InContext.h"
+#include "format/Structure.h"
 #include "settings/FormatSettings.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
 
 // Format of the whole document. Text that is formatted already is left alone: no undo step, and
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
-void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
+void FormatWholeDocument(SciHandle hSci, const WorkText& work, PassListener* listener) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
     // A large text that changes nearly everywhere is formatted on a worker thread and written as
     // the pass goes: the component takes a whole new text much faster than a range of the old one
@@ -162,13 +163,14 @@ void FormatWholeDocument(SciHandle hSci, const WorkText& work) {
         StartChangesMostLines(work.text, options, work.eol)) {
         std::optional<BackgroundFormat> pass;
         try {
-            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol);
+            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener);
         } catch (const std::system_error&) {
             // No thread to be had: the pass runs on this one.
         }
         if (pass) return StreamWholeDocument(hSci, *pass);
     }
-    const std::string result = FormatText(work.text, options, FormatMode::Document, work.eol);
+    const std::string result =
+        FormatText(work.text, options, FormatMode::Document, work.eol, listener);
     if (result != work.text) WriteBackChangedLines(hSci, work.text, result);
 }
 
@@ -197,12 +199,15 @@ void SciSelectLines(SciHandle hSci) {
     SCI_SetSel(hSci, SCI_PositionFromLine(hSci, firstLine), SCI_GetLineEndPosition(hSci, lastLine));
 }
 
-void SciFormat(SciHandle hSci) {
+namespace {
+
+// SciFormat; structure, when given, listens to a whole-document pass.
+void Format(SciHandle hSci, StructureListener* structure) {
     SciSelectLines(hSci);
     const WorkText work = ReadWorkText(hSci);
     if (work.text.empty()) return;
     if (!work.selection) {
-        FormatWholeDocument(hSci, work);
+        FormatWholeDocument(hSci, work, structure);
         return;
     }
     const std::string result = AppSettings.FormatInContext != 0
@@ -211,6 +216,18 @@ void SciFormat(SciHandle hSci) {
                                                 FormatMode::Selection, work.eol);
     // A selection that is formatted already is left alone, as the whole document is.
     if (result != work.text) SCI_ReplaceSel(hSci, result);
+}
+
+} // namespace
+
+void SciFormat(SciHandle hSci) {
+    Format(hSci, nullptr);
+}
+
+std::vector<StructureReport> SciFormatReporting(SciHandle hSci) {
+    StructureListener structure;
+    Format(hSci, &structure);
+    return structure.Take();
 }
 
 void SciLeftJustify(SciHandle hSci) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class PassListener; // Emitter.h: told of every line a pass writes
+
 // The options of one Format pass, named after their settings keys. The ones a user sets are
 // listed, with their names in every front end and their ranges, in format/OptionTable.h.
 struct FormatOptions {
@@ -56,9 +58,10 @@ inline constexpr const char* kFormattedTextTooLarge =
 // The Format pass over text. eol is the line ending of the whole document the text belongs to
 // (DocumentLineEnding of the document, also in selection mode); output lines are joined with it.
 // A result larger than MaxFormattedSize is not built: std::length_error with
-// kFormattedTextTooLarge is thrown instead, before the memory is taken.
+// kFormattedTextTooLarge is thrown instead, before the memory is taken. A listener is told of
+// every line of text written (the structure report of the result is made so: Structure.h).
 std::string FormatText(std::string_view text, const FormatOptions& options, FormatMode mode,
-                       std::string_view eol);
+                       std::string_view eol, PassListener* listener = nullptr);
 
 // Receives the result of a pass piece by piece, in order; a piece is valid only during the call.
 // Returning false ends the pass at once.
@@ -71,7 +74,7 @@ using FormatSink = std::function<bool(std::string_view)>;
 // pass.
 inline constexpr std::size_t kFormatPieceSize = 256 * 1024;
 bool FormatTextTo(std::string_view text, const FormatOptions& options, FormatMode mode,
-                  std::string_view eol, const FormatSink& sink);
+                  std::string_view eol, const FormatSink& sink, PassListener* listener = nullptr);
 
 // Whole-document Format: FormatText in document mode with the document's own line ending.
 std::string FormatDocument(std::string_view document, const FormatOptions& options);

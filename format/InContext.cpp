@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "format/RuleWalk.h"
+#include "format/LineWalk.h"
 
 namespace {
 
-// The rule state a whole-document Format has when it reaches the line that starts at stop.
+// The rule state a whole-document Format has when it reaches the line that starts at stop; the
+// blank lines are counted afresh from there.
 FormatState RuleStateAt(const SourceLines& lines, std::size_t stop, int indentSize) {
     FormatState state;
     state.IndentSize = indentSize;
-    WalkRules(lines, stop, state, [](std::size_t, const LineSpan&) {});
+    WalkTo(lines, stop, state);
     state.procStart = false;
     state.blankRun = 0;
     return state;

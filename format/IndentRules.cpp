@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "format/LineWalk.h"
 #include "format/TestText.h"
 
 namespace {
@@ -45,7 +46,7 @@ using R = BlockRole;
 // The ordered rule list; the first row that matches decides.
 // clang-format off
 const IndentRule kRules[] = {
-    /*  1 */ {.begins = "macro ", .has = "=", .proc = true},
+    /*  1 */ {.begins = "macro ", .has = "=", .proc = true, .kind = K::Macro, .role = R::Declare},
     /*  2 */ {.begins = "type ", .ends = "end type ", .proc = true},
     /*  3 */ {.begins = "union ", .ends = "end union ", .proc = true},
     /*  4 */ {.begins = "sub ", .ends = "end sub ", .proc = true},
@@ -123,7 +124,7 @@ const IndentRule kRules[] = {
     /* 76 */ {.begins = "property ="},
     /* 77 */ {.begins = "property objresult", .proc = true},
     /* 78 */ {.begins = "property ", .ends = "end property ", .proc = true},
-    /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 79 */ {.begins = "property ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true, .kind = K::Property, .role = R::Declare},
     /* 80 */ {.begins = "override property ", .ends = "end property ", .proc = true},
     /* 81 */ {.begins = "override property ", .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
     /* 82 */ {.begins = "property ", .notEnds = "end property ", .notD = true, .after = 1, .proc = true, .kind = K::Property, .role = R::Open},
@@ -131,7 +132,7 @@ const IndentRule kRules[] = {
     /* 84 */ {.begins = "method ="},
     /* 85 */ {.begins = "method objresult", .proc = true},
     /* 86 */ {.begins = "thread method ", .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
-    /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true},
+    /* 87 */ {.begins = "method ", .notD = true, .extra = Extra::InterfaceDecl, .proc = true, .kind = K::Method, .role = R::Declare},
     /* 88 */ {.begins = "method ", .notD = true, .after = 1, .proc = true, .kind = K::Method, .role = R::Open},
     /* 89 */ {.begins = "end method", .before = -1, .kind = K::Method, .role = R::Close},
 };
@@ -237,6 +238,33 @@ std::size_t Apply(FormatState& state, const IndentRule& rule) {
     return static_cast<std::size_t>(spaces);
 }
 
+// The columns of a rule that test the text alone (the first eight bytes of its prefix are known
+// to match).
+bool TextMatches(const IndentRule& rule, std::string_view t) {
+    if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) return false;
+    if (!rule.ends.empty() && !EndsWith(t, rule.ends)) return false;
+    if (!rule.has.empty() && !Has(t, rule.has)) return false;
+    if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) return false;
+    if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) return false;
+    return rule.notEnds.empty() || !EndsWith(t, rule.notEnds);
+}
+
+// A rule's extra condition; the look-ahead of a continued statement runs only when asked.
+bool ExtraHolds(Extra extra, std::string_view t, FormatState& state, const LineSpan& current,
+                const SourceLines& lines) {
+    switch (extra) {
+    case Extra::None: return true;
+    case Extra::EndIf:
+    case Extra::EndFor:
+    case Extra::EndDo:
+        FindEndOfStatement(state, current, lines);
+        return EndTextCloses(extra, state.endText.View());
+    case Extra::InterfaceDecl: return state.interfaceDecl;
+    case Extra::LoopWord: return !EndsWith(t, "exit loop ") && !EndsWith(t, "iterate loop ");
+    }
+    return true;
+}
+
 } // namespace
 
 std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
@@ -252,28 +280,8 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
-        if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) continue;
-        if (!rule.ends.empty() && !EndsWith(t, rule.ends)) continue;
-        if (!rule.has.empty() && !Has(t, rule.has)) continue;
-        if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) continue;
-        if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) continue;
-        if (!rule.notEnds.empty() && EndsWith(t, rule.notEnds)) continue;
-        if (rule.notD && state.inDeclBlock) continue;
-        switch (rule.extra) {
-        case Extra::None: break;
-        case Extra::EndIf:
-        case Extra::EndFor:
-        case Extra::EndDo:
-            FindEndOfStatement(state, current, lines);
-            if (!EndTextCloses(rule.extra, state.endText.View())) continue;
-            break;
-        case Extra::InterfaceDecl:
-            if (!state.interfaceDecl) continue;
-            break;
-        case Extra::LoopWord:
-            if (EndsWith(t, "exit loop ") || EndsWith(t, "iterate loop ")) continue;
-            break;
-        }
+        if (!TextMatches(rule, t) || (rule.notD && state.inDeclBlock)) continue;
+        if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
         state.rule = candidate.rule;
         return Apply(state, rule);
     }
@@ -282,53 +290,24 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     return Apply(state, kOrdinary);
 }
 
-BlockStep BlockOfRule(int rule) {
-    if (rule < 0 || static_cast<std::size_t>(rule) >= kRuleCount) return {};
-    const IndentRule& r = kRules[rule];
-    if (r.role == BlockRole::None) return {};
-    std::string name;
-    // The keyword the rule looks for; the LOOP at the end of a line has no prefix.
-    const std::string_view keyword = r.begins.empty() ? std::string_view("loop") : r.begins;
-    for (const char c : keyword) name.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.pop_back();
-    return {r.kind, r.role, name};
-}
-
-bool IsProcedure(BlockKind kind) {
-    switch (kind) {
-    case BlockKind::Sub:
-    case BlockKind::Function:
-    case BlockKind::Method:
-    case BlockKind::Property:
-    case BlockKind::FastProc:
-    case BlockKind::Macro: return true;
-    default: return false;
-    }
-}
-
-std::string_view OpenerName(BlockKind kind) {
-    switch (kind) {
-    case BlockKind::None: return "";
-    case BlockKind::Macro: return "MACRO";
-    case BlockKind::Type: return "TYPE";
-    case BlockKind::Union: return "UNION";
-    case BlockKind::Sub: return "SUB";
-    case BlockKind::Function: return "FUNCTION";
-    case BlockKind::Enum: return "ENUM";
-    case BlockKind::Prefix: return "PREFIX";
-    case BlockKind::AsmData: return "ASMDATA";
-    case BlockKind::FastProc: return "FASTPROC";
-    case BlockKind::If: return "IF";
-    case BlockKind::CondIf: return "#IF";
-    case BlockKind::For: return "FOR";
-    case BlockKind::Do: return "DO";
-    case BlockKind::While: return "WHILE";
-    case BlockKind::Select: return "SELECT";
-    case BlockKind::Try: return "TRY";
-    case BlockKind::Class: return "CLASS";
-    case BlockKind::Interface: return "INTERFACE";
-    case BlockKind::Property: return "PROPERTY";
-    case BlockKind::Method: return "METHOD";
-    }
-    return "";
+const BlockStep& BlockOfRule(int rule) {
+    // Made once: the steps' names are what the structure report quotes.
+    static const std::vector<BlockStep> steps = [] {
+        std::vector<BlockStep> made(kRuleCount);
+        for (std::size_t k = 0; k < kRuleCount; ++k) {
+            const IndentRule& r = kRules[k];
+            if (r.role == BlockRole::None) continue;
+            // The keyword the rule looks for; the LOOP at the end of a line has no prefix.
+            const std::string_view keyword = r.begins.empty() ? std::string_view("loop") : r.begins;
+            std::string name;
+            for (const char c : keyword)
+                name.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.pop_back();
+            made[k] = {r.kind, r.role, name};
+        }
+        return made;
+    }();
+    static const BlockStep none;
+    if (rule < 0 || static_cast<std::size_t>(rule) >= kRuleCount) return none;
+    return steps[static_cast<std::size_t>(rule)];
 }

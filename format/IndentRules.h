@@ -16,4 +16,4 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view testText, cons
 
 // What the rule that placed a line (FormatState::rule after ApplyIndentRules) does to the block
 // structure; nothing for a continuation, a label or an ordinary line.
-BlockStep BlockOfRule(int rule);
+const BlockStep& BlockOfRule(int rule);

@@ -9,13 +9,6 @@ std::string_view DocumentLineEnding(std::string_view document) {
     return "\n";
 }
 
-LineSpan LineAt(std::string_view text, std::size_t pos) {
-    const auto lf = text.find('\n', pos);
-    if (lf == std::string_view::npos) return {pos, text.size(), text.size()};
-    const std::size_t end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
-    return {pos, end, lf + 1};
-}
-
 std::vector<LineSpan> SplitLineSpans(std::string_view text) {
     std::vector<LineSpan> spans;
     std::size_t pos = 0;

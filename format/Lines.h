@@ -8,8 +8,14 @@
 
 #include "format/Format.h"
 
-// The line that starts at pos: a break is CR LF or a lone LF.
-LineSpan LineAt(std::string_view text, std::size_t pos);
+// The line that starts at pos: a break is CR LF or a lone LF. Inline: its result is taken apart
+// at once by every caller, which a result returned through memory would stall.
+inline LineSpan LineAt(std::string_view text, std::size_t pos) {
+    const auto lf = text.find('\n', pos);
+    if (lf == std::string_view::npos) return {pos, text.size(), text.size()};
+    const std::size_t end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
+    return {pos, end, lf + 1};
+}
 
 // True when eol is a lone LF: such documents also lose CR bytes at the end of trimmed lines.
 inline bool IsLfOnly(std::string_view eol) {
@@ -34,6 +40,7 @@ class LineJoiner {
     void Begin() {
         if (any_) out_.append(eol_);
         any_ = true;
+        ++count_;
     }
     void Add(std::string_view line) {
         Begin();
@@ -45,6 +52,8 @@ class LineJoiner {
     }
     bool SkipsEmpty() const { return dropLeadingEmpty_ && !any_; }
     bool Any() const { return any_; }
+    // The lines begun so far.
+    std::size_t Count() const { return count_; }
     std::string& Text() { return out_; }
 
   private:
@@ -52,4 +61,5 @@ class LineJoiner {
     std::string_view eol_;
     bool dropLeadingEmpty_;
     bool any_ = false;
+    std::size_t count_ = 0;
 };

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#include "format/Format.h"
-#include "format/RuleWalk.h"
+#include "format/BlockStack.h"
+#include "format/LineWalk.h"
 
 namespace {
-
-struct OpenBlock {
-    BlockKind kind;
-    std::size_t line;
-    std::string name;
-};
 
 std::string At(std::size_t line) {
     return "line " + std::to_string(line);
@@ -38,110 +32,97 @@ std::string_view StillOpenHint(BlockKind kind) {
     }
 }
 
-class StructureWalk {
-  public:
-    void Line(std::size_t line, const BlockStep& step) {
-        switch (step.role) {
-        case BlockRole::None: return;
-        case BlockRole::Open: return Open(line, step);
-        case BlockRole::Middle: return Divide(line, step);
-        case BlockRole::Close: return Close(line, step);
-        }
+// The report of one mismatch; lines counted from 1.
+StructureReport Describe(const BlockMismatch& m, const std::vector<OutlineBlock>& blocks) {
+    using W = BlockMismatch::What;
+    const std::size_t line = m.line + 1;
+    const std::string step = m.step ? m.step->name : std::string();
+    switch (m.what) {
+    case W::NothingOpen: {
+        if (m.step->role == BlockRole::Close)
+            return {line,
+                    step + " at " + At(line) + " closes nothing the formatter saw open" +
+                        std::string(NothingOpenHint(m.step->kind)),
+                    step + " closes nothing open"};
+        const std::string opener(OpenerName(m.step->kind));
+        return {line,
+                step + " at " + At(line) + " stands in no " + opener +
+                    " block the formatter saw open" + std::string(NothingOpenHint(m.step->kind)),
+                step + " outside any " + opener};
+    }
+    case W::LeftOpen: {
+        const OutlineBlock& inner = blocks[m.block];
+        const OutlineBlock& outer = blocks[m.outer];
+        const std::string name(inner.keyword);
+        return {inner.first + 1,
+                name + " at " + At(inner.first + 1) + " is still open at the " + step + " of " +
+                    At(line) + ", which belongs to the " + std::string(outer.keyword) + " of " +
+                    At(outer.first + 1) + std::string(StillOpenHint(inner.kind)),
+                name + " still open at the " + step + " of " + At(line)};
+    }
+    case W::Nested: {
+        const OutlineBlock& outer = blocks[m.outer];
+        const std::string name(outer.keyword);
+        return {line,
+                step + " at " + At(line) + " starts inside the " + name + " of " +
+                    At(outer.first + 1) + ", which the formatter sees still open" +
+                    (m.inCondIf ? "; two headers in the branches of an #IF share one body" : ""),
+                step + " inside the " + name + " of " + At(outer.first + 1)};
+    }
+    case W::NeverClosed: break;
+    }
+    const OutlineBlock& block = blocks[m.block];
+    const std::string name(block.keyword);
+    return {line,
+            name + " at " + At(line) + " is still open at the end of the text" +
+                std::string(StillOpenHint(block.kind)),
+            name + " never closed"};
+}
+
+} // namespace
+
+// The lines with text of one walk, on the block stack, and the lowest level the rules reach.
+struct StructureListener::Walk {
+    BlockStack stack;
+    int lowest = 0;
+    int level = 0;
+    std::size_t lastLine = 0;
+
+    void Line(std::size_t line, const WalkedLine& walked) {
+        lowest = std::min(lowest, walked.levelAfter);
+        level = walked.levelAfter;
+        lastLine = line;
+        stack.Step(line, walked.Step());
     }
 
     std::vector<StructureReport> Finish() {
-        for (const OpenBlock& block : stack_)
-            Report(block.line,
-                   block.name + " at " + At(block.line) + " is still open at the end of the text" +
-                       std::string(StillOpenHint(block.kind)),
-                   block.name + " never closed");
-        stack_.clear();
-        return std::move(reports_);
+        stack.Finish(lastLine);
+        if (lowest >= 0 && level == 0) return {};
+        std::vector<StructureReport> reports;
+        for (const BlockMismatch& m : stack.Mismatches())
+            reports.push_back(Describe(m, stack.Blocks()));
+        return reports;
     }
-
-  private:
-    void Report(std::size_t line, std::string message, std::string brief) {
-        reports_.push_back({line, std::move(message), std::move(brief)});
-    }
-
-    // The innermost open block of kind, or stack_.end().
-    std::vector<OpenBlock>::iterator Find(BlockKind kind) {
-        auto found = std::find_if(stack_.rbegin(), stack_.rend(),
-                                  [&](const OpenBlock& b) { return b.kind == kind; });
-        return found == stack_.rend() ? stack_.end() : std::prev(found.base());
-    }
-
-    // The blocks opened inside block and not closed before line's step closes or divides it.
-    void ReportInner(std::vector<OpenBlock>::iterator block, std::size_t line,
-                     const BlockStep& step) {
-        for (auto inner = std::next(block); inner != stack_.end(); ++inner)
-            Report(inner->line,
-                   inner->name + " at " + At(inner->line) + " is still open at the " + step.name +
-                       " of " + At(line) + ", which belongs to the " + block->name + " of " +
-                       At(block->line) + std::string(StillOpenHint(inner->kind)),
-                   inner->name + " still open at the " + step.name + " of " + At(line));
-        stack_.erase(std::next(block), stack_.end());
-    }
-
-    void Open(std::size_t line, const BlockStep& step) {
-        if (IsProcedure(step.kind)) {
-            const auto outer = std::find_if(stack_.rbegin(), stack_.rend(),
-                                            [](const OpenBlock& b) { return IsProcedure(b.kind); });
-            if (outer != stack_.rend()) {
-                const bool inCondIf = Find(BlockKind::CondIf) != stack_.end();
-                Report(
-                    line,
-                    step.name + " at " + At(line) + " starts inside the " + outer->name + " of " +
-                        At(outer->line) + ", which the formatter sees still open" +
-                        (inCondIf ? "; two headers in the branches of an #IF share one body" : ""),
-                    step.name + " inside the " + outer->name + " of " + At(outer->line));
-            }
-        }
-        stack_.push_back({step.kind, line, step.name});
-    }
-
-    void Divide(std::size_t line, const BlockStep& step) {
-        const auto block = Find(step.kind);
-        if (block == stack_.end()) {
-            const std::string opener(OpenerName(step.kind));
-            Report(line,
-                   step.name + " at " + At(line) + " stands in no " + opener +
-                       " block the formatter saw open" + std::string(NothingOpenHint(step.kind)),
-                   step.name + " outside any " + opener);
-            return;
-        }
-        ReportInner(block, line, step);
-    }
-
-    void Close(std::size_t line, const BlockStep& step) {
-        const auto block = Find(step.kind);
-        if (block == stack_.end()) {
-            Report(line,
-                   step.name + " at " + At(line) + " closes nothing the formatter saw open" +
-                       std::string(NothingOpenHint(step.kind)),
-                   step.name + " closes nothing open");
-            return;
-        }
-        ReportInner(block, line, step);
-        stack_.pop_back();
-    }
-
-    std::vector<OpenBlock> stack_;
-    std::vector<StructureReport> reports_;
 };
 
-} // namespace
+StructureListener::StructureListener() : walk_(std::make_unique<Walk>()) {}
+StructureListener::~StructureListener() = default;
+
+void StructureListener::Line(const WalkedLine& line, std::size_t resultLine) {
+    walk_->Line(resultLine, line);
+}
+
+std::vector<StructureReport> StructureListener::Take() {
+    return walk_->Finish();
+}
 
 std::vector<StructureReport> ReportStructure(std::string_view document) {
     const SourceLines lines(document, IsLfOnly(DocumentLineEnding(document)));
     FormatState state;
-    StructureWalk walk;
-    int lowest = 0;
-    WalkRules(lines, document.size() + 1, state, [&](std::size_t index, const LineSpan&) {
-        lowest = std::min(lowest, state.level);
-        walk.Line(index + 1, BlockOfRule(state.rule));
-    });
-    auto reports = walk.Finish();
-    if (lowest >= 0 && state.level == 0) return {};
-    return reports;
+    LineWalk walk(lines, 0, state, FormatOptions{});
+    StructureListener structure;
+    WalkedLine line;
+    while (walk.Next(line))
+        if (!line.Blank()) structure.Line(line, line.index);
+    return structure.Take();
 }

@@ -50,6 +50,76 @@ struct ByteTables {
 
 const ByteTables kBytes;
 
+// What the sweep carries from one chunk of a line to the next.
+struct Sweep {
+    bool pendingSpace = false;
+    bool inString = false;
+    bool sawTab = false;
+    std::size_t comment = std::string_view::npos;
+    const char* lowerOf = kBytes.same;
+};
+
+// Words and blank runs are taken whole: one branch per byte inside them, and only the byte that
+// ends a run is a surprise. Each starts at line[i] and stops at to.
+inline char* CopyWord(std::string_view line, std::size_t& i, std::size_t to, char* w,
+                      const char* lowerOf) {
+    auto u = static_cast<unsigned char>(line[i]);
+    do {
+        *w++ = lowerOf[u];
+        if (++i == to) break;
+        u = static_cast<unsigned char>(line[i]);
+    } while (kBytes.cls[u] == Ordinary);
+    return w;
+}
+
+inline void SkipBlanks(std::string_view line, std::size_t& i, std::size_t to, bool& sawTab) {
+    auto u = static_cast<unsigned char>(line[i]);
+    do {
+        sawTab |= u == '\t';
+        if (++i == to) break;
+        u = static_cast<unsigned char>(line[i]);
+    } while (kBytes.cls[u] == Blank);
+}
+
+// Sweeps line[from, to) into the buffer at w (begin is the buffer's start), up to a comment
+// apostrophe; returns the end of what it wrote. The state is worked on in a copy: the bytes
+// written through w could alias it, which would keep it out of registers.
+char* SweepChunk(std::string_view line, std::size_t from, std::size_t to, char* begin, char* w,
+                 Sweep& sweep) {
+    Sweep s = sweep;
+    for (std::size_t i = from; i < to;) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        const ByteClass cls = kBytes.cls[u];
+        if (cls == Blank) {
+            s.pendingSpace = true;
+            SkipBlanks(line, i, to, s.sawTab);
+            continue;
+        }
+        if (cls == Apostrophe && !s.inString) {
+            s.comment = i;
+            break;
+        }
+        if (cls == Spaced) {
+            if (w != begin) *w++ = ' ';
+            *w++ = static_cast<char>(u);
+            s.pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (s.pendingSpace && w != begin) *w++ = ' ';
+        s.pendingSpace = false;
+        if (cls == Ordinary) {
+            w = CopyWord(line, i, to, w, s.lowerOf);
+            continue;
+        }
+        if (cls == Quote) s.inString = !s.inString;
+        *w++ = static_cast<char>(u);
+        ++i;
+    }
+    sweep = s;
+    return w;
+}
+
 } // namespace
 
 std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::size_t* commentStart,
@@ -59,71 +129,27 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     // so the buffer grows a chunk at a time: a huge line costs about its own size, not three.
     constexpr std::size_t kChunk = 4096;
     std::size_t length = 0;
-    bool pendingSpace = false;
-    bool inString = false;
-    bool sawTab = false;
-    std::size_t comment = std::string_view::npos;
+    Sweep sweep;
+    sweep.lowerOf = lower ? kBytes.lower : kBytes.same;
     condensed_ = false;
     innerWords_ = 0;
     middleNotLabel_ = false;
-    const char* const lowerOf = lower ? kBytes.lower : kBytes.same;
-    for (std::size_t from = 0; from < line.size() && comment == std::string_view::npos;
+    for (std::size_t from = 0; from < line.size() && sweep.comment == std::string_view::npos;
          from += kChunk) {
         const std::size_t to = std::min(line.size(), from + kChunk);
         if (bytes_.size() < length + 3 * (to - from) + 1)
             bytes_.resize(length + 3 * (to - from) + 1);
         char* const begin = bytes_.data();
-        char* w = begin + length;
-        // Words and blank runs are taken whole: one branch per byte inside them, and only the
-        // byte that ends a run is a surprise.
-        for (std::size_t i = from; i < to;) {
-            auto u = static_cast<unsigned char>(line[i]);
-            const ByteClass cls = kBytes.cls[u];
-            if (cls == Ordinary) {
-                if (pendingSpace && w != begin) *w++ = ' ';
-                pendingSpace = false;
-                do {
-                    *w++ = lowerOf[u];
-                    if (++i == to) break;
-                    u = static_cast<unsigned char>(line[i]);
-                } while (kBytes.cls[u] == Ordinary);
-                continue;
-            }
-            if (cls == Blank) {
-                pendingSpace = true;
-                do {
-                    sawTab |= u == '\t';
-                    if (++i == to) break;
-                    u = static_cast<unsigned char>(line[i]);
-                } while (kBytes.cls[u] == Blank);
-                continue;
-            }
-            if (cls == Spaced) {
-                if (w != begin) *w++ = ' ';
-                *w++ = static_cast<char>(u);
-                pendingSpace = true;
-                ++i;
-                continue;
-            }
-            if (cls == Apostrophe && !inString) {
-                comment = i;
-                break;
-            }
-            if (cls == Quote) inString = !inString;
-            if (pendingSpace && w != begin) *w++ = ' ';
-            *w++ = static_cast<char>(u);
-            pendingSpace = false;
-            ++i;
-        }
-        length = static_cast<std::size_t>(w - begin);
+        length = static_cast<std::size_t>(SweepChunk(line, from, to, begin, begin + length, sweep) -
+                                          begin);
         if (length > condenseFrom_) length = Condense(length);
     }
     if (condensed_) length = InsertSummary(length);
     if (bytes_.size() < length + 1) bytes_.resize(length + 1);
     bytes_[length++] = ' ';
     size_ = length;
-    if (commentStart) *commentStart = comment;
-    if (tabInCode) *tabInCode = sawTab;
+    if (commentStart) *commentStart = sweep.comment;
+    if (tabInCode) *tabInCode = sweep.sawTab;
     return View();
 }
 
@@ -161,13 +187,4 @@ std::size_t TestTextBuffer::InsertSummary(std::size_t length) {
 std::string NormalizeLine(std::string_view lowerLine) {
     TestTextBuffer buffer;
     return std::string(buffer.Build(lowerLine, false));
-}
-
-void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines) {
-    state.endText.Clear();
-    LineSpan span = current;
-    while (SourceLines::HasNext(span)) {
-        span = lines.At(span.next);
-        if (!IsContinued(state.endText.Build(lines.Text(span), true))) return;
-    }
 }

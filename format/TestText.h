@@ -84,7 +84,3 @@ inline bool IsLabelByte(char c) {
 inline bool IsContinued(std::string_view testText) {
     return EndsWith(testText, " _ ");
 }
-
-// Looks ahead from the current line and sets state.endText to the test text of the statement's
-// last physical line; empty when the current line is the last line of the text.
-void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines);

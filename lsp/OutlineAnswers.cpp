@@ -9,21 +9,8 @@
 namespace {
 
 // The protocol's SymbolKind of a named block, or 0 for a block that is no symbol.
-int SymbolKind(BlockKind kind) {
-    switch (kind) {
-    case BlockKind::Sub:
-    case BlockKind::Function:
-    case BlockKind::FastProc:
-    case BlockKind::Macro: return 12; // Function
-    case BlockKind::Method: return 6;
-    case BlockKind::Property: return 7;
-    case BlockKind::Class: return 5;
-    case BlockKind::Interface: return 11;
-    case BlockKind::Type:
-    case BlockKind::Union: return 23; // Struct
-    case BlockKind::Enum: return 10;
-    default: return 0;
-    }
+int ProtocolSymbolKind(BlockKind kind) {
+    return static_cast<int>(TraitsOf(kind).symbol);
 }
 
 } // namespace
@@ -56,7 +43,7 @@ std::string DocumentSymbols(std::string_view text, PositionEncoding encoding) {
     const Mapper lines(text, encoding);
     const auto& blocks = outline.blocks;
     auto isSymbol = [&](std::size_t b) {
-        return SymbolKind(blocks[b].kind) != 0 && !blocks[b].name.empty();
+        return ProtocolSymbolKind(blocks[b].kind) != 0 && !blocks[b].name.empty();
     };
     // The blocks come in the order of their openers, each after the block it stands in, so the
     // symbols are written in that one pass: a symbol's children array stays open while the
@@ -70,7 +57,7 @@ std::string DocumentSymbols(std::string_view text, PositionEncoding encoding) {
     auto close = [&] {
         const OutlineBlock& block = blocks[open.back()];
         out += "],\"kind\":";
-        out += std::to_string(SymbolKind(block.kind));
+        out += std::to_string(ProtocolSymbolKind(block.kind));
         out += ",\"name\":";
         AppendJsonString(out, block.name);
         out += ",\"range\":";

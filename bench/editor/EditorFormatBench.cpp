@@ -2,7 +2,8 @@
 // pass and the editor's own cost of taking the text out and putting it back (get-text plus
 // set-text of the same document); and a Format that changes nothing (the document already
 // formatted), which writes nothing to the editor; and two passes at once, the machine's room for
-// the overlap a large Format relies on. Each at 100,000 and 200,000 lines.
+// the overlap a large Format relies on; and the window's Format with its structure report from
+// the same pass, against a second walk over the result. Each at 100,000 and 200,000 lines.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench
 #include "editor/BackgroundFormat.h"
@@ -10,6 +11,7 @@
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
 #include "format/Format.h"
+#include "format/Structure.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -127,6 +129,35 @@ void BM_EditorFormat(benchmark::State& state) {
     FormatInEditor(state, Document(static_cast<int>(state.range(0))));
 }
 
+// The window's whole-document Format as a user starts it: the pass, the write back and the
+// structure report of the result.
+void BM_EditorFormatWithStructureReport(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Reset(document);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SciFormatReporting(editor.sci));
+    }
+    Count(state, document);
+}
+
+// The yardstick of the one above: the report made by a second walk of the rules over the result,
+// as the window once made it.
+void BM_EditorFormatThenReadReport(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const std::string& document = Document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Reset(document);
+        state.ResumeTiming();
+        SciFormat(editor.sci);
+        benchmark::DoNotOptimize(ReportStructure(SCI_GetTextView(editor.sci)));
+    }
+    Count(state, document);
+}
+
 // The document is formatted already: nothing is written to the editor.
 void BM_EditorFormatNoChange(benchmark::State& state) {
     FormatInEditor(state, FormattedDocument(static_cast<int>(state.range(0))));
@@ -218,6 +249,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_EditorFormat)->Apply(Sizes);
+BENCHMARK(BM_EditorFormatWithStructureReport)->Apply(Sizes);
+BENCHMARK(BM_EditorFormatThenReadReport)->Apply(Sizes);
 BENCHMARK(BM_EngineFormatText)->Apply(Sizes);
 BENCHMARK(BM_EngineBesideEditor)->Apply(Sizes);
 BENCHMARK(BM_TwoPassesSideBySide)->Apply(Sizes);

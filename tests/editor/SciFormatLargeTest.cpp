@@ -6,6 +6,7 @@
 #include "editor/BackgroundFormat.h"
 #include "editor/SciCommands.h"
 #include "format/Format.h"
+#include "format/Structure.h"
 #include "settings/FormatSettings.h"
 
 #include <stdexcept>
@@ -100,6 +101,23 @@ TEST_F(SciFormatLargeTest, FormatsAsASmallDocumentDoes) {
             EXPECT_TRUE(SCI_GetModify(sci));
             ExpectOneUndoStepBackTo(c.doc);
         }
+    }
+}
+
+// The structure report comes from the pass that formats the document, on the worker thread for
+// a large one that changes everywhere and on this one otherwise: it is the report of the result
+// as it stands in the editor, also where the pass took blank lines out before the fault.
+TEST_F(SciFormatLargeTest, TheReportIsTheResultsOwn) {
+    const std::string faulty = "\r\n\r\n" + Unindented() + "\r\n\r\n\r\nx = 1\r\nNEXT\r\n";
+    for (const std::string& doc : {faulty, Formatted(faulty), faulty.substr(2)}) {
+        Load(doc);
+        const std::vector<StructureReport> reports = SciFormatReporting(sci);
+        const std::vector<StructureReport> fresh = ReportStructure(Text());
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_EQ(reports[0].line, fresh[0].line);
+        EXPECT_EQ(reports[0].message, fresh[0].message);
+        EXPECT_EQ(static_cast<sptr_t>(reports[0].line), SCI_GetLineCount(sci)); // the NEXT, last
     }
 }
 

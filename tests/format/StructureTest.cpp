@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "format/Outline.h"
 #include "format/Structure.h"
 #include "tests/format/FormatTestSupport.h"
 
@@ -174,6 +175,80 @@ TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ(reports.front().line, c.causeLine) << reports.front().message;
     }
+}
+
+// The report and the outline read one stack: a divider closes the blocks open inside its block
+// for both, so a stray closer after it closes nothing in the outline either.
+TEST(Structure, TheReportAndTheOutlineCloseTheSameBlocks) {
+    const std::string text = Program({"SUB a", "IF x THEN", "FOR i = 1 TO 3", "ELSE", "y = 2",
+                                      "NEXT", "END IF", "END SUB", "END IF"});
+    EXPECT_EQ(Reports(text),
+              (std::vector<Expected>{
+                  {3, "FOR at line 3 is still open at the ELSE of line 4, which belongs to the IF "
+                      "of line 2"},
+                  {6, "NEXT at line 6 closes nothing the formatter saw open; a FOR after a colon "
+                      "is not seen as an opener"},
+                  {9, "END IF at line 9 closes nothing the formatter saw open; an IF with a "
+                      "statement after its THEN is a one-line IF and opens nothing"}}));
+    const Outline outline = BuildOutline(text);
+    struct Span {
+        BlockKind kind;
+        std::size_t first, last;
+        bool closed;
+    };
+    const Span expected[] = {
+        {BlockKind::Sub, 0, 7, true}, {BlockKind::If, 1, 6, true}, {BlockKind::For, 2, 2, false}};
+    ASSERT_EQ(outline.blocks.size(), std::size(expected));
+    for (std::size_t b = 0; b < std::size(expected); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(outline.blocks[b].kind, expected[b].kind);
+        EXPECT_EQ(outline.blocks[b].first, expected[b].first);
+        EXPECT_EQ(outline.blocks[b].last, expected[b].last);
+        EXPECT_EQ(outline.blocks[b].closed, expected[b].closed);
+    }
+}
+
+// The window's Format takes the report of its result from its own pass: it must be the report of
+// the result read afresh, lines and all, also where the pass takes blank lines out or puts them
+// in, leaves a format-off region as it stands, or hands the result on in pieces.
+TEST(Structure, AFormatPassReportsOnItsResultAsAFreshReadWould) {
+    const std::string texts[] = {
+        Program({"", "", "SUB a", "", "", "", "IF x THEN", "FOR i = 1 TO 3", "", "ELSE", "NEXT",
+                 "END IF", "x = 1", "SUB b", "END SUB", "", "", "END IF"}),
+        Program({"x = 1", "FUNCTION f() AS LONG", "' zorvane-format: off", "  DO", "", "",
+                 "' zorvane-format: on", "", "", "END FUNCTION", "LOOP"}),
+        Program({"IF a AND _", "", "  b THEN", "", "", "SELECT CASE i", "CASE 1", "", "END IF"}),
+        kBalanced,
+        ReadBytes(ZORVANE_SAMPLE),
+    };
+    FormatOptions spread;
+    spread.maxB = 3;
+    spread.procB = 4;
+    FormatOptions asTheyStand;
+    asTheyStand.ManageBlankLines = false;
+    for (const std::string& text : texts)
+        for (const FormatOptions& options : {FormatOptions{}, spread, asTheyStand}) {
+            SCOPED_TRACE(text.substr(0, 40));
+            const std::string_view eol = DocumentLineEnding(text);
+            StructureListener whole;
+            const std::string result = FormatText(text, options, FormatMode::Document, eol, &whole);
+            StructureListener pieces;
+            std::string streamed;
+            FormatTextTo(
+                text, options, FormatMode::Document, eol,
+                [&](std::string_view piece) {
+                    streamed.append(piece);
+                    return true;
+                },
+                &pieces);
+            ASSERT_EQ(streamed, result);
+            std::vector<std::pair<std::size_t, std::string>> fresh, fromPass, fromPieces;
+            for (const auto& r : ReportStructure(result)) fresh.emplace_back(r.line, r.message);
+            for (const auto& r : whole.Take()) fromPass.emplace_back(r.line, r.message);
+            for (const auto& r : pieces.Take()) fromPieces.emplace_back(r.line, r.message);
+            EXPECT_EQ(fromPass, fresh);
+            EXPECT_EQ(fromPieces, fresh);
+        }
 }
 
 } // namespace

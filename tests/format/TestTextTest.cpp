@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "format/FormatState.h"
+#include "format/LineWalk.h"
 #include "format/TestText.h"
 #include "tests/format/FormatTestSupport.h"
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr const char* kUri = "file:///work/doc.bas";
@@ -133,6 +137,116 @@ TEST(LspFolding, BlocksToTheLineBeforeTheirCloserAndCommentRuns) {
         {{"startLine", 0}, {"endLine", 1}, {"kind", "comment"}},
     });
     EXPECT_EQ(Ask("textDocument/foldingRange", text), expected);
+}
+
+// Headers that stand on one line or indented, each with its line endings and its encodings: the
+// name, the symbol's kind and the ranges, the symbol nested where it stands.
+TEST(LspSymbols, OneLineAndIndentedHeaders) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> path; // names from the outermost symbol to the one looked at
+        int kind;
+        std::size_t line;
+        std::size_t first, last; // the name's characters in UTF-16 units
+        std::size_t lastUtf8;    // and in bytes
+        std::size_t endLine;     // the symbol's last line
+    } cases[] = {
+        {"an indented class method",
+         {"CLASS Counter", "  CLASS METHOD Reset()", "  END METHOD", "END CLASS"},
+         {"Counter", "Reset"},
+         6,
+         1,
+         15,
+         20,
+         20,
+         2},
+        {"a one-line macro",
+         {"' lone\rCR", "MACRO mMax(a, b) = IIF(a > b, a, b)"},
+         {"mMax"},
+         12,
+         2,
+         6,
+         10,
+         10,
+         2},
+        {"a one-line macro function with a non-ASCII name",
+         {"MACRO FUNCTION m\xC3\xBC(x) = (x) * 2", "SUB Main", "END SUB"},
+         {"m\xC3\xBC"},
+         12,
+         0,
+         15,
+         17,
+         18,
+         0},
+        {"a method declared in an interface",
+         {"INTERFACE IShape $IID", "  INHERIT IUNKNOWN", "  METHOD Area() AS DOUBLE",
+          "  PROPERTY GET Name() AS STRING", "END INTERFACE"},
+         {"IShape", "Area"},
+         6,
+         2,
+         9,
+         13,
+         13,
+         2},
+        {"a property declared in an interface",
+         {"INTERFACE IShape $IID", "  INHERIT IUNKNOWN", "  METHOD Area() AS DOUBLE",
+          "  PROPERTY GET Name() AS STRING", "END INTERFACE"},
+         {"IShape", "Name"},
+         7,
+         3,
+         15,
+         19,
+         19,
+         3},
+    };
+    for (const auto& c : cases)
+        for (const char* eol : {"\n", "\r\n"})
+            for (const bool utf8 : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (utf8 ? " utf-8" : " utf-16") +
+                             (eol[0] == '\r' ? " CR LF" : " LF"));
+                std::string text;
+                for (const std::string& line : c.lines) text += line + eol;
+                json level = Ask("textDocument/documentSymbol", text, utf8);
+                json symbol;
+                for (const std::string& name : c.path) {
+                    const auto found = std::find_if(level.begin(), level.end(), [&](const json& s) {
+                        return s["name"] == name;
+                    });
+                    ASSERT_NE(found, level.end()) << level.dump();
+                    symbol = *found;
+                    level = symbol["children"];
+                }
+                EXPECT_EQ(symbol["kind"], c.kind);
+                EXPECT_EQ(symbol["selectionRange"],
+                          Range(c.line, c.first, c.line, utf8 ? c.lastUtf8 : c.last));
+                EXPECT_EQ(symbol["range"]["start"]["line"], c.line);
+                EXPECT_EQ(symbol["range"]["end"]["line"], c.endLine);
+            }
+}
+
+// One stack for diagnostics and folding, as a programmer meets it: the FOR is cut off at the ELSE,
+// so the NEXT after it closes nothing. The diagnostics say so and the folding ranges agree: the FOR
+// folds no lines, the IF folds to the line before its END IF.
+TEST(LspOutline, DiagnosticsAndFoldingSeeTheSameBlocks) {
+    const std::string text =
+        "SUB a\nIF x THEN\nFOR i = 1 TO 3\nELSE\ny = 2\nNEXT\nEND IF\nEND SUB\nEND IF\n";
+    EXPECT_EQ(Ask("textDocument/foldingRange", text),
+              json::parse(R"([{"startLine":0,"endLine":6},{"startLine":1,"endLine":5}])"));
+    LspClient client;
+    client.Initialize();
+    client.Open(kUri, text);
+    client.server().PublishPendingDiagnostics();
+    std::vector<std::pair<int, std::string>> diagnostics;
+    for (const json& m : client.Take())
+        if (m.value("method", "") == "textDocument/publishDiagnostics")
+            for (const json& d : m["params"]["diagnostics"])
+                diagnostics.emplace_back(d["range"]["start"]["line"].get<int>(),
+                                         d["message"].get<std::string>().substr(0, 24));
+    EXPECT_EQ(diagnostics,
+              (std::vector<std::pair<int, std::string>>{{2, "FOR at line 3 is still o"},
+                                                        {5, "NEXT at line 6 closes no"},
+                                                        {8, "END IF at line 9 closes "}}));
 }
 
 TEST(LspOutline, UnknownDocumentsGetTheProtocolsError) {

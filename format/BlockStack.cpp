@@ -1,0 +1,87 @@
+#include "format/BlockStack.h"
+
+#include <algorithm>
+
+OutlineBlock BlockStack::Made(std::size_t line, const BlockStep& step, std::string_view text,
+                              std::size_t lead) const {
+    OutlineBlock block;
+    block.kind = step.kind;
+    block.keyword = step.name;
+    block.first = block.last = line;
+    block.parent = open_.empty() ? OutlineBlock::kNoParent : open_.back();
+    if (TraitsOf(step.kind).named) {
+        const auto [begin, end] = HeaderName(text);
+        block.name = std::string(text.substr(begin, end - begin));
+        block.nameBegin = lead + begin;
+        block.nameEnd = lead + end;
+    }
+    return block;
+}
+
+void BlockStack::Step(std::size_t line, const BlockStep& step, std::string_view text,
+                      std::size_t lead) {
+    switch (step.role) {
+    case BlockRole::None: return;
+    case BlockRole::Open: return Open(line, step, text, lead);
+    case BlockRole::Declare: return Declare(line, step, text, lead);
+    case BlockRole::Middle: Reach(line, step); return;
+    case BlockRole::Close:
+        if (!Reach(line, step)) return;
+        blocks_[open_.back()].last = line;
+        blocks_[open_.back()].closed = true;
+        open_.pop_back();
+        return;
+    }
+}
+
+void BlockStack::Open(std::size_t line, const BlockStep& step, std::string_view text,
+                      std::size_t lead) {
+    if (IsProcedure(step.kind)) {
+        const auto outer = std::find_if(open_.rbegin(), open_.rend(), [&](std::size_t b) {
+            return IsProcedure(blocks_[b].kind);
+        });
+        if (outer != open_.rend()) {
+            const bool inCondIf = Find(BlockKind::CondIf) != open_.size();
+            mismatches_.push_back(
+                {BlockMismatch::What::Nested, line, &step, blocks_.size(), *outer, inCondIf});
+        }
+    }
+    blocks_.push_back(Made(line, step, text, lead));
+    open_.push_back(blocks_.size() - 1);
+}
+
+void BlockStack::Declare(std::size_t line, const BlockStep& step, std::string_view text,
+                         std::size_t lead) {
+    OutlineBlock block = Made(line, step, text, lead);
+    block.closed = true;
+    blocks_.push_back(std::move(block));
+}
+
+std::size_t BlockStack::Find(BlockKind kind) const {
+    for (std::size_t at = open_.size(); at-- > 0;)
+        if (blocks_[open_[at]].kind == kind) return at;
+    return open_.size();
+}
+
+bool BlockStack::Reach(std::size_t line, const BlockStep& step) {
+    const std::size_t at = Find(step.kind);
+    if (at == open_.size()) {
+        mismatches_.push_back({BlockMismatch::What::NothingOpen, line, &step});
+        return false;
+    }
+    for (std::size_t inner = at + 1; inner < open_.size(); ++inner) {
+        mismatches_.push_back(
+            {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
+        blocks_[open_[inner]].last = line > 0 ? line - 1 : 0;
+    }
+    open_.resize(at + 1);
+    return true;
+}
+
+void BlockStack::Finish(std::size_t line) {
+    for (const std::size_t b : open_) {
+        mismatches_.push_back({BlockMismatch::What::NeverClosed, blocks_[b].first, nullptr, b});
+        blocks_[b].last = line;
+    }
+    open_.clear();
+}

@@ -1,0 +1,113 @@
+// The one walk of the rules over the lines of a text. It splits and trims the lines, follows the
+// format-off regions, builds each line's test text, runs the rule table on it (the look-ahead of
+// continued statements included) and decides the blank lines; what it finds about each line goes
+// to the consumers: the emitter (Emitter.h), the block stack (BlockStack.h) and the start state of
+// a range formatted in context (InContext.h).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "format/Blocks.h"
+#include "format/Format.h"
+#include "format/FormatOff.h"
+#include "format/FormatState.h"
+#include "format/IndentRules.h"
+
+// The facts of one line. The views are valid until the next step of the walk.
+struct WalkedLine {
+    LineSpan span;
+    std::size_t index = 0; // counted from the walk's first line
+    std::string_view text; // trimmed
+    std::string_view raw;  // as it stands, without its break
+    bool asIs = false;    // inside a format-off region (its markers included): written as it stands
+    bool written = true;  // false for a blank line the blank-line rules take out
+    int blanksBefore = 0; // the blank lines to write before it (when written)
+    std::size_t indent = 0;                            // spaces of indentation
+    std::size_t commentStart = std::string_view::npos; // the comment apostrophe in text, or npos
+    bool tabInCode = false;                            // a TAB stands in text before its comment
+    int rule = -1;       // the rule row that placed it, -1 for none (and for blank lines)
+    int levelBefore = 0; // the block level before the line and after it
+    int levelAfter = 0;
+
+    bool Blank() const { return text.empty(); }
+    // What the line does to the block structure.
+    const BlockStep& Step() const;
+};
+
+class LineWalk {
+  public:
+    // Walks lines from the line that starts at begin, with state as the rules' state there.
+    LineWalk(const SourceLines& lines, std::size_t begin, FormatState& state,
+             const FormatOptions& options);
+
+    // The next line's facts; false when the text has no more lines.
+    bool Next(WalkedLine& line);
+    // Where the next line starts, or npos after the last.
+    std::size_t At() const { return pos_; }
+
+  private:
+    void Rules(WalkedLine& line);
+    void BlankLines(WalkedLine& line);
+
+    const SourceLines& lines_;
+    FormatState& state_;
+    std::size_t pos_;
+    std::size_t index_ = 0;
+    bool manageBlankLines_;
+    int maxB_;
+    int procB_;
+};
+
+// Inline, as the emitter's loop and the block stack's call it for every line.
+inline bool LineWalk::Next(WalkedLine& line) {
+    if (pos_ == std::string_view::npos) return false;
+    line.span = lines_.At(pos_);
+    line.index = index_++;
+    line.text = lines_.Text(line.span);
+    line.raw = lines_.Raw(line.span);
+    line.asIs = StepFormatOff(state_.formatOff, line.text);
+    Rules(line);
+    BlankLines(line);
+    pos_ = SourceLines::HasNext(line.span) ? line.span.next : std::string_view::npos;
+    return true;
+}
+
+inline void LineWalk::Rules(WalkedLine& line) {
+    line.levelBefore = state_.level;
+    line.indent = 0;
+    line.commentStart = std::string_view::npos;
+    line.tabInCode = false;
+    line.rule = -1;
+    if (!line.Blank()) {
+        const auto testText =
+            state_.testText.Build(line.text, true, &line.commentStart, &line.tabInCode);
+        line.indent = ApplyIndentRules(state_, testText, line.span, lines_);
+        line.rule = state_.rule;
+    }
+    line.levelAfter = state_.level;
+}
+
+inline void LineWalk::BlankLines(WalkedLine& line) {
+    line.written = !(line.Blank() && manageBlankLines_ && !line.asIs);
+    line.blanksBefore = 0;
+    if (!line.written) {
+        ++state_.blankRun;
+        return;
+    }
+    // A blank line leaves the continuation mark as the last line with text set it.
+    state_.continued = IsContinued(state_.testText.View());
+    const bool procBlanks = state_.procStart && manageBlankLines_;
+    line.blanksBefore = procBlanks ? procB_ : std::min(state_.blankRun, maxB_);
+    state_.blankRun = 0;
+    state_.procStart = false;
+}
+
+// The look-ahead of a continued statement: sets state.endText to the test text of the statement's
+// last physical line after current; empty when current is the last line of the text.
+void FindEndOfStatement(FormatState& state, const LineSpan& current, const SourceLines& lines);
+
+// The rule state after the lines of lines up to (not including) the one that starts at stop, as
+// a whole-document Format leaves it.
+void WalkTo(const SourceLines& lines, std::size_t stop, FormatState& state);
