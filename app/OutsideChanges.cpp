@@ -62,6 +62,28 @@ bool HoldsAsOnDisk(const Document& doc, const std::string& path) {
 
 } // namespace
 
+namespace {
+
+enum class BeforeWrite { Write, LookAgain, SaveAs, Cancel };
+
+// When the file is no longer as expected, the user's answer; an Overwrite expects the file as it
+// was shown to the user, which the caller looks at again.
+BeforeWrite AskWhenChanged(Document& doc, const std::string& path,
+                           std::optional<std::optional<FileStamp>>& expected) {
+    if (!expected) return BeforeWrite::Write;
+    const auto now = FileOnDisk(path);
+    if (!now || *now == *expected) return BeforeWrite::Write;
+    doc.SetAnswered(*now); // told now: the focus does not ask about it again
+    switch (AskOverwrite(doc, path, !now->has_value())) {
+    case Answer::Overwrite: expected = now; return BeforeWrite::LookAgain;
+    case Answer::SaveAs: return BeforeWrite::SaveAs;
+    case Answer::Cancel: break;
+    }
+    return BeforeWrite::Cancel;
+}
+
+} // namespace
+
 bool SaveTo(Document& doc, const std::string& path) {
     // What the file must still be for the write to go ahead: the document's own file as it was
     // loaded or saved, or after the user's answer as it was shown to the user. Any other path
@@ -70,25 +92,21 @@ bool SaveTo(Document& doc, const std::string& path) {
     if (!doc.FileName().empty() && path == doc.FileName() && doc.Stamp())
         expected = std::optional(doc.Stamp());
     for (;;) {
-        if (expected) {
-            const auto now = FileOnDisk(path);
-            if (now && *now != *expected) {
-                doc.SetAnswered(*now); // told now: the focus does not ask about it again
-                switch (AskOverwrite(doc, path, !now->has_value())) {
-                case Answer::Overwrite: expected = now; continue; // changed again meanwhile: ask
-                case Answer::SaveAs: return SaveAsFile(doc);
-                case Answer::Cancel: return false;
-                }
-            }
+        switch (AskWhenChanged(doc, path, expected)) {
+        case BeforeWrite::Write: break;
+        case BeforeWrite::LookAgain: continue;
+        case BeforeWrite::SaveAs: return SaveAsFile(doc);
+        case BeforeWrite::Cancel: return false;
         }
         // A deleted file the user makes again: there is nothing left to compare with.
         const FileStamp* since = expected && expected->has_value() ? &**expected : nullptr;
         const auto error = SaveFile(doc, path, since);
         if (!error) return true;
         if (SaveCancelled(*error)) return false;
-        // Changed between the look above and the write: ask about what is there now. Only when
-        // the change can be seen, so that a refusal whose cause the look misses ends here.
-        if (error->refusal == FileError::Refusal::Changed) {
+        // Changed between the look above and the write (only a write given since can find
+        // that): ask about what is there now, when the change can be seen, so that a refusal
+        // whose cause the look misses ends here.
+        if (error->refusal == FileError::Refusal::Changed && since) {
             const auto now = FileOnDisk(path);
             if (now && *now != *expected) continue;
         }

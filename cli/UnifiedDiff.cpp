@@ -55,6 +55,45 @@ void AppendRange(DiffOutput& out, std::size_t start, std::size_t count) {
     }
 }
 
+// The end of the hunk whose first change is at change: it runs on while the next change is at
+// most two contexts of kept lines away, then takes one context more.
+std::size_t HunkEnd(const std::vector<Edit>& script, std::size_t change) {
+    const std::size_t n = script.size();
+    std::size_t end = change;
+    for (;;) {
+        while (end < n && script[end] != Edit::Keep) ++end;
+        std::size_t next = end;
+        while (next < n && script[next] == Edit::Keep) ++next;
+        if (next == n || next - end > 2 * kContext) return std::min(n, end + kContext);
+        end = next;
+    }
+}
+
+// The hunk of script[first, end), whose first lines are a[startA] and b[startB].
+template <class Offset>
+void WriteHunk(DiffOutput& out, const std::vector<Edit>& script, std::size_t first, std::size_t end,
+               std::size_t startA, std::size_t startB, const LineTable<Offset>& a,
+               const LineTable<Offset>& b) {
+    std::size_t countA = 0, countB = 0;
+    for (std::size_t k = first; k < end; ++k) {
+        if (script[k] != Edit::Add) ++countA;
+        if (script[k] != Edit::Remove) ++countB;
+    }
+    out.Append("@@ -");
+    AppendRange(out, startA, countA);
+    out.Append(" +");
+    AppendRange(out, startB, countB);
+    out.Append(" @@\n");
+    for (std::size_t k = first, x = startA, y = startB; k < end; ++k) {
+        if (script[k] == Edit::Add) {
+            out.AppendLine('+', b[y++]);
+            continue;
+        }
+        out.AppendLine(script[k] == Edit::Keep ? ' ' : '-', a[x++]);
+        if (script[k] == Edit::Keep) ++y;
+    }
+}
+
 template <class Offset>
 bool DiffTo(std::string_view path, std::string_view before, std::string_view after,
             const FormatSink& sink) {
@@ -82,39 +121,9 @@ bool DiffTo(std::string_view path, std::string_view before, std::string_view aft
         std::size_t change = i;
         while (change < n && script[change] == Edit::Keep) ++change;
         if (change == n) break;
-        // The hunk runs on while the next change is at most two contexts of kept lines away.
-        std::size_t end = change;
-        for (;;) {
-            while (end < n && script[end] != Edit::Keep) ++end;
-            std::size_t next = end;
-            while (next < n && script[next] == Edit::Keep) ++next;
-            if (next < n && next - end <= 2 * kContext) {
-                end = next;
-                continue;
-            }
-            end = std::min(n, end + kContext);
-            break;
-        }
+        const std::size_t end = HunkEnd(script, change);
         step(change - std::min(kContext, change - i));
-        const std::size_t startA = ai, startB = bi, first = i;
-        std::size_t countA = 0, countB = 0;
-        for (std::size_t k = first; k < end; ++k) {
-            if (script[k] != Edit::Add) ++countA;
-            if (script[k] != Edit::Remove) ++countB;
-        }
-        out.Append("@@ -");
-        AppendRange(out, startA, countA);
-        out.Append(" +");
-        AppendRange(out, startB, countB);
-        out.Append(" @@\n");
-        for (std::size_t k = first, x = startA, y = startB; k < end; ++k) {
-            if (script[k] == Edit::Add) {
-                out.AppendLine('+', b[y++]);
-                continue;
-            }
-            out.AppendLine(script[k] == Edit::Keep ? ' ' : '-', a[x++]);
-            if (script[k] == Edit::Keep) ++y;
-        }
+        WriteHunk(out, script, i, end, ai, bi, a, b);
         step(end);
     }
     return out.Send();

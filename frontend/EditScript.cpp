@@ -124,6 +124,19 @@ template <class Int, class Same> class Search {
 
     // The steps of the path that ends on diagonal delta; true when it reaches both ends.
     bool Walk() {
+        TraceBack();
+        Int x = 0, y = 0;
+        for (auto v = chain_.rbegin(); v != chain_.rend(); ++v) StepTo(*v, x, y);
+        if (x >= m_ && y >= n_) return true;
+        first_ += x;
+        second_ += y;
+        m_ -= x;
+        n_ -= y;
+        return false;
+    }
+
+    // The path's points into chain_, from its end on diagonal delta back to its start.
+    void TraceBack() {
         chain_.clear();
         for (Int p = p_, k = delta_;;) {
             const Int y = Y(p, k);
@@ -135,27 +148,22 @@ template <class Int, class Same> class Search {
             if (p < 0) break;
             k += above > below ? -1 : 1;
         }
-        Int x = 0, y = 0;
-        for (auto v = chain_.rbegin(); v != chain_.rend(); ++v) {
-            while (x < v->x || y < v->y) {
-                if (v->y - v->x > y - x) {
-                    script_.push_back(swapped_ ? Edit::Remove : Edit::Add);
-                    ++y;
-                } else if (v->y - v->x < y - x) {
-                    script_.push_back(swapped_ ? Edit::Add : Edit::Remove);
-                    ++x;
-                } else {
-                    script_.push_back(Edit::Keep);
-                    ++x, ++y;
-                }
+    }
+
+    // The edits from (x, y) to the point v: off its diagonal first, then along it.
+    void StepTo(const Point& v, Int& x, Int& y) {
+        while (x < v.x || y < v.y) {
+            if (v.y - v.x > y - x) {
+                script_.push_back(swapped_ ? Edit::Remove : Edit::Add);
+                ++y;
+            } else if (v.y - v.x < y - x) {
+                script_.push_back(swapped_ ? Edit::Add : Edit::Remove);
+                ++x;
+            } else {
+                script_.push_back(Edit::Keep);
+                ++x, ++y;
             }
         }
-        if (x >= m_ && y >= n_) return true;
-        first_ += x;
-        second_ += y;
-        m_ -= x;
-        n_ -= y;
-        return false;
     }
 
     Int m_, n_;

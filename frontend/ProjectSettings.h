@@ -19,4 +19,3 @@ struct FoundSettings {
 // the way that cannot be searched is an error, returned as "FOLDER: reason".
 std::optional<std::string> SearchProjectSettings(const std::string& folder,
                                                  std::optional<FoundSettings>& found);
-
