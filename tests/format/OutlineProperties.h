@@ -88,6 +88,15 @@ inline std::size_t LineAfter(std::string_view message, std::string_view marker) 
     return n - 1;
 }
 
+inline std::string_view Describe(char what) {
+    switch (what) {
+    case 'n': return "closes nothing open";
+    case 'l': return "left open";
+    case 'e': return "open at the end";
+    default: return "procedure inside another";
+    }
+}
+
 inline Named Parse(const StructureReport& report) {
     const std::string_view m = report.message;
     const std::size_t line = report.line - 1;
@@ -217,9 +226,9 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
     std::set_difference(reported.begin(), reported.end(), expected.begin(), expected.end(),
                         std::back_inserter(extra));
     if (!missing.empty())
-        return std::string("the report leaves out a mismatch '") + missing[0].what + "' of " +
+        return "the report leaves out \"" + std::string(Describe(missing[0].what)) + "\" of " +
                Line(missing[0].line) + " that the outline shows";
-    return std::string("the report names a mismatch '") + extra[0].what + "' of " +
+    return "the report names \"" + std::string(Describe(extra[0].what)) + "\" of " +
            Line(extra[0].line) + " that the outline does not show";
 }
 
