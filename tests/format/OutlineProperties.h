@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/Format.h"
 #include "format/LineWalk.h"
 #include "format/Outline.h"
 #include "format/Structure.h"
@@ -230,6 +231,25 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                Line(missing[0].line) + " that the outline shows";
     return "the report names \"" + std::string(Describe(extra[0].what)) + "\" of " +
            Line(extra[0].line) + " that the outline does not show";
+}
+
+// The structure report a whole-document Format makes from its own walk (the window's) is the
+// report of its result read afresh (the language server's, for the formatted text).
+inline std::string CheckPassReportIsResultReport(std::string_view text,
+                                                 const FormatOptions& options,
+                                                 std::string_view eol) {
+    StructureListener listener;
+    const std::string result = FormatText(text, options, FormatMode::Document, eol, &listener);
+    const std::vector<StructureReport> pass = listener.Take();
+    const std::vector<StructureReport> fresh = ReportStructure(result);
+    for (std::size_t k = 0; k < std::max(pass.size(), fresh.size()); ++k) {
+        const std::string a = k < pass.size() ? pass[k].message : "nothing";
+        const std::string b = k < fresh.size() ? fresh[k].message : "nothing";
+        if (a != b || (k < pass.size() && pass[k].line != fresh[k].line))
+            return "report " + std::to_string(k + 1) + " of the pass: " + a +
+                   "; of its result: " + b;
+    }
+    return {};
 }
 
 } // namespace properties
