@@ -207,7 +207,14 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                            Line(inner.first);
             }
         }
-        for (; next < blocks.size() && blocks[next].first == line; ++next) around.push_back(next);
+        for (; next < blocks.size() && blocks[next].first == line; ++next) {
+            // Its parent, under which its symbol is listed, is the innermost block around it.
+            const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
+            if (blocks[next].parent != parent)
+                return std::string(blocks[next].keyword) + " of " + Line(line) +
+                       " is listed under a block that is not the innermost around it";
+            around.push_back(next);
+        }
     }
 
     // The report: nothing when the rules' level balances; otherwise every mismatch, as found.
