@@ -1,8 +1,11 @@
 // The Format pass, whole document and selection, with options drawn from the input: it changes
 // only white space, keeps each line's letters, strings and comments, and formatting the result
-// again changes nothing; a range formatted in context is the same lines of a whole-document Format.
+// again changes nothing; a range formatted in context is the same lines of a whole-document Format;
+// the outline, its folding ranges and the structure report of the input and of the result agree,
+// and a Format's own structure report is the report of its result.
 #include "fuzz/FuzzCheck.h"
 #include "tests/format/FormatProperties.h"
+#include "tests/format/OutlineProperties.h"
 
 #include <stdexcept>
 
@@ -19,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(properties::CheckFormatIsStable(text, once, run.options, run.mode, run.eol),
             "Format twice");
     Require(properties::CheckInContextIsWholeDocument(text, run.options), "Format in context");
+    Require(properties::CheckOutlineMatchesStructure(text), "Outline and structure");
+    Require(properties::CheckOutlineMatchesStructure(once), "Outline and structure of the result");
+    if (run.mode == FormatMode::Document)
+        Require(properties::CheckPassReportIsResultReport(text, run.options, run.eol),
+                "Structure report of the pass");
     return 0;
 }

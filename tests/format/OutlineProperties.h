@@ -1,0 +1,262 @@
+// The outline (document symbols and folding ranges) and the structure report must tell one story
+// about the blocks of a text. Checked against what the line walk says each line does (opens,
+// divides or closes a block of a kind), not against the block stack that both are read off.
+// Shared by the engine tests and the fuzz target, so it uses no test framework.
+#pragma once
+
+#include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "format/Format.h"
+#include "format/LineWalk.h"
+#include "format/Outline.h"
+#include "format/Structure.h"
+
+namespace properties {
+
+namespace outline_detail {
+
+// What the walk says of each line: its block step (null for a blank line), the last line with
+// text, and whether the level the rules keep stays balanced.
+struct WalkFacts {
+    std::vector<const BlockStep*> steps;
+    std::size_t lastLine = 0;
+    bool levelBalanced = true;
+};
+
+inline WalkFacts Walk(std::string_view text) {
+    const SourceLines lines(text, IsLfOnly(DocumentLineEnding(text)));
+    FormatState state;
+    LineWalk walk(lines, 0, state, FormatOptions{});
+    WalkFacts facts;
+    int level = 0;
+    WalkedLine line;
+    while (walk.Next(line)) {
+        facts.steps.push_back(nullptr);
+        if (line.Blank()) continue;
+        facts.steps.back() = &line.Step();
+        facts.lastLine = line.index;
+        level = line.levelAfter;
+        if (level < 0) facts.levelBalanced = false;
+    }
+    if (level != 0) facts.levelBalanced = false;
+    return facts;
+}
+
+inline std::string Line(std::size_t index) {
+    return "line " + std::to_string(index + 1);
+}
+
+inline bool Ends(const BlockStep* s) {
+    return s && (s->role == BlockRole::Close || s->role == BlockRole::Middle);
+}
+
+// Ranges [first, last] in the order of their first lines: each lies inside every earlier one it
+// starts in. Returns the first range that crosses another, or npos.
+template <class Range> std::size_t FirstCrossing(const std::vector<Range>& ranges) {
+    std::vector<std::size_t> around;
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        while (!around.empty() && ranges[around.back()].second < ranges[r].first) around.pop_back();
+        if (!around.empty() && ranges[r].second > ranges[around.back()].second) return r;
+        around.push_back(r);
+    }
+    return std::string_view::npos;
+}
+
+// One mismatch as a report names it: the line (from 0), a tag, and a second line where the
+// message names one (the closer of a block left open, the procedure one starts in).
+struct Named {
+    std::size_t line;
+    char what; // 'n' nothing open, 'l' left open, 'e' open at the end, 'p' procedure inside one
+    std::size_t other;
+    auto operator<=>(const Named&) const = default;
+};
+
+// The line number after marker in message, from 0; npos when it is not there.
+inline std::size_t LineAfter(std::string_view message, std::string_view marker) {
+    const std::size_t at = message.rfind(marker);
+    if (at == std::string_view::npos) return std::string_view::npos;
+    std::size_t n = 0;
+    for (std::size_t i = at + marker.size();
+         i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i)
+        n = n * 10 + static_cast<std::size_t>(message[i] - '0');
+    return n - 1;
+}
+
+inline std::string_view Describe(char what) {
+    switch (what) {
+    case 'n': return "closes nothing open";
+    case 'l': return "left open";
+    case 'e': return "open at the end";
+    default: return "procedure inside another";
+    }
+}
+
+inline Named Parse(const StructureReport& report) {
+    const std::string_view m = report.message;
+    const std::size_t line = report.line - 1;
+    if (m.find(" closes nothing the formatter saw open") != std::string_view::npos ||
+        m.find(" block the formatter saw open") != std::string_view::npos)
+        return {line, 'n', 0};
+    if (m.find(" is still open at the end of the text") != std::string_view::npos)
+        return {line, 'e', 0};
+    const std::size_t belongs = m.find(", which belongs to the ");
+    if (belongs != std::string_view::npos)
+        return {line, 'l', LineAfter(m.substr(0, belongs), " of line ")};
+    if (m.find(" starts inside the ") != std::string_view::npos)
+        return {line, 'p', LineAfter(m.substr(0, m.find(", which")), " of line ")};
+    return {line, '?', 0};
+}
+
+} // namespace outline_detail
+
+// Every block of the outline opens on a line whose step opens its kind and ends where that block
+// is ended: on its own closer, on the line before the closer or divider of a block around it that
+// ends it, or on the last line; the blocks and their folding ranges (to the line before the
+// closer) nest; at every closer or divider the innermost block around it is of its kind, or no
+// block of its kind is open and the structure report says so; and the report names exactly the
+// blocks that did not end on their own closer.
+inline std::string CheckOutlineMatchesStructure(std::string_view text) {
+    using namespace outline_detail;
+    const WalkFacts facts = Walk(text);
+    const Outline outline = BuildOutline(text);
+    const auto& blocks = outline.blocks;
+    const auto& steps = facts.steps;
+    std::vector<Named> expected;
+
+    std::vector<std::pair<std::size_t, std::size_t>> spans, folds;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const OutlineBlock& block = blocks[b];
+        const std::string at = std::string(block.keyword) + " of " + Line(block.first);
+        if (block.last < block.first || block.last > facts.lastLine || block.first >= steps.size())
+            return at + " spans up to " + Line(block.last) + ", outside the text";
+        const BlockStep* opener = steps[block.first];
+        const bool declared = opener && opener->role == BlockRole::Declare;
+        if (!opener || opener->kind != block.kind ||
+            (opener->role != BlockRole::Open && !declared) || opener->name != block.keyword)
+            return at + ": no line opens it there";
+        if (b > 0 && block.first <= blocks[b - 1].first) return at + " is out of order";
+        if (declared) {
+            if (!block.closed || block.last != block.first) return at + " spans lines";
+        } else if (block.closed) {
+            const BlockStep* closer = steps[block.last];
+            if (block.last == block.first || !closer || closer->role != BlockRole::Close ||
+                closer->kind != block.kind)
+                return at + " is closed at " + Line(block.last) + ", which holds no closer";
+        } else if (block.last == facts.lastLine) {
+            expected.push_back({block.first, 'e', 0});
+        } else {
+            // Left open: the line after its end ends a block around it.
+            const std::size_t by = block.last + 1;
+            std::size_t outer = block.parent;
+            while (outer != OutlineBlock::kNoParent &&
+                   !(Ends(steps[by]) && steps[by]->kind == blocks[outer].kind &&
+                     blocks[outer].last >= by))
+                outer = blocks[outer].parent;
+            if (outer == OutlineBlock::kNoParent)
+                return at + " ends at " + Line(block.last) +
+                       " but the next line ends no block around it";
+            expected.push_back({block.first, 'l', by});
+        }
+        if (block.parent != OutlineBlock::kNoParent && block.parent >= b)
+            return at + " stands in a block that opens after it";
+        if (!declared && IsProcedure(block.kind)) {
+            std::size_t outer = block.parent;
+            while (outer != OutlineBlock::kNoParent && !IsProcedure(blocks[outer].kind))
+                outer = blocks[outer].parent;
+            if (outer != OutlineBlock::kNoParent)
+                expected.push_back({block.first, 'p', blocks[outer].first});
+        }
+        spans.push_back({block.first, block.last});
+        // A folding range runs to the line before the closer, or to the last line it spans.
+        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
+        if (end > block.first) folds.push_back({block.first, end});
+    }
+    if (const std::size_t r = FirstCrossing(spans); r != std::string_view::npos)
+        return "the block of " + Line(spans[r].first) + " crosses a block around it";
+    if (const std::size_t r = FirstCrossing(folds); r != std::string_view::npos)
+        return "the folding range of " + Line(folds[r].first) + " crosses one around it";
+
+    // The blocks around each line, innermost last: at a closer or divider the innermost is of its
+    // kind, or none is.
+    std::vector<std::size_t> around;
+    std::size_t next = 0;
+    for (std::size_t line = 0; line < steps.size(); ++line) {
+        while (!around.empty() && blocks[around.back()].last < line) around.pop_back();
+        if (Ends(steps[line])) {
+            const BlockStep& step = *steps[line];
+            const bool open = std::any_of(around.begin(), around.end(), [&](std::size_t b) {
+                return blocks[b].kind == step.kind;
+            });
+            const std::string at = step.name + " of " + Line(line);
+            if (!open) {
+                expected.push_back({line, 'n', 0});
+            } else {
+                const OutlineBlock& inner = blocks[around.back()];
+                if (inner.kind != step.kind)
+                    return at + " leaves the " + std::string(inner.keyword) + " of " +
+                           Line(inner.first) + " open inside its block";
+                if (step.role == BlockRole::Close && (!inner.closed || inner.last != line))
+                    return at + " does not end the " + std::string(inner.keyword) + " of " +
+                           Line(inner.first);
+            }
+        }
+        for (; next < blocks.size() && blocks[next].first == line; ++next) {
+            // Its parent, under which its symbol is listed, is the innermost block around it.
+            const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
+            if (blocks[next].parent != parent)
+                return std::string(blocks[next].keyword) + " of " + Line(line) +
+                       " is listed under a block that is not the innermost around it";
+            around.push_back(next);
+        }
+    }
+
+    // The report: nothing when the rules' level balances; otherwise every mismatch, as found.
+    std::vector<Named> reported;
+    for (const StructureReport& report : ReportStructure(text)) {
+        if (report.line == 0) return "a report names line 0: " + report.message;
+        reported.push_back(Parse(report));
+        if (reported.back().what == '?') return "a report of unknown form: " + report.message;
+    }
+    if (reported.empty() && !expected.empty() && facts.levelBalanced) return {};
+    std::sort(expected.begin(), expected.end());
+    std::sort(reported.begin(), reported.end());
+    if (expected == reported) return {};
+    std::vector<Named> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), reported.begin(), reported.end(),
+                        std::back_inserter(missing));
+    std::set_difference(reported.begin(), reported.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    if (!missing.empty())
+        return "the report leaves out \"" + std::string(Describe(missing[0].what)) + "\" of " +
+               Line(missing[0].line) + " that the outline shows";
+    return "the report names \"" + std::string(Describe(extra[0].what)) + "\" of " +
+           Line(extra[0].line) + " that the outline does not show";
+}
+
+// The structure report a whole-document Format makes from its own walk (the window's) is the
+// report of its result read afresh (the language server's, for the formatted text).
+inline std::string CheckPassReportIsResultReport(std::string_view text,
+                                                 const FormatOptions& options,
+                                                 std::string_view eol) {
+    StructureListener listener;
+    const std::string result = FormatText(text, options, FormatMode::Document, eol, &listener);
+    const std::vector<StructureReport> pass = listener.Take();
+    const std::vector<StructureReport> fresh = ReportStructure(result);
+    for (std::size_t k = 0; k < std::max(pass.size(), fresh.size()); ++k) {
+        const std::string a = k < pass.size() ? pass[k].message : "nothing";
+        const std::string b = k < fresh.size() ? fresh[k].message : "nothing";
+        if (a != b || (k < pass.size() && pass[k].line != fresh[k].line))
+            return "report " + std::to_string(k + 1) + " of the pass: " + a +
+                   "; of its result: " + b;
+    }
+    return {};
+}
+
+} // namespace properties
