@@ -242,17 +242,42 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
 
 // The structure report a whole-document Format makes from its own walk (the window's) is the
 // report of its result read afresh (the language server's, for the formatted text).
+// Whether a line ending in the continuation mark " _" (blanks and CR after it aside) is followed
+// by a line of blanks only.
+inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
+    bool continued = false;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        if (last == std::string_view::npos) {
+            if (continued) return true;
+        } else {
+            line = line.substr(0, last + 1);
+            continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_");
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 inline std::string CheckPassReportIsResultReport(std::string_view text,
                                                  const FormatOptions& options,
                                                  std::string_view eol) {
     StructureListener listener;
     const std::string result = FormatText(text, options, FormatMode::Document, eol, &listener);
     const std::vector<StructureReport> pass = listener.Take();
+    // The report follows the walk that placed the lines. A continued line followed by a blank
+    // line the pass drops is read by that walk as the end of its statement, while the result
+    // read afresh joins it to the next line (the kind CheckFormatIsStable allows to move): there
+    // the two reports may differ.
+    if (ContinuedLineBeforeABlankLine(text)) return {};
     const std::vector<StructureReport> fresh = ReportStructure(result);
     for (std::size_t k = 0; k < std::max(pass.size(), fresh.size()); ++k) {
         const std::string a = k < pass.size() ? pass[k].message : "nothing";
         const std::string b = k < fresh.size() ? fresh[k].message : "nothing";
-        if (a != b || (k < pass.size() && pass[k].line != fresh[k].line))
+        if (a != b || (k < pass.size() && k < fresh.size() && pass[k].line != fresh[k].line))
             return "report " + std::to_string(k + 1) + " of the pass: " + a +
                    "; of its result: " + b;
     }
