@@ -114,15 +114,21 @@ Editor& TheEditor() {
     return editor;
 }
 
-void FormatInEditor(benchmark::State& state, const std::string& document) {
+// The command run on the editor holding document, afresh for every iteration.
+template <class Command>
+void RunInEditor(benchmark::State& state, const std::string& document, Command command) {
     Editor& editor = TheEditor();
     for (auto _ : state) {
         state.PauseTiming();
         editor.Reset(document);
         state.ResumeTiming();
-        SciFormat(editor.sci);
+        command(editor.sci);
     }
     Count(state, document);
+}
+
+void FormatInEditor(benchmark::State& state, const std::string& document) {
+    RunInEditor(state, document, [](auto sci) { SciFormat(sci); });
 }
 
 void BM_EditorFormat(benchmark::State& state) {
@@ -132,30 +138,17 @@ void BM_EditorFormat(benchmark::State& state) {
 // The window's whole-document Format as a user starts it: the pass, the write back and the
 // structure report of the result.
 void BM_EditorFormatWithStructureReport(benchmark::State& state) {
-    Editor& editor = TheEditor();
-    const std::string& document = Document(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.Reset(document);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(SciFormatReporting(editor.sci));
-    }
-    Count(state, document);
+    RunInEditor(state, Document(static_cast<int>(state.range(0))),
+                [](auto sci) { benchmark::DoNotOptimize(SciFormatReporting(sci)); });
 }
 
 // The yardstick of the one above: the report made by a second walk of the rules over the result,
 // as the window once made it.
 void BM_EditorFormatThenReadReport(benchmark::State& state) {
-    Editor& editor = TheEditor();
-    const std::string& document = Document(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.Reset(document);
-        state.ResumeTiming();
-        SciFormat(editor.sci);
-        benchmark::DoNotOptimize(ReportStructure(SCI_GetTextView(editor.sci)));
-    }
-    Count(state, document);
+    RunInEditor(state, Document(static_cast<int>(state.range(0))), [](auto sci) {
+        SciFormat(sci);
+        benchmark::DoNotOptimize(ReportStructure(SCI_GetTextView(sci)));
+    });
 }
 
 // The document is formatted already: nothing is written to the editor.
