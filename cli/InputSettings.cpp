@@ -1,7 +1,6 @@
 #include "cli/InputSettings.h"
 
 #include "frontend/ProjectSettings.h"
-#include "frontend/SettingsFile.h"
 
 #include <filesystem>
 
@@ -16,12 +15,10 @@ std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptio
         start = fs::path(item.path).parent_path().string();
     else if (!options.stdinFilename.empty())
         start = fs::path(options.stdinFilename).parent_path().string();
-    std::optional<FoundSettings> found;
-    if (auto error = SearchProjectSettings(start, found)) return error;
-    if (!found) return std::nullopt;
-    FormatOptions fromFile;
-    if (auto error = ReadProjectSettingsFile(found->path, fromFile, found->shown)) return error;
-    OverrideGiven(options.given, options.format, fromFile);
-    format = fromFile;
+    std::optional<FormatOptions> fromFile;
+    if (auto error = ProjectOptions(start, fromFile)) return error;
+    if (!fromFile) return std::nullopt;
+    OverrideGiven(options.given, options.format, *fromFile);
+    format = *fromFile;
     return std::nullopt;
 }

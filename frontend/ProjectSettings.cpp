@@ -95,3 +95,15 @@ std::optional<std::string> SearchProjectSettings(const std::string& folder,
         dir = Up(dir);
     }
 }
+
+std::optional<std::string> ProjectOptions(const std::string& folder,
+                                          std::optional<FormatOptions>& options) {
+    options.reset();
+    std::optional<FoundSettings> found;
+    if (auto error = SearchProjectSettings(folder, found)) return error;
+    if (!found) return std::nullopt;
+    FormatOptions fromFile;
+    if (auto error = ReadProjectSettingsFile(found->path, fromFile, found->shown)) return error;
+    options = fromFile;
+    return std::nullopt;
+}

@@ -19,3 +19,9 @@ struct FoundSettings {
 // the way that cannot be searched is an error, returned as "FOLDER: reason".
 std::optional<std::string> SearchProjectSettings(const std::string& folder,
                                                  std::optional<FoundSettings>& found);
+
+// The formatting options of the first .zorvane.ini found from folder upwards (the defaults under
+// its keys) into options, which stays empty when there is none. Returns "PATH: reason" for a
+// folder on the way that cannot be searched or a file that cannot be used.
+std::optional<std::string> ProjectOptions(const std::string& folder,
+                                          std::optional<FormatOptions>& options);

@@ -4,7 +4,6 @@
 #include "format/Structure.h"
 #include "frontend/FormatInput.h"
 #include "frontend/ProjectSettings.h"
-#include "frontend/SettingsFile.h"
 #include "lsp/EditsJson.h"
 #include "lsp/FileUri.h"
 #include "lsp/Mapper.h"
@@ -283,15 +282,11 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
         // searched that it does not name.
         const auto path = PathOfUri(uri);
         const auto folder = path ? std::filesystem::path(*path).parent_path() : "";
-        std::optional<FoundSettings> found;
+        std::optional<FormatOptions> fromFile;
         if (!folder.empty())
-            if (auto error = SearchProjectSettings(folder.string(), found))
+            if (auto error = ProjectOptions(folder.string(), fromFile))
                 throw RequestError(kRequestFailed, *error);
-        if (found) {
-            format = FormatOptions{};
-            if (auto error = ReadProjectSettingsFile(found->path, format, found->shown))
-                throw RequestError(kRequestFailed, *error);
-        }
+        if (fromFile) format = *fromFile;
     }
     ApplyInitializationOptions(initializationOptions_, format);
     // The server's own command line wins over both.
