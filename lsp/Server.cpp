@@ -8,6 +8,7 @@
 #include "lsp/FileUri.h"
 #include "lsp/Mapper.h"
 #include "lsp/OutlineAnswers.h"
+#include "lsp/ProjectAnswers.h"
 #include "lsp/RangeParams.h"
 #include "lsp/TextEdits.h"
 
@@ -89,7 +90,9 @@ std::string WithClientLines(const std::string& message, const Mapper& lines) {
 } // namespace
 
 Server::Server(FrontEndOptions options, Output write, Output log)
-    : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {}
+    : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)),
+      project_([this](const std::string& uri) { return documents_.Find(uri); },
+               [this](const std::string& folder) { return IncludeFoldersFor(folder); }) {}
 
 void Server::Receive(std::string_view bytes) {
     reader_.Feed(bytes);
@@ -166,7 +169,7 @@ std::optional<nlohmann::json> Server::Request(const std::string& method, const j
         shutDown_ = true;
         return json(nullptr);
     }
-    return std::nullopt;
+    return ProjectRequest(method, params);
 }
 
 void Server::Notification(const std::string& method, const json& params) {
@@ -181,12 +184,14 @@ void Server::Notification(const std::string& method, const json& params) {
             const json& document = params.at("textDocument");
             const std::string uri = document.at("uri").get<std::string>();
             documents_.Open(uri, document.at("text").get<std::string>());
+            project_.Changed(uri);
             pendingDiagnostics_.insert(uri);
         } else if (method == "textDocument/didChange") {
             DidChange(params);
         } else if (method == "textDocument/didClose") {
             const std::string uri = params.at("textDocument").at("uri").get<std::string>();
             documents_.Close(uri);
+            project_.Closed(uri);
             pendingDiagnostics_.erase(uri);
             Send({{"method", "textDocument/publishDiagnostics"},
                   {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
@@ -210,6 +215,7 @@ nlohmann::json Server::Initialize(const json& params) {
     if (params.contains("initializationOptions")) {
         FormatOptions check;
         ApplyInitializationOptions(params["initializationOptions"], check);
+        CheckIncludePathOption(params["initializationOptions"]);
         initializationOptions_ = params["initializationOptions"];
     }
     initialized_ = true;
@@ -219,7 +225,12 @@ nlohmann::json Server::Initialize(const json& params) {
               {"documentFormattingProvider", true},
               {"documentRangeFormattingProvider", true},
               {"documentSymbolProvider", true},
-              {"foldingRangeProvider", true}}},
+              {"foldingRangeProvider", true},
+              {"definitionProvider", true},
+              {"referencesProvider", true},
+              {"hoverProvider", true},
+              {"workspaceSymbolProvider", true},
+              {"documentLinkProvider", {{"resolveProvider", false}}}}},
             {"serverInfo", {{"name", "zorvane-format"}, {"version", ZORVANE_VERSION}}}};
 }
 
@@ -230,6 +241,7 @@ void Server::DidChange(const json& params) {
         return;
     }
     pendingDiagnostics_.insert(uri);
+    project_.Changed(uri);
     // Every change is checked before any is applied. The client has made them all in its copy,
     // so when one cannot be applied, the text kept here is no longer the client's.
     struct Change {
@@ -332,6 +344,15 @@ void Server::PublishPendingDiagnostics() {
                  {"severity", 3},
                  {"source", "zorvane-format"},
                  {"message", WithClientLines(report.message, lines)}});
+        }
+        // The index of the include graph is built here too, once the client is quiet.
+        if (documents_.InStep(uri)) {
+            try {
+                for (json& include : IncludeDiagnostics(project_, uri, encoding_))
+                    diagnostics.push_back(std::move(include));
+            } catch (const std::exception& error) {
+                log_("zorvane-format: the includes of " + uri + ": " + error.what() + "\n");
+            }
         }
         json message = {{"method", "textDocument/publishDiagnostics"}};
         message["params"] = {{"uri", uri}};

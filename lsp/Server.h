@@ -6,6 +6,7 @@
 #include "lsp/Documents.h"
 #include "lsp/Framing.h"
 #include "lsp/Position.h"
+#include "lsp/ProjectIndex.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Server {
   public:
@@ -41,6 +43,9 @@ class Server {
     void Notification(const std::string& method, const json& params);
 
     json Initialize(const json& params);
+    // Definition, references, hover, workspace symbols and document links (ServerProject.cpp).
+    std::optional<json> ProjectRequest(const std::string& method, const json& params);
+    std::vector<std::string> IncludeFoldersFor(const std::string& folder) const;
     void DidChange(const json& params);
     // The answer's TextEdit[] as JSON text.
     std::string Formatting(const json& params, bool range);
@@ -66,7 +71,11 @@ class Server {
     bool shutDown_ = false;
     std::optional<int> exitCode_;
     std::set<std::string> pendingDiagnostics_;
+    ProjectIndex project_;
 };
+
+// Refuses an initializationOptions include path that is not a string (InvalidParams).
+void CheckIncludePathOption(const nlohmann::json& options);
 
 // Serves the client on in and out until exit or the end of in; returns the exit status.
 int RunServer(const FrontEndOptions& options, int in, int out);

@@ -31,7 +31,12 @@ TEST(LspLifecycle, AdvertisesExactlyWhatIsImplemented) {
                            {"documentFormattingProvider", true},
                            {"documentRangeFormattingProvider", true},
                            {"documentSymbolProvider", true},
-                           {"foldingRangeProvider", true}};
+                           {"foldingRangeProvider", true},
+                           {"definitionProvider", true},
+                           {"referencesProvider", true},
+                           {"hoverProvider", true},
+                           {"workspaceSymbolProvider", true},
+                           {"documentLinkProvider", {{"resolveProvider", false}}}};
     EXPECT_EQ(result["capabilities"], expected);
     EXPECT_EQ(result["serverInfo"]["name"], "zorvane-format");
 }
@@ -65,7 +70,9 @@ TEST(LspLifecycle, ErrorsOfTheProtocol) {
         int code;
     } cases[] = {
         {"initialize", {{"capabilities", json::object()}}, -32600},
-        {"textDocument/hover", json::object(), -32601},
+        {"textDocument/rename", json::object(), -32601},
+        {"textDocument/hover", json::object(), -32602},
+        {"textDocument/definition", {{"textDocument", {{"uri", "file:///none.bas"}}}}, -32602},
         {"textDocument/formatting", {{"textDocument", {{"uri", "file:///none.bas"}}}}, -32602},
         {"textDocument/formatting", {{"textDocument", 5}}, -32602},
     };
