@@ -28,6 +28,18 @@ bool StartsRadixNumber(std::string_view line, std::size_t at) {
     return radix == 'h' || radix == 'o' || radix == 'b' || radix == 'q';
 }
 
+bool StartsNumber(std::string_view line, std::size_t at, bool afterName) {
+    const char c = line[at];
+    return (c >= '0' && c <= '9') || (!afterName && StartsRadixNumber(line, at));
+}
+
+// %NAME, $NAME, #INCLUDE: the sigil starts the name.
+bool StartsSigil(std::string_view line, std::size_t at, std::size_t end, bool afterName) {
+    const char c = line[at];
+    return (c == '%' || c == '$' || c == '#') && !afterName && at + 1 < end &&
+           IsLetter(line[at + 1]);
+}
+
 } // namespace
 
 std::size_t CodeEnd(std::string_view line) {
@@ -56,12 +68,11 @@ std::vector<NameToken> NameTokens(std::string_view line) {
             continue;
         }
         const bool afterName = at > 0 && IsNameByte(line[at - 1]);
-        if ((c >= '0' && c <= '9') || (!afterName && StartsRadixNumber(line, at))) {
+        if (StartsNumber(line, at, afterName)) {
             at = NumberEnd(line, at);
             continue;
         }
-        const bool sigil = (c == '%' || c == '$' || c == '#') && !afterName && at + 1 < end &&
-                           IsLetter(line[at + 1]);
+        const bool sigil = StartsSigil(line, at, end, afterName);
         if (!sigil && !IsLetter(c)) {
             ++at;
             continue;

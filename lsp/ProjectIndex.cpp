@@ -193,6 +193,42 @@ const IncludeGraph& ProjectIndex::Graph(const std::string& uri) {
     return graphs_[uri] = std::move(graph);
 }
 
+ResolvedInclude ProjectIndex::ResolveLine(const IndexedFile& file, const FileInclude& include,
+                                          const Equates& equates,
+                                          const std::vector<std::string>& includeFolders,
+                                          std::shared_ptr<const IndexedFile>& target) {
+    ResolvedInclude resolved;
+    resolved.include = &include;
+    std::string unknown;
+    for (const IncludePart& part : include.parts) {
+        const auto value = part.equate ? equates.find(part.text) : equates.end();
+        if (part.equate && value == equates.end()) unknown = part.text;
+        resolved.name += part.equate ? (value == equates.end() ? "" : value->second) : part.text;
+    }
+    if (!unknown.empty()) {
+        resolved.problem =
+            "include file name unknown: " + unknown + " is no string equate seen before it";
+        return resolved;
+    }
+    if (resolved.name.empty()) {
+        resolved.problem = "include file name is empty";
+        return resolved;
+    }
+    const std::string own = file.path.empty() ? "" : fs::path(file.path).parent_path();
+    Resolution found = Resolve(resolved.name, own, includeFolders);
+    resolved.path = found.path;
+    if (found.path.empty()) {
+        resolved.missing = true;
+        resolved.problem =
+            "include file not found: " + resolved.name + ", looked in " + Joined(found.looked);
+        return resolved;
+    }
+    target = Fetch(found.path);
+    if (!target->problem.empty())
+        resolved.problem = "include file cannot be indexed: " + found.path + ": " + target->problem;
+    return resolved;
+}
+
 IncludeGraph ProjectIndex::Build(const std::string& uri) {
     IncludeGraph graph;
     const auto root = OpenDocument(uri);
@@ -200,7 +236,7 @@ IncludeGraph ProjectIndex::Build(const std::string& uri) {
     const std::string rootFolder = root->path.empty() ? "" : fs::path(root->path).parent_path();
     const std::vector<std::string> includeFolders = folders_(rootFolder);
     std::set<std::string> visited{root->path.empty() ? uri : root->path};
-    std::unordered_map<std::string, std::string> equates;
+    Equates equates;
     auto addEquates = [&](const IndexedFile& file) {
         for (const StringEquate& equate : file.symbols.stringEquates)
             equates.emplace(equate.key, equate.value);
@@ -220,36 +256,9 @@ IncludeGraph ProjectIndex::Build(const std::string& uri) {
         }
         const IndexedFile& file = *step.file;
         const FileInclude& include = file.symbols.includes[step.next++];
-        ResolvedInclude resolved;
-        resolved.include = &include;
-        std::string unknown;
-        for (const IncludePart& part : include.parts) {
-            const auto value = part.equate ? equates.find(part.text) : equates.end();
-            if (part.equate && value == equates.end()) unknown = part.text;
-            resolved.name +=
-                part.equate ? (value == equates.end() ? "" : value->second) : part.text;
-        }
-        const bool isRoot = &file == root.get();
         std::shared_ptr<const IndexedFile> target;
-        if (!unknown.empty() || resolved.name.empty()) {
-            resolved.problem = unknown.empty() ? "include file name is empty"
-                                               : "include file name unknown: " + unknown +
-                                                     " is no string equate seen before it";
-        } else {
-            const std::string own = file.path.empty() ? "" : fs::path(file.path).parent_path();
-            Resolution found = Resolve(resolved.name, own, includeFolders);
-            resolved.path = found.path;
-            if (found.path.empty()) {
-                resolved.missing = true;
-                resolved.problem = "include file not found: " + resolved.name + ", looked in " +
-                                   Joined(found.looked);
-            } else {
-                target = Fetch(found.path);
-                if (!target->problem.empty())
-                    resolved.problem =
-                        "include file cannot be indexed: " + found.path + ": " + target->problem;
-            }
-        }
+        ResolvedInclude resolved = ResolveLine(file, include, equates, includeFolders, target);
+        const bool isRoot = &file == root.get();
         if (isRoot) graph.includes.push_back(std::move(resolved));
         if (!target || !target->problem.empty() || !visited.insert(target->path).second) continue;
         graph.files.push_back(target);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct IndexedFile {
@@ -58,12 +59,17 @@ class ProjectIndex {
     std::vector<std::shared_ptr<const IndexedFile>> AllFiles();
     // The URI a file is named by: the open document's, or the path's.
     std::string UriOf(const std::string& path) const;
-    bool Stale() const { return graphs_.size() < open_.size(); }
 
   private:
     std::shared_ptr<const IndexedFile> OpenDocument(const std::string& uri);
     std::shared_ptr<const IndexedFile> Fetch(const std::string& path);
     IncludeGraph Build(const std::string& uri);
+    // The file an #INCLUDE line of file names, read into target when found.
+    using Equates = std::unordered_map<std::string, std::string>;
+    ResolvedInclude ResolveLine(const IndexedFile& file, const FileInclude& include,
+                                const Equates& equates,
+                                const std::vector<std::string>& includeFolders,
+                                std::shared_ptr<const IndexedFile>& target);
 
     TextOf text_;
     FoldersFor folders_;
