@@ -214,7 +214,7 @@ ResolvedInclude ProjectIndex::ResolveLine(const IndexedFile& file, const FileInc
         resolved.problem = "include file name is empty";
         return resolved;
     }
-    const std::string own = file.path.empty() ? "" : fs::path(file.path).parent_path();
+    const std::string own = file.path.empty() ? "" : fs::path(file.path).parent_path().string();
     Resolution found = Resolve(resolved.name, own, includeFolders);
     resolved.path = found.path;
     if (found.path.empty()) {
@@ -233,7 +233,8 @@ IncludeGraph ProjectIndex::Build(const std::string& uri) {
     IncludeGraph graph;
     const auto root = OpenDocument(uri);
     graph.files.push_back(root);
-    const std::string rootFolder = root->path.empty() ? "" : fs::path(root->path).parent_path();
+    const std::string rootFolder =
+        root->path.empty() ? "" : fs::path(root->path).parent_path().string();
     const std::vector<std::string> includeFolders = folders_(rootFolder);
     std::set<std::string> visited{root->path.empty() ? uri : root->path};
     Equates equates;
