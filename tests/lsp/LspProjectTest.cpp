@@ -357,3 +357,51 @@ TEST(LspProject, IncludePathFromInitializationOptions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LspProject, WhatAnIncludeLineNames) {
+    TempDir dir;
+    dir.Write("sub/abs.inc", "SUB Abs\nEND SUB\n");
+    const std::string absolute = (dir.path() / "sub/abs.inc").string();
+    const std::string folder = dir.path().string();
+    const struct {
+        std::string line;
+        std::string message; // empty: the file is found
+    } cases[] = {
+        {"#INCLUDE \"" + absolute + "\"", ""},
+        {"#INCLUDE ONCE \"SUB\\ABS.INC\"", ""},
+        {"$DIR = \"sub\\\"\n#INCLUDE $DIR & \"abs.inc\"", ""},
+        {"#INCLUDE $NOWHERE + \"abs.inc\"",
+         "include file name unknown: $nowhere is no string equate seen before it"},
+        {"#INCLUDE \"\"", "include file name is empty"},
+        {"#INCLUDE \"sub/none.inc\"", "include file not found: sub/none.inc, looked in " + folder},
+        {"#INCLUDE \"" + folder + "/none.inc\"",
+         "include file not found: " + folder + "/none.inc, looked in " + folder},
+    };
+    for (const auto& c : cases) {
+        LspClient client;
+        client.Initialize();
+        const std::string uri = "file://" + (dir.path() / "main.bas").string();
+        client.Open(uri, c.line + "\n");
+        client.server().PublishPendingDiagnostics();
+        json diagnostics;
+        for (const json& m : client.Take())
+            if (m.value("method", "") == "textDocument/publishDiagnostics")
+                diagnostics = m["params"]["diagnostics"];
+        const json links =
+            client.Request("textDocument/documentLink", {{"textDocument", {{"uri", uri}}}})
+                .at("result");
+        if (c.message.empty()) {
+            EXPECT_EQ(diagnostics, json::array()) << c.line;
+            ASSERT_EQ(links.size(), 1u) << c.line;
+            EXPECT_EQ(links[0]["target"], "file://" + absolute) << c.line;
+        } else {
+            ASSERT_EQ(diagnostics.size(), 1u) << c.line;
+            EXPECT_EQ(diagnostics[0]["message"], c.message);
+            EXPECT_EQ(links, json::array()) << c.line;
+        }
+    }
+}
+
+} // namespace
