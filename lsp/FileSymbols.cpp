@@ -135,7 +135,7 @@ class Scanner {
             const auto token = std::find_if(statement.tokens.begin(), statement.tokens.end(),
                                             [&](const NameToken& t) { return t.begin == at; });
             if (token == statement.tokens.end() || text[at] != '$') break;
-            include.parts.push_back({NameKey(token->Of(text)), true});
+            include.parts.push_back({std::string(token->Of(text)), true});
             at = last = token->end;
         }
         if (include.parts.empty()) return;

@@ -23,7 +23,7 @@ struct FileSymbol {
     std::size_t scopeLast = 0;
 };
 
-// One part of an #INCLUDE argument: a string literal's text or a $equate's name.
+// One part of an #INCLUDE argument: a string literal's text or a $equate's name as written.
 struct IncludePart {
     std::string text;
     bool equate = false;

@@ -5,6 +5,7 @@
 #include "fileio/ReadFile.h"
 #include "fileio/TextEncoding.h"
 #include "lsp/FileUri.h"
+#include "lsp/NameTokens.h"
 #include "lsp/PathToUri.h"
 
 #include <filesystem>
@@ -201,7 +202,7 @@ ResolvedInclude ProjectIndex::ResolveLine(const IndexedFile& file, const FileInc
     resolved.include = &include;
     std::string unknown;
     for (const IncludePart& part : include.parts) {
-        const auto value = part.equate ? equates.find(part.text) : equates.end();
+        const auto value = part.equate ? equates.find(NameKey(part.text)) : equates.end();
         if (part.equate && value == equates.end()) unknown = part.text;
         resolved.name += part.equate ? (value == equates.end() ? "" : value->second) : part.text;
     }

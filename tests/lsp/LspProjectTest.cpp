@@ -373,7 +373,7 @@ TEST(LspProject, WhatAnIncludeLineNames) {
         {"#INCLUDE ONCE \"SUB\\ABS.INC\"", ""},
         {"$DIR = \"sub\\\"\n#INCLUDE $DIR & \"abs.inc\"", ""},
         {"#INCLUDE $NOWHERE + \"abs.inc\"",
-         "include file name unknown: $nowhere is no string equate seen before it"},
+         "include file name unknown: $NOWHERE is no string equate seen before it"},
         {"#INCLUDE \"\"", "include file name is empty"},
         {"#INCLUDE \"sub/none.inc\"", "include file not found: sub/none.inc, looked in " + folder},
         {"#INCLUDE \"" + folder + "/none.inc\"",
