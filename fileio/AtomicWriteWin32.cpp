@@ -154,6 +154,15 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
     const std::wstring from = WideOf(temp_);
     const std::wstring to = WideOf(target_);
+    // A file another program holds without sharing its deletion cannot be replaced; found
+    // before the replacement starts, which could otherwise leave the new content under a name
+    // of the system's choosing.
+    if (const HANDLE probe = CreateFileW(to.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        probe != INVALID_HANDLE_VALUE)
+        CloseHandle(probe);
+    else if (GetLastError() != ERROR_FILE_NOT_FOUND)
+        return Win32Failure(path_, GetLastError(), "cannot replace");
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a new file,
     // or a file system that cannot replace, gets the plain rename.
     bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr,
