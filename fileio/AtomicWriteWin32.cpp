@@ -86,6 +86,17 @@ DWORD CopyFrom(HANDLE from, HANDLE into, std::int64_t size) {
     return SetEndOfFile(into) && FlushFileBuffers(into) ? 0 : GetLastError();
 }
 
+// The absolute form of a path: ReplaceFileW takes no relative ones under Wine.
+std::wstring FullPath(const std::string& path) {
+    const std::wstring wide = WideOf(path);
+    std::wstring full(32768, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                     nullptr);
+    if (n == 0 || n >= full.size()) return wide;
+    full.resize(n);
+    return full;
+}
+
 DWORD LinksOf(const std::string& path) {
     const HANDLE file = CreateFileW(WideOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -152,8 +163,8 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         return Win32Failure(path_, GetLastError(), "cannot write a temporary file");
     if (options_.unchangedSince)
         if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
-    const std::wstring from = WideOf(temp_);
-    const std::wstring to = WideOf(target_);
+    const std::wstring from = FullPath(temp_);
+    const std::wstring to = FullPath(target_);
     // A file another program holds without sharing its deletion cannot be replaced; found
     // before the replacement starts, which could otherwise leave the new content under a name
     // of the system's choosing.

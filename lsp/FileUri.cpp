@@ -32,12 +32,15 @@ bool IsLetter(char c) {
 }
 
 // "/z:/src" is drive Z's folder src on Windows; a host other than this machine names a share.
-std::string WindowsPath(std::string path, std::string_view host) {
-    if (!host.empty()) return "//" + std::string(host) + path;
+void MakeWindowsPath(std::string& path, std::string_view host) {
+    if (!host.empty()) {
+        path.insert(path.begin(), host.begin(), host.end());
+        path.insert(0, 2, '/');
+        return;
+    }
     if (path.size() >= 3 && path[0] == '/' && IsLetter(path[1]) && path[2] == ':')
         path.erase(0, 1);
     if (path.size() == 2) path += '/'; // "file:///c:" is the root of drive C
-    return path;
 }
 
 } // namespace
@@ -76,6 +79,6 @@ std::optional<std::string> PathOfUri(std::string_view uri) {
         path += byte;
         i += 2;
     }
-    if (kWindows) path = WindowsPath(std::move(path), host);
+    if (kWindows) MakeWindowsPath(path, host);
     return Utf8Path(FsPath(path).lexically_normal());
 }
