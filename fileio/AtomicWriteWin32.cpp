@@ -174,6 +174,12 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         CloseHandle(probe);
     else if (GetLastError() != ERROR_FILE_NOT_FOUND)
         return Win32Failure(path_, GetLastError(), "cannot replace");
+    // The attributes that say how the file is kept (hidden, system, archive, not indexed) go to
+    // the new file first: Wine's ReplaceFileW does not carry them over.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (const DWORD old = GetFileAttributesW(to.c_str()); old != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(from.c_str(), (old & kKept) ? old & kKept : FILE_ATTRIBUTE_NORMAL);
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a new file,
     // or a file system that cannot replace, gets the plain rename.
     bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr,
