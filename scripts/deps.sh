@@ -7,7 +7,8 @@ pkgs=(build-essential cmake pkg-config clang-format
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       clang libclang-rt-14-dev clang-tidy
       xvfb xauth openbox x11-utils xdotool imagemagick xdg-utils time
-      help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core neovim)
+      help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core neovim
+      g++-mingw-w64-x86-64 wine64 googletest zip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
