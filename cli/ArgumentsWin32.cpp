@@ -45,7 +45,8 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
                 continue;
             }
             word.append(backslashes, L'\\');
-            if (i < line.size() && (quoted || (line[i] != L' ' && line[i] != L'\t'))) word += line[i++];
+            if (i < line.size() && (quoted || (line[i] != L' ' && line[i] != L'\t')))
+                word += line[i++];
         }
         words.push_back(std::move(word));
     }

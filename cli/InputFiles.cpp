@@ -60,7 +60,7 @@ struct Collector {
         // The separator the user wrote the folder with, else the system's own.
         const bool slashes = folder.find('/') != std::string::npos;
         const std::string prefix = !folder.empty() && IsPathSeparator(folder.back()) ? folder
-                                   : slashes ? folder + '/'
+                                   : slashes                                         ? folder + '/'
                                              : folder + NativeSeparator();
         for (const auto& [name, type] : entries) {
             const std::string path = prefix + name;

@@ -3,7 +3,6 @@
 #include "fileio/PathInfo.h"
 #include "frontend/ProjectSettings.h"
 
-
 std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
                                            FormatOptions& format) {
     format = options.format;

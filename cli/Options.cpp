@@ -14,7 +14,6 @@
 #include <sstream>
 #include <thread>
 
-
 namespace {
 
 constexpr int kUsageError = 2;

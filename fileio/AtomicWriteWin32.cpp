@@ -30,8 +30,8 @@ std::optional<FileError> ResolveTarget(const std::string& path, std::string& tar
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Win32Failure(path, GetLastError());
     std::wstring final(32768, L'\0');
-    const DWORD n = GetFinalPathNameByHandleW(file, final.data(),
-                                              static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    const DWORD n = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                              FILE_NAME_NORMALIZED);
     const DWORD error = GetLastError();
     CloseHandle(file);
     if (n == 0 || n >= final.size()) return Win32Failure(path, error);
@@ -90,8 +90,8 @@ DWORD CopyFrom(HANDLE from, HANDLE into, std::int64_t size) {
 std::wstring FullPath(const std::string& path) {
     const std::wstring wide = WideOf(path);
     std::wstring full(32768, L'\0');
-    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                                     nullptr);
+    const DWORD n =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0 || n >= full.size()) return wide;
     full.resize(n);
     return full;
@@ -125,7 +125,8 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
     const bool exists = missing == 0;
     if (!exists && missing != ENOENT) return Failure(path, missing);
     if (exists && old.kind == PathKind::Folder) return Failure(path, EISDIR);
-    if (exists && old.kind != PathKind::Regular) return FileError{path, 0, "not a regular file", {}};
+    if (exists && old.kind != PathKind::Regular)
+        return FileError{path, 0, "not a regular file", {}};
     if (options.unchangedSince)
         if (auto error = RefuseChanged(path, target_, *options.unchangedSince)) return error;
     // The read-only attribute: what Windows itself refuses to write over.
@@ -182,8 +183,8 @@ std::optional<FileError> AtomicFileWriter::Commit() {
         SetFileAttributesW(from.c_str(), (old & kKept) ? old & kKept : FILE_ATTRIBUTE_NORMAL);
     // ReplaceFileW keeps the replaced file's attributes, security and creation time; a new file,
     // or a file system that cannot replace, gets the plain rename.
-    bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                 nullptr, nullptr);
     DWORD error = replaced ? 0 : GetLastError();
     if (!replaced && (error == ERROR_FILE_NOT_FOUND || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
                       error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED)) {
@@ -241,7 +242,8 @@ FileError AtomicFileWriter::KeepTemporary(int code) {
     kept.insert(temp_.rfind(".zorvane-") + std::strlen(".zorvane-"), "kept-");
     if (!MoveFileExW(WideOf(temp_).c_str(), WideOf(kept).c_str(), 0)) kept = temp_;
     temp_.clear();
-    FileError error = Win32Failure(path_, static_cast<unsigned long>(code), "cannot write into the file");
+    FileError error =
+        Win32Failure(path_, static_cast<unsigned long>(code), "cannot write into the file");
     error.keptIn = std::move(kept);
     return error;
 }

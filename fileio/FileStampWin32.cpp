@@ -16,14 +16,14 @@ constexpr std::int64_t kEpochSteps = 116444736000000000LL;
 int StampOfOpen(NativeHandle handle, FileStamp& stamp) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info)) return ErrnoOfWin32(GetLastError());
-    const std::int64_t steps = static_cast<std::int64_t>(
-                                   (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                   info.ftLastWriteTime.dwLowDateTime) -
-                               kEpochSteps;
+    const std::int64_t steps =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime) -
+        kEpochSteps;
     stamp.device = info.dwVolumeSerialNumber;
     stamp.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    stamp.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
-                                           info.nFileSizeLow);
+    stamp.size =
+        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
     stamp.modifiedSeconds = steps / 10000000;
     stamp.modifiedNanoseconds = steps % 10000000 * 100;
     return 0;

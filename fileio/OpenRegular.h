@@ -20,5 +20,4 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
 // Reads the whole file open at fd, which stood as stamp when it was opened; fails with
 // kFileChangedWhileRead when it changed meanwhile.
 std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
-                                      const FileStamp& stamp,
-                                      std::string& bytes);
+                                      const FileStamp& stamp, std::string& bytes);

@@ -45,10 +45,10 @@ int StatPath(const std::string& path, bool followLinks, PathInfo& info) {
     }
     if (const int code = StampOfOpen(file.get(), info.stamp)) return code;
     const bool disk = GetFileType(file.get()) == FILE_TYPE_DISK;
-    info.kind = link                                        ? PathKind::Link
-                : (attributes & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::Folder
+    info.kind = link                                            ? PathKind::Link
+                : (attributes & FILE_ATTRIBUTE_DIRECTORY)       ? PathKind::Folder
                 : (attributes & FILE_ATTRIBUTE_DEVICE) || !disk ? PathKind::Other
-                                                            : PathKind::Regular;
+                                                                : PathKind::Regular;
     return 0;
 }
 
@@ -69,11 +69,11 @@ int ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const DWORD a = found.dwFileAttributes;
-        const PathKind kind =
-            (a & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0) ? PathKind::Link
-            : (a & FILE_ATTRIBUTE_DIRECTORY)                                    ? PathKind::Folder
-            : (a & FILE_ATTRIBUTE_DEVICE)                                       ? PathKind::Other
-                                                                                : PathKind::Regular;
+        const PathKind kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0)
+                                  ? PathKind::Link
+                              : (a & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder
+                              : (a & FILE_ATTRIBUTE_DEVICE)    ? PathKind::Other
+                                                               : PathKind::Regular;
         entries.push_back({Utf8OfWide(name), kind});
     } while (FindNextFileW(find, &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) code = ErrnoOfWin32(GetLastError());

@@ -35,8 +35,7 @@ bool IsAbsolutePath(std::string_view path) {
     if (path.starts_with('/')) return true;
     if (!kWindows) return false;
     if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) return true;
-    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' &&
-           IsPathSeparator(path[2]);
+    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsPathSeparator(path[2]);
 }
 
 std::filesystem::path FsPath(std::string_view utf8) {

@@ -57,8 +57,7 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
 }
 
 std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
-                                      const FileStamp& stamp,
-                                      std::string& bytes) {
+                                      const FileStamp& stamp, std::string& bytes) {
     if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
         return SystemFailure(path, code);
     // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that

@@ -19,8 +19,7 @@ std::optional<FileError> CreateEmpty(const std::string& path) {
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_EXISTS ? std::nullopt
-                                          : std::optional(Win32Failure(path, error));
+        return error == ERROR_FILE_EXISTS ? std::nullopt : std::optional(Win32Failure(path, error));
     }
     CloseHandle(file);
     return std::nullopt;

@@ -19,7 +19,7 @@ constexpr const char* kSeparators = "/";
 
 std::string Join(const std::string& folder, const char* name) {
     return !folder.empty() && IsPathSeparator(folder.back()) ? folder + name
-                                                              : folder + NativeSeparator() + name;
+                                                             : folder + NativeSeparator() + name;
 }
 
 // The root of the file system the folder is on ("/", or a drive's or share's root on Windows).

@@ -55,5 +55,5 @@ bool StandardOutput::Flush() {
 
 void ReportStandardOutputFailure(int code) {
     WriteMessage(std::string("zorvane-format: cannot write to standard output: ") +
-                                std::strerror(code) + "\n");
+                 std::strerror(code) + "\n");
 }

@@ -38,8 +38,7 @@ void MakeWindowsPath(std::string& path, std::string_view host) {
         path.insert(0, 2, '/');
         return;
     }
-    if (path.size() >= 3 && path[0] == '/' && IsLetter(path[1]) && path[2] == ':')
-        path.erase(0, 1);
+    if (path.size() >= 3 && path[0] == '/' && IsLetter(path[1]) && path[2] == ':') path.erase(0, 1);
     if (path.size() == 2) path += '/'; // "file:///c:" is the root of drive C
 }
 

@@ -46,8 +46,8 @@ Ran Launch(const std::wstring& arguments, const fs::path& folder) {
     PROCESS_INFORMATION process{};
     std::wstring line = L"\"" + WideOf(ZORVANE_FORMAT_EXE) + L"\" " + arguments;
     Ran ran;
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.c_str(), &start, &process)) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                       &start, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &ran.code);
         CloseHandle(process.hProcess);
@@ -99,11 +99,10 @@ constexpr std::string_view kFormatted = "SUB A\r\n   PRINT 1\r\nEND SUB\r\n";
 TEST_F(Win32CommandLine, InPlaceOverATreeWithReadOnlyAndLockedFilesLosesNothing) {
     for (const char* name : {"src\\a.bas", "src\\b.bas", "src\\ro.bas", "src\\locked.bas"})
         Put(name, kUnformatted);
-    ASSERT_TRUE(
-        SetFileAttributesW((folder_ / "src\\ro.bas").c_str(), FILE_ATTRIBUTE_READONLY));
-    const HANDLE lock = CreateFileW((folder_ / "src\\locked.bas").c_str(),
-                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_TRUE(SetFileAttributesW((folder_ / "src\\ro.bas").c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE lock =
+        CreateFileW((folder_ / "src\\locked.bas").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     const Ran ran = Launch(L"-i src", folder_);
     CloseHandle(lock);
@@ -116,8 +115,7 @@ TEST_F(Win32CommandLine, InPlaceOverATreeWithReadOnlyAndLockedFilesLosesNothing)
     EXPECT_EQ(ReadBack(folder_ / "src\\ro.bas"), kUnformatted);
     EXPECT_EQ(ReadBack(folder_ / "src\\locked.bas"), kUnformatted);
     EXPECT_TRUE(GetFileAttributesW((folder_ / "src\\ro.bas").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(Names("src"),
-              (std::vector<std::string>{"a.bas", "b.bas", "locked.bas", "ro.bas"}));
+    EXPECT_EQ(Names("src"), (std::vector<std::string>{"a.bas", "b.bas", "locked.bas", "ro.bas"}));
 }
 
 // A rewritten file keeps its attributes (hidden, archive), as ReplaceFileW keeps them.

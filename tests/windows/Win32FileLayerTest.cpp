@@ -58,12 +58,14 @@ class Win32FileLayer : public ::testing::Test {
 // Every byte the source files of PowerBASIC programs hold comes back as it went out.
 TEST_F(Win32FileLayer, BytesGoInAndOutUnchanged) {
     const std::string contents[] = {
-        "SUB A\r\nEND SUB\r\n",            // CR LF: no CR taken off or added
-        "SUB A\nEND SUB\n",                // LF: no CR added
-        std::string("A\x1A" "B\r\n", 5),  // Ctrl+Z is no end of file
-        std::string("A\0B\r\n", 5),       // NUL
-        "\x80\x81\x9D\xE9\xFF\r\n",        // ANSI bytes, undefined ones included
-        std::string(3 << 20, '\n'),        // large enough to be mapped on POSIX
+        "SUB A\r\nEND SUB\r\n", // CR LF: no CR taken off or added
+        "SUB A\nEND SUB\n",     // LF: no CR added
+        std::string("A\x1A"
+                    "B\r\n",
+                    5),             // Ctrl+Z is no end of file
+        std::string("A\0B\r\n", 5), // NUL
+        "\x80\x81\x9D\xE9\xFF\r\n", // ANSI bytes, undefined ones included
+        std::string(3 << 20, '\n'), // large enough to be mapped on POSIX
     };
     const std::string path = PathOf("bytes.bas");
     for (const std::string& bytes : contents) {
@@ -90,14 +92,16 @@ TEST_F(Win32FileLayer, StampsTellFilesApartAndAgreeByHandleAndByPath) {
     EXPECT_EQ(readA, writtenA);
     EXPECT_EQ(FileOnDisk(a), std::optional<std::optional<FileStamp>>(readA));
     EXPECT_NE(readA.inode, 0u);
-    EXPECT_NE(std::pair(writtenA.device, writtenA.inode), std::pair(writtenB.device, writtenB.inode));
+    EXPECT_NE(std::pair(writtenA.device, writtenA.inode),
+              std::pair(writtenB.device, writtenB.inode));
     PathInfo info;
     ASSERT_EQ(StatPath(a, false, info), 0);
     EXPECT_EQ(info.kind, PathKind::Regular);
     EXPECT_EQ(info.stamp, readA);
 
     // Our own write is not taken for another program's; another program's is.
-    ASSERT_FALSE(WriteFileAtomically(a, "a2\r\n", {.unchangedSince = &readA, .written = &writtenA}));
+    ASSERT_FALSE(
+        WriteFileAtomically(a, "a2\r\n", {.unchangedSince = &readA, .written = &writtenA}));
     EXPECT_FALSE(WriteFileAtomically(a, "a3\r\n", {.unchangedSince = &writtenA}));
     const auto refused = WriteFileAtomically(a, "a4\r\n", {.unchangedSince = &readA});
     ASSERT_TRUE(refused);
@@ -124,8 +128,8 @@ TEST_F(Win32FileLayer, AReadOnlyFileIsRefusedAndKept) {
 TEST_F(Win32FileLayer, AFileLockedByAnotherHandleLosesNothing) {
     const std::string path = PathOf("locked.bas");
     ASSERT_FALSE(WriteFileAtomically(path, "old\r\n"));
-    const HANDLE lock = CreateFileW(WideOf(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE lock = CreateFileW(WideOf(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     std::string bytes;
     const auto read = ReadWholeFile(path, bytes);
@@ -185,9 +189,12 @@ TEST(Win32Paths, BackslashesDrivesAndSharesSeparateFolders) {
         bool absolute;
     };
     const Case cases[] = {
-        {"Z:\\src\\x.bas", "Z:\\src\\", true}, {"Z:/src/x.bas", "Z:/src/", true},
-        {"C:x.bas", "C:", false},              {"\\\\srv\\share\\x.bas", "\\\\srv\\share\\", true},
-        {"src\\x.bas", "src\\", false},        {"x.bas", "", false},
+        {"Z:\\src\\x.bas", "Z:\\src\\", true},
+        {"Z:/src/x.bas", "Z:/src/", true},
+        {"C:x.bas", "C:", false},
+        {"\\\\srv\\share\\x.bas", "\\\\srv\\share\\", true},
+        {"src\\x.bas", "src\\", false},
+        {"x.bas", "", false},
         {"/src/a.bas", "/src/", true},
     };
     for (const Case& c : cases) {
