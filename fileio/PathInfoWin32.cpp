@@ -13,10 +13,13 @@ struct Closer {
 };
 using Handle = std::unique_ptr<void, Closer>;
 
-// Reparse points that are links (symbolic links, junctions); others, such as a deduplicated or
-// cloud file, are read through as the file they stand for.
+// Reparse points that are links: symbolic links, junctions, WSL's links, and those Wine shows for
+// a Unix symbolic link to a folder (tag 0). Others, such as a cloud or deduplicated file, are
+// read through as the file they stand for.
 bool IsLinkTag(DWORD tag) {
-    return tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT;
+    constexpr DWORD kWslSymlink = 0xA000001D;
+    return tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT ||
+           tag == kWslSymlink || tag == 0;
 }
 
 } // namespace

@@ -87,6 +87,13 @@ cp inputs/crlf.bas inputs/project/src/p.bas
 run project "project/src/p.bas"
 run project "< project/src/p.bas --stdin-filename project/src/p.bas"
 run project "-i project"
+# A link to a folder met in a walk is not followed. (Wine shows a Unix link to a file as the file
+# itself, so only the folder's link can be compared.)
+mkdir -p inputs/linked
+cp inputs/crlf.bas inputs/linked/own.bas
+ln -s ../project inputs/linked/elsewhere
+run links "-i linked"
+run links "--check linked/"
 run usage "--no-such-option"
 run usage "--version"
 
