@@ -62,36 +62,37 @@ struct Collector {
         const std::string prefix = !folder.empty() && IsPathSeparator(folder.back()) ? folder
                                    : slashes                                         ? folder + '/'
                                              : folder + NativeSeparator();
-        for (const auto& [name, type] : entries) {
-            const std::string path = prefix + name;
-            // A file the folder calls regular needs no look of its own unless its identity is
-            // wanted: the read opens it without following links and refuses anything else.
-            if (type == PathKind::Regular && !uniqueFiles) {
-                if (HasSourceExtension(name, extensions))
-                    add({InputItem::Kind::File, path, {}, true});
-                continue;
-            }
-            // A symbolic link (a reparse point on Windows) met on the way, to a file or to a
-            // folder, is not followed: a link in a repository must not make -i write outside the
-            // tree it walks.
-            if (type == PathKind::Link) continue;
-            if (type == PathKind::Folder) {
-                Walk(path);
-                continue;
-            }
-            PathInfo info;
-            if (const int code = StatPath(path, false, info)) {
-                AddError(path, std::strerror(code));
-                continue;
-            }
-            if (info.kind == PathKind::Link) continue;
-            if (info.kind == PathKind::Folder) {
-                Walk(path);
-                continue;
-            }
-            if (!HasSourceExtension(name, extensions)) continue;
-            AddFile(path, info, true);
+        for (const FolderEntry& entry : entries) Visit(prefix + entry.name, entry);
+    }
+
+    // One entry of a walked folder, path naming it.
+    void Visit(const std::string& path, const FolderEntry& entry) {
+        // A file the folder calls regular needs no look of its own unless its identity is
+        // wanted: the read opens it without following links and refuses anything else.
+        if (entry.kind == PathKind::Regular && !uniqueFiles) {
+            if (HasSourceExtension(entry.name, extensions))
+                add({InputItem::Kind::File, path, {}, true});
+            return;
         }
+        // A symbolic link (a reparse point on Windows) met on the way, to a file or to a
+        // folder, is not followed: a link in a repository must not make -i write outside the
+        // tree it walks.
+        if (entry.kind == PathKind::Link) return;
+        if (entry.kind == PathKind::Folder) {
+            Walk(path);
+            return;
+        }
+        PathInfo info;
+        if (const int code = StatPath(path, false, info)) {
+            AddError(path, std::strerror(code));
+            return;
+        }
+        if (info.kind == PathKind::Link) return;
+        if (info.kind == PathKind::Folder) {
+            Walk(path);
+            return;
+        }
+        if (HasSourceExtension(entry.name, extensions)) AddFile(path, info, true);
     }
 };
 
