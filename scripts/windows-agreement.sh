@@ -18,6 +18,9 @@ cd "$work"
 mkdir inputs
 for f in "$root"/tests/format/golden/*.input; do cp "$f" "inputs/$(basename "${f%.input}").bas"; done
 cp "$root/files/sample.bas" inputs/sample-file.bas
+# Large enough to be mapped rather than read.
+: > inputs/large.bas
+while (( $(stat -c %s inputs/large.bas) < 1500000 )); do cat "$root/files/sample.bas" >> inputs/large.bas; done
 printf 'SUB A\r\nIF X THEN\r\nPRINT 1\r\nEND IF\r\nEND SUB\r\n' > inputs/crlf.bas
 printf 'SUB A\nIF X THEN\nPRINT 1\nEND IF\nEND SUB\n' > inputs/lf.bas
 printf 'SUB A\r\nPRINT "\x80\x81\xE9\xFF"\r\nEND SUB\r\n' > inputs/ansi.bas
@@ -141,7 +144,7 @@ echo "windows-agreement: $runs runs, $failures differ"
 while (( $(stat -c %s big.bas) < 15000000 )); do cat "$root/files/sample.bas" >> big.bas; done
 : > empty.bas
 elapsed() { local s=$(date +%s%N); "$@" > /dev/null 2>&1 || true; echo $(( ($(date +%s%N) - s) / 1000000 )); }
-best() { local b=999999 t; for _ in 1 2 3; do t=$(elapsed "$@"); (( t < b )) && b=$t; done; echo $b; }
+best() { local b=999999 t; for _ in 1 2 3 4 5; do t=$(elapsed "$@"); (( t < b )) && b=$t; done; echo $b; }
 linux_big=$(best "$linux" big.bas); linux_empty=$(best "$linux" empty.bas)
 wine_big=$(best $wine "$windows" big.bas); wine_empty=$(best $wine "$windows" empty.bas)
 echo "15 MB file: Linux ${linux_big} ms (start-up ${linux_empty} ms), Wine ${wine_big} ms (start-up ${wine_empty} ms)"
