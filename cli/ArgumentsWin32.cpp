@@ -5,50 +5,69 @@
 
 namespace {
 
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
+
+// The program's name from line[i]: quotes only group, backslashes are plain characters.
+std::wstring ProgramName(std::wstring_view line, std::size_t& i) {
+    std::wstring word;
+    bool quoted = false;
+    for (; i < line.size() && (quoted || !IsBlank(line[i])); ++i)
+        if (line[i] == L'"')
+            quoted = !quoted;
+        else
+            word += line[i];
+    return word;
+}
+
+// Backslashes at line[i] and what follows them inside the word being read.
+void TakeBackslashes(std::wstring_view line, std::size_t& i, bool& quoted, std::wstring& word) {
+    std::size_t backslashes = 0;
+    while (i < line.size() && line[i] == L'\\') {
+        ++backslashes;
+        ++i;
+    }
+    if (i == line.size() || line[i] != L'"') {
+        word.append(backslashes, L'\\');
+        return;
+    }
+    word.append(backslashes / 2, L'\\');
+    if (backslashes % 2 == 1) {
+        word += L'"';
+    } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+        word += L'"';
+        ++i;
+    } else {
+        quoted = !quoted;
+    }
+    ++i;
+}
+
+// One argument from line[i], i not at a blank.
+std::wstring Argument(std::wstring_view line, std::size_t& i) {
+    std::wstring word;
+    bool quoted = false;
+    while (i < line.size() && (quoted || !IsBlank(line[i]))) {
+        if (line[i] == L'\\' || line[i] == L'"')
+            TakeBackslashes(line, i, quoted, word);
+        else
+            word += line[i++];
+    }
+    return word;
+}
+
 // The command line split as the C runtime splits it (CommandLineToArgvW lives in shell32, which
 // the program does not otherwise need): blanks separate outside quotes; 2n backslashes before a
 // quote are n backslashes and the quote opens or closes, 2n+1 are n and a literal quote; "" inside
 // quotes is a literal quote. The program name ends at the first blank outside quotes.
 std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
-    std::vector<std::wstring> words;
     std::size_t i = 0;
-    std::wstring word;
-    bool quoted = false;
-    for (; i < line.size() && (quoted || (line[i] != L' ' && line[i] != L'\t')); ++i)
-        if (line[i] == L'"')
-            quoted = !quoted;
-        else
-            word += line[i];
-    words.push_back(std::move(word));
+    std::vector<std::wstring> words{ProgramName(line, i)};
     for (;;) {
-        while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+        while (i < line.size() && IsBlank(line[i])) ++i;
         if (i == line.size()) return words;
-        word.clear();
-        quoted = false;
-        while (i < line.size() && (quoted || (line[i] != L' ' && line[i] != L'\t'))) {
-            std::size_t backslashes = 0;
-            while (i < line.size() && line[i] == L'\\') {
-                ++backslashes;
-                ++i;
-            }
-            if (i < line.size() && line[i] == L'"') {
-                word.append(backslashes / 2, L'\\');
-                if (backslashes % 2 == 1) {
-                    word += L'"';
-                } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
-                    word += L'"';
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-                ++i;
-                continue;
-            }
-            word.append(backslashes, L'\\');
-            if (i < line.size() && (quoted || (line[i] != L' ' && line[i] != L'\t')))
-                word += line[i++];
-        }
-        words.push_back(std::move(word));
+        words.push_back(Argument(line, i));
     }
 }
 

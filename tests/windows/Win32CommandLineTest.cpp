@@ -137,6 +137,10 @@ TEST_F(Win32CommandLine, WildcardsAndUnixStylePathsAreArguments) {
     Ran ran = Launch(L"--check src\\*.inc", folder_);
     EXPECT_EQ(ran.code, 1u) << ran.err;
     EXPECT_EQ(ran.out, "src\\a.inc\n");
+    // Quotes group a name with blanks, as the C runtime splits a command line.
+    Put("src\\a b.bas", kUnformatted);
+    ran = Launch(L"--check \"src\\a b.bas\" src\\c.bas", folder_);
+    EXPECT_EQ(ran.out, "src\\a b.bas\nsrc\\c.bas\n") << ran.err;
     ran = Launch(L"--check *.txt", folder_);
     EXPECT_EQ(ran.code, 2u);
     EXPECT_EQ(ran.err, "zorvane-format: *.txt: No such file or directory\n");
