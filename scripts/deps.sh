@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang-format
       qt6-base-dev qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
-      libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
+      libsimpleini-dev libcli11-dev libdtl-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       clang libclang-rt-14-dev clang-tidy
       xvfb xauth openbox x11-utils xdotool imagemagick xdg-utils time

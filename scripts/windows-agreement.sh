@@ -102,7 +102,8 @@ run usage "--version"
 
 # One language-server exchange, framed as a client frames it.
 frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
-text='SUB A\r\nIF X THEN\r\nPRINT \"\\u00e9\"\r\nEND IF\r\nEND SUB\r\n'
+# CR LF and a lone LF, a character beyond ASCII, NUL and Ctrl+Z, as JSON escapes.
+text='SUB A\r\nIF X THEN\r\nPRINT \"\u00e9\u0000\"\u001a\nEND IF\r\nEND SUB\r\n'
 {
     frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}}'
     frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
@@ -144,9 +145,15 @@ echo "windows-agreement: $runs runs, $failures differ"
 while (( $(stat -c %s big.bas) < 15000000 )); do cat "$root/files/sample.bas" >> big.bas; done
 : > empty.bas
 elapsed() { local s=$(date +%s%N); "$@" > /dev/null 2>&1 || true; echo $(( ($(date +%s%N) - s) / 1000000 )); }
-best() { local b=999999 t; for _ in 1 2 3 4 5; do t=$(elapsed "$@"); (( t < b )) && b=$t; done; echo $b; }
-linux_big=$(best "$linux" big.bas); linux_empty=$(best "$linux" empty.bas)
-wine_big=$(best $wine "$windows" big.bas); wine_empty=$(best $wine "$windows" empty.bas)
-echo "15 MB file: Linux ${linux_big} ms (start-up ${linux_empty} ms), Wine ${wine_big} ms (start-up ${wine_empty} ms)"
+# The median of 7 runs each, taken in turn, so that a busy machine weighs on all four alike.
+declare -a lb le wb we
+for _ in 1 2 3 4 5 6 7; do
+    lb+=("$(elapsed "$linux" big.bas)"); le+=("$(elapsed "$linux" empty.bas)")
+    wb+=("$(elapsed $wine "$windows" big.bas)"); we+=("$(elapsed $wine "$windows" empty.bas)")
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n 4p; }
+linux_big=$(median "${lb[@]}"); linux_empty=$(median "${le[@]}")
+wine_big=$(median "${wb[@]}"); wine_empty=$(median "${we[@]}")
+echo "15 MB file (median of 7): Linux ${linux_big} ms (start-up ${linux_empty} ms), Wine ${wine_big} ms (start-up ${wine_empty} ms)"
 echo "after start-up: Linux $((linux_big - linux_empty)) ms, Wine $((wine_big - wine_empty)) ms"
 [[ $failures == 0 ]]
