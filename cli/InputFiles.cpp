@@ -2,8 +2,7 @@
 
 #include "cli/Options.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "fileio/PathInfo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,18 +17,18 @@ struct Collector {
     const std::vector<std::string>& extensions;
     bool uniqueFiles;
     const std::function<void(InputItem)>& add;
-    std::set<std::pair<dev_t, ino_t>> seen;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
 
     void AddError(const std::string& path, std::string reason) {
         add({InputItem::Kind::Error, path, std::move(reason)});
     }
 
-    void AddFile(const std::string& path, const struct stat& st, bool walked) {
-        if (!S_ISREG(st.st_mode)) {
+    void AddFile(const std::string& path, const PathInfo& info, bool walked) {
+        if (info.kind != PathKind::Regular) {
             AddError(path, "not a regular file");
             return;
         }
-        if (uniqueFiles && !seen.insert({st.st_dev, st.st_ino}).second) return;
+        if (uniqueFiles && !seen.insert({info.stamp.device, info.stamp.inode}).second) return;
         add({InputItem::Kind::File, path, {}, walked});
     }
 
@@ -38,60 +37,62 @@ struct Collector {
             add({InputItem::Kind::StandardInput, "<stdin>", {}});
             return;
         }
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0) {
-            AddError(path, std::strerror(errno));
+        PathInfo info;
+        if (const int code = StatPath(path, true, info)) {
+            AddError(path, std::strerror(code));
             return;
         }
-        if (S_ISDIR(st.st_mode))
+        if (info.kind == PathKind::Folder)
             Walk(path);
         else
-            AddFile(path, st, false);
+            AddFile(path, info, false);
     }
 
     void Walk(const std::string& folder) {
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-        if (!dir) {
-            AddError(folder, std::strerror(errno));
+        std::vector<FolderEntry> entries;
+        if (const int code = ListFolder(folder, entries)) {
+            AddError(folder, std::strerror(code));
+            if (entries.empty()) return;
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+
+        // The separator the user wrote the folder with, else the system's own.
+        const bool slashes = folder.find('/') != std::string::npos;
+        const std::string prefix = !folder.empty() && IsPathSeparator(folder.back()) ? folder
+                                   : slashes                                         ? folder + '/'
+                                             : folder + NativeSeparator();
+        for (const FolderEntry& entry : entries) Visit(prefix + entry.name, entry);
+    }
+
+    // One entry of a walked folder, path naming it.
+    void Visit(const std::string& path, const FolderEntry& entry) {
+        // A file the folder calls regular needs no look of its own unless its identity is
+        // wanted: the read opens it without following links and refuses anything else.
+        if (entry.kind == PathKind::Regular && !uniqueFiles) {
+            if (HasSourceExtension(entry.name, extensions))
+                add({InputItem::Kind::File, path, {}, true});
             return;
         }
-        // The entries with the kind the folder tells for each (DT_UNKNOWN where it tells none).
-        std::vector<std::pair<std::string, unsigned char>> entries;
-        errno = 0;
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") entries.emplace_back(name, entry->d_type);
+        // A symbolic link (a reparse point on Windows) met on the way, to a file or to a
+        // folder, is not followed: a link in a repository must not make -i write outside the
+        // tree it walks.
+        if (entry.kind == PathKind::Link) return;
+        if (entry.kind == PathKind::Folder) {
+            Walk(path);
+            return;
         }
-        if (errno != 0) AddError(folder, std::strerror(errno));
-        dir.reset();
-        std::sort(entries.begin(), entries.end());
-
-        const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-        for (const auto& [name, type] : entries) {
-            const std::string path = prefix + name;
-            // A file the folder calls regular needs no lstat unless its identity is wanted: the
-            // read opens it without following links and refuses anything but a regular file.
-            if (type == DT_REG && !uniqueFiles) {
-                if (HasSourceExtension(name, extensions))
-                    add({InputItem::Kind::File, path, {}, true});
-                continue;
-            }
-            if (type == DT_LNK) continue;
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0) {
-                AddError(path, std::strerror(errno));
-                continue;
-            }
-            // A symbolic link met on the way, to a file or to a folder, is not followed: a link
-            // in a repository must not make -i write outside the tree it walks.
-            if (S_ISLNK(st.st_mode)) continue;
-            if (S_ISDIR(st.st_mode)) {
-                Walk(path);
-                continue;
-            }
-            if (!HasSourceExtension(name, extensions)) continue;
-            AddFile(path, st, true);
+        PathInfo info;
+        if (const int code = StatPath(path, false, info)) {
+            AddError(path, std::strerror(code));
+            return;
         }
+        if (info.kind == PathKind::Link) return;
+        if (info.kind == PathKind::Folder) {
+            Walk(path);
+            return;
+        }
+        if (HasSourceExtension(entry.name, extensions)) AddFile(path, info, true);
     }
 };
 
@@ -107,9 +108,9 @@ void CollectInputs(const std::vector<std::string>& paths,
 
 bool NamesOneInput(const std::vector<std::string>& paths) {
     if (paths.size() > 1) return false;
-    struct stat st {};
-    return paths.empty() || paths[0] == "-" || stat(paths[0].c_str(), &st) != 0 ||
-           !S_ISDIR(st.st_mode);
+    PathInfo info;
+    return paths.empty() || paths[0] == "-" || StatPath(paths[0], true, info) != 0 ||
+           info.kind != PathKind::Folder;
 }
 
 void NameStandardInput(InputItem& item, const std::string& name) {

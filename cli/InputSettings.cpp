@@ -1,10 +1,7 @@
 #include "cli/InputSettings.h"
 
+#include "fileio/PathInfo.h"
 #include "frontend/ProjectSettings.h"
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
                                            FormatOptions& format) {
@@ -12,9 +9,9 @@ std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptio
     if (!options.projectSettings || item.kind == InputItem::Kind::Error) return std::nullopt;
     std::string start;
     if (item.kind == InputItem::Kind::File)
-        start = fs::path(item.path).parent_path().string();
+        start = Utf8Path(FsPath(item.path).parent_path());
     else if (!options.stdinFilename.empty())
-        start = fs::path(options.stdinFilename).parent_path().string();
+        start = Utf8Path(FsPath(options.stdinFilename).parent_path());
     std::optional<FormatOptions> fromFile;
     if (auto error = ProjectOptions(start, fromFile)) return error;
     if (!fromFile) return std::nullopt;

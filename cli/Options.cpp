@@ -10,12 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 #include <limits>
 #include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -208,6 +205,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "zorvane-format"};
     app.set_version_flag("--version", "zorvane-format " ZORVANE_VERSION);
     app.footer(kFooter);
+    // "/src/a.bas" is a path, on Windows too.
+    app.allow_windows_style_options(false);
     // Room for the widest option and its default, so that no description starts right after it.
     app.get_formatter()->column_width(32);
 
@@ -264,9 +263,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         // The help page and the version go out through a descriptor, whose failure is seen
         // (a stream would drop it at exit).
-        std::ostringstream page;
-        const int code = app.exit(error, page);
-        if (const int failed = WriteAll(STDOUT_FILENO, page.view())) {
+        std::ostringstream page, problems;
+        const int code = app.exit(error, page, problems);
+        WriteMessage(problems.view());
+        if (const int failed = WriteAll(StandardOutputHandle(), page.view())) {
             ReportStandardOutputFailure(failed);
             return {std::nullopt, kUsageError};
         }
@@ -278,7 +278,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     options.settingsFile = settings->count() > 0;
     if (settings->count() > 0) {
         if (auto error = MergeSettingsFile(options.given, settingsPath, options.format)) {
-            std::cerr << "zorvane-format: " << *error << '\n';
+            WriteMessage("zorvane-format: " + *error + '\n');
             return {std::nullopt, kUsageError};
         }
     }
@@ -293,16 +293,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
 
     if (options.lsp && !options.paths.empty()) {
-        std::cerr << "zorvane-format: --lsp takes no PATH: the editor sends the documents\n"
-                     "Run with --help for more information.\n";
+        WriteMessage("zorvane-format: --lsp takes no PATH: the editor sends the documents\n"
+                     "Run with --help for more information.\n");
         return {std::nullopt, kUsageError};
     }
     const bool readsStandardInput =
         options.paths.empty() ||
         std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end();
     if (options.mode == OutputMode::InPlace && readsStandardInput) {
-        std::cerr << "zorvane-format: --in-place needs file or directory paths, not standard "
-                     "input\nRun with --help for more information.\n";
+        WriteMessage("zorvane-format: --in-place needs file or directory paths, not standard "
+                     "input\nRun with --help for more information.\n");
         return {std::nullopt, kUsageError};
     }
     return {std::move(options), 0};

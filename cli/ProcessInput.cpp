@@ -8,8 +8,6 @@
 #include "fileio/ReadFile.h"
 #include "frontend/FormatInput.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include <exception>
@@ -99,7 +97,7 @@ ItemResult Process(const InputItem& item, const CliOptions& options, StandardOut
     MappedFile file;
     std::string_view input;
     if (item.kind == InputItem::Kind::StandardInput) {
-        if (const int code = ReadStreamToEnd(STDIN_FILENO, file))
+        if (const int code = ReadStreamToEnd(StandardInputHandle(), file))
             return Failure(item.path, std::strerror(code));
         input = file.Bytes();
     } else if (const auto error = MapWholeFile(item.path, file, {.refuseLink = item.walked})) {

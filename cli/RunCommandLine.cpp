@@ -6,8 +6,6 @@
 #include "fileio/Descriptor.h"
 #include "frontend/StandardOutput.h"
 
-#include <unistd.h>
-
 #include <string>
 
 int RunCommandLine(const CliOptions& options) {
@@ -32,7 +30,7 @@ int RunCommandLine(const CliOptions& options) {
         out.Write(result.out);
         if (!result.err.empty()) out.Flush();
         reportOutput();
-        WriteAll(STDERR_FILENO, result.err);
+        WriteMessage(result.err);
     });
     CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
                   [&](InputItem item) {

@@ -6,8 +6,6 @@
 #include "format/Structure.h"
 #include "frontend/StandardOutput.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <exception>
 #include <string>
@@ -25,13 +23,13 @@ Outcome ReportInput(const InputItem& item, StandardOutput& out) {
     if (item.kind == InputItem::Kind::Error) {
         problem = item.error;
     } else if (item.kind == InputItem::Kind::StandardInput) {
-        if (const int code = ReadToEnd(STDIN_FILENO, text)) problem = std::strerror(code);
+        if (const int code = ReadToEnd(StandardInputHandle(), text)) problem = std::strerror(code);
     } else if (const auto error = ReadWholeFile(item.path, text, {.refuseLink = item.walked})) {
         problem = error->Detail();
     }
     if (!problem.empty()) {
         out.Flush();
-        WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + problem + "\n");
+        WriteMessage("zorvane-format: " + item.path + ": " + problem + "\n");
         return {false, true};
     }
     const auto reports = ReportStructure(text);
@@ -57,7 +55,7 @@ int RunStructureReport(const CliOptions& options) {
             one = ReportInput(item, out);
         } catch (const std::exception& error) {
             out.Flush();
-            WriteAll(STDERR_FILENO, "zorvane-format: " + item.path + ": " + error.what() + "\n");
+            WriteMessage("zorvane-format: " + item.path + ": " + error.what() + "\n");
             one.failed = true;
         }
         all.reported = all.reported || one.reported;

@@ -63,7 +63,7 @@ class AtomicFileWriter {
     std::string path_;
     std::string target_;
     WriteOptions options_;
-    int fd_ = -1;
+    NativeHandle fd_ = kNoHandle;
     std::string temp_; // the temporary file's name while it exists
     SignalRemoval removal_;
 };

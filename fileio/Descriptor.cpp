@@ -1,10 +1,25 @@
 #include "fileio/Descriptor.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+NativeHandle StandardInputHandle() {
+    return STDIN_FILENO;
+}
+
+NativeHandle StandardOutputHandle() {
+    return STDOUT_FILENO;
+}
+
+NativeHandle StandardErrorHandle() {
+    return STDERR_FILENO;
+}
+
+void UseBinaryStandardStreams() {}
 
 int ReadToEnd(int fd, std::string& bytes, std::size_t expected) {
     if (expected == 0) {
@@ -43,4 +58,24 @@ int WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
+}
+
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = read(fd, buffer, size);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+Readiness WaitReadable(int fd, int timeoutMs) {
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = poll(&wait, 1, timeoutMs);
+    if (ready > 0) return Readiness::Ready;
+    if (ready == 0) return Readiness::TimedOut;
+    return errno == EINTR ? Readiness::TimedOut : Readiness::Failed;
+}
+
+int WriteMessage(std::string_view utf8) {
+    return WriteAll(STDERR_FILENO, utf8);
 }

@@ -10,6 +10,13 @@ FileStamp StampOf(const struct stat& st) {
             static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
+int StampOfOpen(int fd, FileStamp& stamp) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return errno;
+    stamp = StampOf(st);
+    return 0;
+}
+
 std::optional<std::optional<FileStamp>> FileOnDisk(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return std::optional(StampOf(st));

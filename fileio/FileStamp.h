@@ -1,11 +1,11 @@
 // Which file a path named and how it stood, as the file system tells it.
 #pragma once
 
+#include "fileio/NativeHandle.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-struct stat;
 
 struct FileStamp {
     std::uint64_t device = 0;
@@ -17,7 +17,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+#ifndef _WIN32
+struct stat;
 FileStamp StampOf(const struct stat& st);
+#endif
+
+// The stamp of the file open at handle (on Windows: volume serial number, file index, size and
+// last write time). 0, else the errno of the failure.
+int StampOfOpen(NativeHandle handle, FileStamp& stamp);
 
 // How the file at path stands now (a symbolic link followed): its stamp, nothing when it is gone,
 // or no answer (std::nullopt in the outer optional) when the system cannot tell, as when its

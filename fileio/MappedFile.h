@@ -3,6 +3,7 @@
 
 #include "fileio/FileError.h"
 #include "fileio/FileStamp.h"
+#include "fileio/NativeHandle.h"
 #include "fileio/ReadFile.h"
 
 #include <cstddef>
@@ -32,11 +33,11 @@ class MappedFile {
   private:
     friend std::optional<FileError> MapWholeFile(const std::string&, MappedFile&,
                                                  const ReadOptions&);
-    friend int ReadStreamToEnd(int fd, MappedFile& file);
+    friend int ReadStreamToEnd(NativeHandle fd, MappedFile& file);
     void Release();
 
     std::string path_;
-    int fd_ = -1;
+    NativeHandle fd_ = kNoHandle;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     void* map_ = nullptr;    // the mapping, or nullptr when the bytes are held in copy_
@@ -48,7 +49,7 @@ class MappedFile {
 
 // Reads a pipe or any other descriptor to its end into memory of the process's own, grown as the
 // bytes come without copying them again; Verify then has nothing to check. Returns 0, else errno.
-int ReadStreamToEnd(int fd, MappedFile& file);
+int ReadStreamToEnd(NativeHandle fd, MappedFile& file);
 
 // Opens and maps the file at path with the rules of ReadWholeFile (refused kinds of files, links,
 // messages); a file smaller than kMapFrom, or one that cannot be mapped, is read instead. On

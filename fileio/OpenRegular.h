@@ -3,6 +3,7 @@
 
 #include "fileio/FileError.h"
 #include "fileio/FileStamp.h"
+#include "fileio/NativeHandle.h"
 #include "fileio/ReadFile.h"
 
 #include <optional>
@@ -14,9 +15,9 @@ FileError SystemFailure(const std::string& path, int code);
 // when asked, anything but a regular file refused, and never a hang on a FIFO. On success fd is
 // the open descriptor (blocking) and stamp the file as it stood then.
 std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
-                                         int& fd, FileStamp& stamp);
+                                         NativeHandle& fd, FileStamp& stamp);
 
 // Reads the whole file open at fd, which stood as stamp when it was opened; fails with
 // kFileChangedWhileRead when it changed meanwhile.
-std::optional<FileError> ReadOpenFile(const std::string& path, int fd, const FileStamp& stamp,
-                                      std::string& bytes);
+std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
+                                      const FileStamp& stamp, std::string& bytes);

@@ -38,7 +38,7 @@ FileError SystemFailure(const std::string& path, int code) {
 }
 
 std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
-                                         int& fd, FileStamp& stamp) {
+                                         NativeHandle& fd, FileStamp& stamp) {
     // O_NONBLOCK so that a FIFO named by mistake does not hang the open; cleared before reading.
     const int flags =
         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (options.refuseLink ? O_NOFOLLOW : 0);
@@ -56,8 +56,8 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
     return error;
 }
 
-std::optional<FileError> ReadOpenFile(const std::string& path, int fd, const FileStamp& stamp,
-                                      std::string& bytes) {
+std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
+                                      const FileStamp& stamp, std::string& bytes) {
     if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
         return SystemFailure(path, code);
     // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that

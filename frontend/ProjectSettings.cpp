@@ -1,8 +1,7 @@
 #include "frontend/ProjectSettings.h"
 
+#include "fileio/PathInfo.h"
 #include "frontend/SettingsFile.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,24 +11,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 std::string Join(const std::string& folder, const char* name) {
-    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+    return !folder.empty() && IsPathSeparator(folder.back()) ? folder + name
+                                                             : folder + NativeSeparator() + name;
 }
 
+// The root of the file system the folder is on ("/", or a drive's or share's root on Windows).
 bool IsRoot(const std::string& folder) {
-    struct stat here {
-    }, root{};
-    return folder == "/" || (stat(folder.c_str(), &here) == 0 && stat("/", &root) == 0 &&
-                             here.st_dev == root.st_dev && here.st_ino == root.st_ino);
+    if (folder == "/") return true;
+    std::error_code error;
+    const std::string root = Utf8Path(fs::absolute(FsPath(folder), error).root_path());
+    PathInfo here, top;
+    return !error && StatPath(folder, true, here) == 0 && StatPath(root, true, top) == 0 &&
+           here.stamp.device == top.stamp.device && here.stamp.inode == top.stamp.inode;
 }
 
 // The folder above, folder being lexically normal: a name taken off the end while there is one
 // (so "a/link/b" goes through "a/link" as the user sees it), else one ".." more.
 std::string Up(const std::string& folder) {
     if (folder == ".") return "..";
-    const fs::path path(folder);
+    const fs::path path = FsPath(folder);
     if (path.filename() == "..") return folder + "/..";
-    const std::string parent = path.parent_path().string();
+    const std::string parent = Utf8Path(path.parent_path());
     if (!parent.empty()) return parent;
     return path.is_absolute() ? "/" : ".";
 }
@@ -37,18 +46,22 @@ std::string Up(const std::string& folder) {
 // The folder as messages name it: absolute and without "." or ".." steps.
 std::string Shown(const std::string& folder) {
     std::error_code error;
-    const fs::path absolute = fs::absolute(folder, error);
+    const fs::path absolute = fs::absolute(FsPath(folder), error);
     if (error) return folder;
-    std::string shown = absolute.lexically_normal().string();
-    const auto last = shown.find_last_not_of('/');
+    std::string shown = Utf8Path(absolute.lexically_normal());
+    const auto last = shown.find_last_not_of(kSeparators);
     return last == std::string::npos ? "/" : shown.substr(0, last + 1);
 }
 
 // The first folder on the way to folder (folder itself included) that cannot be searched: the one
 // a failed look-up inside folder is to be blamed on.
 std::string Unsearchable(const std::string& folder) {
+#ifdef _WIN32
+    // Windows lets a folder be passed through without the right to list it.
+    return folder;
+#endif
     const bool absolute = folder.starts_with('/');
-    if (struct stat st{}; !absolute && stat("./.", &st) != 0) return ".";
+    if (PathInfo info; !absolute && StatPath("./.", true, info) != 0) return ".";
     std::string prefix(absolute ? 1 : 0, '/');
     std::size_t from = prefix.size();
     while (from <= folder.size()) {
@@ -56,8 +69,8 @@ std::string Unsearchable(const std::string& folder) {
         if (slash == std::string::npos) slash = folder.size();
         if (slash > from) {
             prefix += folder.substr(from, slash - from);
-            struct stat st {};
-            if (stat((prefix + "/.").c_str(), &st) != 0 && errno == EACCES) return prefix;
+            PathInfo info;
+            if (StatPath(prefix + "/.", true, info) == EACCES) return prefix;
             prefix += '/';
         }
         from = slash + 1;
@@ -70,9 +83,9 @@ std::string Unsearchable(const std::string& folder) {
 std::optional<std::string> SearchProjectSettings(const std::string& folder,
                                                  std::optional<FoundSettings>& found) {
     found.reset();
-    std::string dir = fs::path(folder.empty() ? "." : folder).lexically_normal().string();
+    std::string dir = Utf8Path(FsPath(folder.empty() ? "." : folder).lexically_normal());
     // "a/" as "a"; only the root keeps its slash.
-    const auto last = dir.find_last_not_of('/');
+    const auto last = dir.find_last_not_of(kSeparators);
     if (last == std::string::npos)
         dir = std::string(dir.empty() ? "." : "/");
     else
@@ -80,13 +93,13 @@ std::optional<std::string> SearchProjectSettings(const std::string& folder,
     for (;;) {
         std::string candidate = Join(dir, kProjectSettingsName);
         // Anything of that name counts, a folder too: reading it then says what is wrong.
-        struct stat st {};
-        if (lstat(candidate.c_str(), &st) == 0) {
+        PathInfo info;
+        const int code = StatPath(candidate, false, info);
+        if (code == 0) {
             found = FoundSettings{candidate, Join(Shown(dir), kProjectSettingsName)};
             return std::nullopt;
         }
-        if (errno != ENOENT) {
-            const int code = errno;
+        if (code != ENOENT) {
             const std::string blamed = code == EACCES ? Unsearchable(dir) : dir;
             return Shown(blamed) + ": cannot search the folder for " + kProjectSettingsName + ": " +
                    std::strerror(code);

@@ -1,11 +1,10 @@
 #include "frontend/SettingsFile.h"
 
 #include "fileio/FileStamp.h"
+#include "fileio/PathInfo.h"
 #include "fileio/ReadFile.h"
 #include "settings/FormatSettings.h"
 #include "settings/IniDocument.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -90,13 +89,13 @@ ProjectFile ParseProjectFile(const std::string& path) {
 class ProjectFileCache {
   public:
     ProjectFile Get(const std::string& path) {
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0) return ParseProjectFile(path);
+        PathInfo info;
+        if (StatPath(path, true, info) != 0) return ParseProjectFile(path);
         std::shared_ptr<Entry> entry;
         {
             const std::lock_guard lock(mutex_);
-            auto& held = entries_[{st.st_dev, st.st_ino}];
-            if (!held || held->stamp != StampOf(st)) held = std::make_shared<Entry>(StampOf(st));
+            auto& held = entries_[{info.stamp.device, info.stamp.inode}];
+            if (!held || held->stamp != info.stamp) held = std::make_shared<Entry>(info.stamp);
             entry = held;
         }
         std::call_once(entry->once, [&] { entry->file = ParseProjectFile(path); });
@@ -111,7 +110,7 @@ class ProjectFileCache {
         ProjectFile file;
     };
     std::mutex mutex_;
-    std::map<std::pair<dev_t, ino_t>, std::shared_ptr<Entry>> entries_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<Entry>> entries_;
 };
 
 } // namespace

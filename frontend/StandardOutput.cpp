@@ -2,9 +2,10 @@
 
 #include "fileio/Descriptor.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -14,11 +15,13 @@ namespace {
 // A pipe's buffer as large as an unprivileged process may make it, so that the formatted text
 // goes out in pieces of its own size instead of waiting for the reader every 64 KiB. A pipe that
 // keeps its size is no failure.
-void WidenPipe(int fd) {
+void WidenPipe([[maybe_unused]] NativeHandle fd) {
+#ifdef F_SETPIPE_SZ
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
     for (int size = 1 << 20; size > 65536; size /= 2)
         if (fcntl(fd, F_SETPIPE_SZ, size) >= 0) return;
+#endif
 }
 
 } // namespace
@@ -38,19 +41,19 @@ bool StandardOutput::Write(std::string_view bytes) {
     }
     if (!widened_) {
         widened_ = true;
-        WidenPipe(STDOUT_FILENO);
+        WidenPipe(StandardOutputHandle());
     }
-    error_ = WriteAll(STDOUT_FILENO, bytes);
+    error_ = WriteAll(StandardOutputHandle(), bytes);
     return error_ == 0;
 }
 
 bool StandardOutput::Flush() {
-    if (error_ == 0 && !gathered_.empty()) error_ = WriteAll(STDOUT_FILENO, gathered_);
+    if (error_ == 0 && !gathered_.empty()) error_ = WriteAll(StandardOutputHandle(), gathered_);
     gathered_.clear();
     return error_ == 0;
 }
 
 void ReportStandardOutputFailure(int code) {
-    WriteAll(STDERR_FILENO, std::string("zorvane-format: cannot write to standard output: ") +
-                                std::strerror(code) + "\n");
+    WriteMessage(std::string("zorvane-format: cannot write to standard output: ") +
+                 std::strerror(code) + "\n");
 }

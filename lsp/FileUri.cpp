@@ -1,9 +1,8 @@
 #include "lsp/FileUri.h"
 
 #include "bytes/Ascii.h"
+#include "fileio/PathInfo.h"
 #include "lsp/InvalidParams.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -22,18 +21,42 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "/z:/src" is drive Z's folder src on Windows; a host other than this machine names a share.
+void MakeWindowsPath(std::string& path, std::string_view host) {
+    if (!host.empty()) {
+        path.insert(path.begin(), host.begin(), host.end());
+        path.insert(0, 2, '/');
+        return;
+    }
+    if (path.size() >= 3 && path[0] == '/' && IsLetter(path[1]) && path[2] == ':') path.erase(0, 1);
+    if (path.size() == 2) path += '/'; // "file:///c:" is the root of drive C
+}
+
 } // namespace
 
 std::optional<std::string> PathOfUri(std::string_view uri) {
     if (uri.size() < 5 || !SameNoCase(uri.substr(0, 5), "file:")) return std::nullopt;
     std::string_view rest = uri.substr(5);
     rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string_view host;
     if (rest.starts_with("//")) {
-        // The authority: empty or "localhost" is this machine; any other host is not.
+        // The authority: empty or "localhost" is this machine; any other host is not, except
+        // on Windows, where it is the server of a share.
         rest.remove_prefix(2);
         const std::size_t slash = rest.find('/');
-        const std::string_view host = rest.substr(0, slash);
-        if (!host.empty() && !SameNoCase(host, "localhost")) return std::nullopt;
+        host = rest.substr(0, slash);
+        if (SameNoCase(host, "localhost")) host = {};
+        if (!host.empty() && !kWindows) return std::nullopt;
         if (slash == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(slash);
     }
@@ -55,5 +78,6 @@ std::optional<std::string> PathOfUri(std::string_view uri) {
         path += byte;
         i += 2;
     }
-    return std::filesystem::path(path).lexically_normal().string();
+    if (kWindows) MakeWindowsPath(path, host);
+    return Utf8Path(FsPath(path).lexically_normal());
 }

@@ -2,10 +2,6 @@
 #include "frontend/StandardOutput.h"
 #include "lsp/Server.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -16,27 +12,27 @@ constexpr int kDiagnosticsDelayMs = 30;
 
 } // namespace
 
-int RunServer(const FrontEndOptions& options, int in, int out) {
+int RunServer(const FrontEndOptions& options, NativeHandle in, NativeHandle out) {
     // A client that goes away ends the session through a failed write, not a signal.
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     int outputError = 0;
     Server server(
         options,
         [&](std::string_view bytes) {
             if (outputError == 0) outputError = WriteAll(out, bytes);
         },
-        [](std::string_view line) { WriteAll(STDERR_FILENO, line); });
+        [](std::string_view line) { WriteMessage(line); });
     char buffer[64 * 1024];
     while (!server.ExitCode() && outputError == 0) {
-        pollfd wait{in, POLLIN, 0};
-        const int ready = poll(&wait, 1, server.DiagnosticsPending() ? kDiagnosticsDelayMs : -1);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) {
+        const Readiness ready =
+            WaitReadable(in, server.DiagnosticsPending() ? kDiagnosticsDelayMs : -1);
+        if (ready == Readiness::TimedOut) {
             server.PublishPendingDiagnostics();
             continue;
         }
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const long long got = ReadSome(in, buffer, sizeof buffer);
         if (got <= 0) break; // the client went away
         server.Receive(std::string_view(buffer, static_cast<std::size_t>(got)));
     }

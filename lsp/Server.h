@@ -2,6 +2,7 @@
 // by the formatting engine.
 #pragma once
 
+#include "fileio/NativeHandle.h"
 #include "frontend/FrontEndOptions.h"
 #include "lsp/Documents.h"
 #include "lsp/Framing.h"
@@ -78,4 +79,4 @@ class Server {
 void CheckIncludePathOption(const nlohmann::json& options);
 
 // Serves the client on in and out until exit or the end of in; returns the exit status.
-int RunServer(const FrontEndOptions& options, int in, int out);
+int RunServer(const FrontEndOptions& options, NativeHandle in, NativeHandle out);

@@ -3,11 +3,12 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang-format
       qt6-base-dev qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
-      libsimpleini-dev libicu-dev libcli11-dev libdtl-dev
+      libsimpleini-dev libcli11-dev libdtl-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       clang libclang-rt-14-dev clang-tidy
       xvfb xauth openbox x11-utils xdotool imagemagick xdg-utils time
-      help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core neovim)
+      help2man dpkg-dev desktop-file-utils appstream fonts-dejavu-core neovim
+      g++-mingw-w64-x86-64 wine64 googletest zip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,4 +1,9 @@
+// Debian's SimpleIni.h holds the member definitions behind SI_IMPLEMENTATION; they are compiled
+// here, once, for the one class the program uses.
+#define SI_IMPLEMENTATION
 #include "settings/IniDocument.h"
+
+template class CSimpleIniTempl<char, SI_NoCase<char>, SI_ConvertA<char>>;
 
 namespace {
 

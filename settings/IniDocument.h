@@ -2,7 +2,7 @@
 // file (other sections and keys, comments) is carried through to the save.
 #pragma once
 
-#define SI_CONVERT_ICU
+#define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include <string>
