@@ -6,6 +6,7 @@
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
+#include "app/EditorView.h"
 #include "app/OptionMenus.h"
 #include "app/SettingsReport.h"
 #include "app/StructureStatus.h"
@@ -13,6 +14,7 @@
 #include "editor/SciAppearance.h"
 #include "editor/SciBlockComment.h"
 #include "editor/SciCommands.h"
+#include "editor/SciFolds.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
 #include "search/FindDialog.h"
@@ -159,6 +161,10 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_ColorString: return ChooseColour(w, s.ColorString, SCE_B_STRING, "Strings");
     case IDC_ColorNumber: return ChooseColour(w, s.ColorNumber, SCE_B_NUMBER, "Numbers");
     case IDC_ColorOperator: return ChooseColour(w, s.ColorOperator, SCE_B_OPERATOR, "Operators");
+    case IDC_ToggleFold: return SCI_ToggleFoldAtCaret(w.hSci);
+    case IDC_FoldAll: return SCI_FoldAll(w.hSci, true);
+    case IDC_UnfoldAll: return SCI_FoldAll(w.hSci, false);
+    case IDC_ProcedureList: return OpenProcedureList(w);
     default: return; // controls, the separator and unknown identifiers
     }
 }

@@ -3,6 +3,7 @@
 #include "app/Accelerators.h"
 #include "app/Document.h"
 #include "app/DropTarget.h"
+#include "app/EditorView.h"
 #include "app/Guard.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
@@ -52,6 +53,9 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     hStatusText = new QLabel(this);
     hStatusText->setObjectName("StatusLine");
     statusBar()->addWidget(hStatusText, 1);
+    hCaretText = new QLabel(this);
+    hCaretText->setObjectName("CaretPlace");
+    statusBar()->addPermanentWidget(hCaretText);
     hEncodingText = new QLabel(this);
     hEncodingText->setObjectName("Encoding");
     statusBar()->addPermanentWidget(hEncodingText);
@@ -79,6 +83,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     InitializeSci(hSci);
     SetSciFont(hSci);
     AcceptFileDrops(*this);
+    SetUpEditorView(*this);
     // A document that cannot be read leaves the editor empty; the user hears why once the
     // window is up.
     Guarded(*this, [this] {

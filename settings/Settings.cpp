@@ -71,6 +71,11 @@ constexpr NumberKey kNumberKeys[] = {
     {"IndentSize", &SettingsRecord::IndentSize, FormatDefault("IndentSize")},
     {"CommentPad", &SettingsRecord::CommentPad, FormatDefault("CommentPad")},
     {"FormatInContext", &SettingsRecord::FormatInContext, 0},
+    {"FindWrap", &SettingsRecord::FindWrap, 1},
+    {"FindWholeWord", &SettingsRecord::FindWholeWord, 0},
+    {"FindRegExp", &SettingsRecord::FindRegExp, 0},
+    {"AutoIndent", &SettingsRecord::AutoIndent, 1},
+    {"ProcedureList", &SettingsRecord::ProcedureList, 0},
 };
 
 constexpr const NumberKey* FindNumberKey(std::string_view key) {

@@ -38,6 +38,12 @@ struct SettingsRecord {
     int IndentSize = 0;
     int CommentPad = 0;
     int FormatInContext = 0; // a selection is formatted as it sits in the document
+    // The Find dialog's check boxes.
+    int FindWrap = 0;
+    int FindWholeWord = 0;
+    int FindRegExp = 0;
+    int AutoIndent = 0;    // Enter keeps the indentation and follows the blocks
+    int ProcedureList = 0; // the procedure list is shown beside the editor
     std::array<int, 16> CustomColorC{};
 
     bool operator==(const SettingsRecord&) const = default;

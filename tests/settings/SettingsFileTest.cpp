@@ -35,6 +35,8 @@ SettingsRecord DefaultRecord(const std::string& programFolder) {
     r.maxB = 1;
     r.IndentSize = 3;
     r.CommentPad = 1;
+    r.FindWrap = 1;
+    r.AutoIndent = 1;
     return r;
 }
 
@@ -79,7 +81,8 @@ TEST(SettingsFile, FirstStartGivesEveryDefaultAndTheFirstSaveWritesEveryKey) {
                            "ColorComment= 25600\nColorOperator= 1644825\nColorNumber= 1262987\n"
                            "MiniBar= 0\nToolbarText= 1\nManageBlankLines= 1\nStdComment= 1\n"
                            "RemoveBlanks= 1\nprocB= 2\nmaxB= 1\nIndentSize= 3\nCommentPad= 1\n"
-                           "FormatInContext= 0\n";
+                           "FormatInContext= 0\nFindWrap= 1\nFindWholeWord= 0\n"
+                           "FindRegExp= 0\nAutoIndent= 1\nProcedureList= 0\n";
     for (int i = 0; i < 16; ++i)
         expected += "CustomColorC" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "= 0\n";
     EXPECT_EQ(ReadText(ini), expected);
