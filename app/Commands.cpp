@@ -3,6 +3,7 @@
 #include "app/Accelerators.h"
 #include "app/Document.h"
 #include "app/Guard.h"
+#include "app/HelpWindow.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
@@ -27,7 +28,7 @@
 #include "tools/ToolPaths.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -66,6 +67,11 @@ void ChooseValue(MainWindow& w, int& setting, int value) {
 
 // Ctrl+R: the formatting settings back to the settings file's defaults.
 void ResetFormatDefaults(MainWindow& w) {
+    if (QMessageBox::question(&w, QStringLiteral("Zorvane"),
+                              QStringLiteral("Reset the formatting settings to their defaults?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     ResetFormatSettings(AppSettings);
     SetMenus(w);
     SetSciIndent(w.hSci);
@@ -85,14 +91,16 @@ void CopyAll(MainWindow& w) {
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// The local help page beside the program, in the desktop's browser; without a program to show
-// it, the user learns where the page is, to open it by hand.
+// The local help page beside the program, in a window of the program's own: it needs no browser.
+// A page that is not there is named, so the user knows what is missing.
 void OpenHelp(MainWindow& w) {
     const QString page = QString::fromStdString(w.ProgramFolder()) + "files/help.html";
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+    if (QFileInfo::exists(page)) {
+        ShowHelpWindow(page, &w);
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
-                    QStringLiteral("No program to show the help page was found."), QMessageBox::Ok,
-                    &w);
+                    QStringLiteral("The help page was not found."), QMessageBox::Ok, &w);
     box.setInformativeText(QStringLiteral("The help page is %1").arg(page));
     box.exec();
 }

@@ -83,13 +83,13 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     InitializeSci(hSci);
     SetSciFont(hSci);
     AcceptFileDrops(*this);
-    SetUpEditorView(*this);
     // A document that cannot be read leaves the editor empty; the user hears why once the
     // window is up.
     Guarded(*this, [this] {
         if (auto error = LoadFile(*document, AppSettings.FileName))
             startupError_ = std::move(error);
     });
+    SetUpEditorView(*this);
     SetMenus(*this);
     ResizeWindow(*this);
     // Runs once the event loop has shown the window and given it the focus, so whatever the

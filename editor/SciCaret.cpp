@@ -35,3 +35,7 @@ void SCI_CentreLine(SciHandle hSci, sptr_t line) {
     SCI_Send(hSci, Sci::SCI_SETFIRSTVISIBLELINE,
              static_cast<uptr_t>(std::max<sptr_t>(0, visual - onScreen / 2)));
 }
+
+sptr_t SCI_FindColumn(SciHandle hSci, sptr_t line, sptr_t column) {
+    return SCI_Send(hSci, Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column);
+}

@@ -22,3 +22,7 @@ void WhenCaretMoves(SciHandle hSci, QObject* receiver, std::function<void()> mov
 // Shows line (counted from 0) unfolded, in the middle of the view when it was out of sight;
 // a line already in view stays where it is.
 void SCI_CentreLine(SciHandle hSci, sptr_t line);
+
+// The position of column (from 0, TABs as wide as drawn) in line, or the line's end when it is
+// shorter.
+sptr_t SCI_FindColumn(SciHandle hSci, sptr_t line, sptr_t column);

@@ -1,0 +1,265 @@
+// Around the editor: the caret's place in the status bar, the folds and the procedure list the
+// engine's outline gives, and where a search leaves the view.
+#include "WindowFixture.h"
+
+#include "app/Commands.h"
+#include "app/OutlineWatcher.h"
+#include "app/ProcedureList.h"
+#include "editor/SciFolds.h"
+#include "search/FindDialog.h"
+#include "search/SciFindText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Lines from 0: a comment run, a SUB with an IF, a TYPE, a CLASS with a METHOD.
+const std::string kProgram = "' Greets\r\n"       // 0
+                             "' the user\r\n"     // 1
+                             "SUB Main\r\n"       // 2
+                             "  IF a THEN\r\n"    // 3
+                             "    b = 1\r\n"      // 4
+                             "  END IF\r\n"       // 5
+                             "END SUB\r\n"        // 6
+                             "TYPE Point\r\n"     // 7
+                             "  x AS LONG\r\n"    // 8
+                             "END TYPE\r\n"       // 9
+                             "CLASS Shape\r\n"    // 10
+                             "  METHOD Draw\r\n"  // 11
+                             "    c = 2\r\n"      // 12
+                             "  END METHOD\r\n"   // 13
+                             "END CLASS\r\n";     // 14
+
+class EditorViewTest : public WindowTest {
+  protected:
+    MainWindow& OpenProgram(const std::string& text = kProgram) {
+        WriteSample(text);
+        MainWindow& w = OpenShown();
+        w.hSci->setFocus();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    QString CaretLabel() const { return window_->hCaretText->text(); }
+    bool Header(sptr_t line) const {
+        return (SCI_FoldLevel(window_->hSci, line) & Sci::SC_FOLDLEVELHEADERFLAG) != 0;
+    }
+    std::vector<sptr_t> Hidden() const {
+        std::vector<sptr_t> hidden;
+        for (sptr_t line = 0; line < SCI_GetLineCount(window_->hSci); ++line)
+            if (!SCI_LineVisible(window_->hSci, line)) hidden.push_back(line);
+        return hidden;
+    }
+    sptr_t CaretLine() const {
+        return SCI_LineFromPosition(window_->hSci, SCI_GetCurrentPos(window_->hSci));
+    }
+};
+
+TEST_F(EditorViewTest, TheStatusBarShowsLineColumnAndSelectionBesideTheEncoding) {
+    MainWindow& w = OpenProgram();
+    EXPECT_EQ(CaretLabel(), "Ln 1, Col 1");
+    // Places as (line, column) from 0.
+    const struct {
+        sptr_t anchorLine, anchorColumn, caretLine, caretColumn;
+        const char* shown;
+    } cases[] = {
+        {3, 5, 3, 5, "Ln 4, Col 6"},          // "  IF |a"
+        {3, 0, 3, 5, "Ln 4, Col 6   Sel 5"},  // "  IF " from its start
+        {3, 5, 2, 0, "Ln 3, Col 1   Sel 15"}, // backwards over a line break: CR LF count two
+        {14, 9, 14, 9, "Ln 15, Col 10"},      // the end of the last line's text
+    };
+    for (const auto& c : cases) {
+        SCI_SetSel(w.hSci, SCI_PositionFromLine(w.hSci, c.anchorLine) + c.anchorColumn,
+                   SCI_PositionFromLine(w.hSci, c.caretLine) + c.caretColumn);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CaretLabel(), c.shown) << c.shown;
+    }
+    // A letter beyond ASCII is one column.
+    SCI_SetText(w.hSci, "\xC3\xA9t\xC3\xA9");
+    SCI_SetSel(w.hSci, 0, 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CaretLabel(), "Ln 1, Col 4   Sel 3");
+    // A message in the status line leaves it in sight, before the encoding.
+    w.statusBar()->showMessage("Not found: zeta");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.hCaretText->isVisible());
+    EXPECT_LT(w.hCaretText->geometry().right(), w.hEncodingText->geometry().left());
+}
+
+TEST_F(EditorViewTest, EveryBlockOfTheEngineFoldsAndTheCloserStaysInSight) {
+    MainWindow& w = OpenProgram();
+    const std::vector<sptr_t> headers{0, 2, 3, 7, 10, 11};
+    for (sptr_t line = 0; line < 15; ++line)
+        EXPECT_EQ(Header(line), std::count(headers.begin(), headers.end(), line) == 1) << line;
+    EXPECT_GT(SCI_GetMarginWidthN(w.hSci, kFoldMargin), 0);
+
+    // F8 at a line inside the IF folds the IF: its body hides, END IF stays, the caret goes up.
+    SCI_GotoLine(w.hSci, 4);
+    QTest::keyClick(w.hSci, Qt::Key_F8);
+    EXPECT_EQ(Hidden(), (std::vector<sptr_t>{4}));
+    EXPECT_EQ(CaretLine(), 3);
+    QTest::keyClick(w.hSci, Qt::Key_F8);
+    EXPECT_TRUE(Hidden().empty());
+
+    // Ctrl+F8 folds everything, Ctrl+Shift+F8 opens it all again.
+    SCI_GotoLine(w.hSci, 12);
+    QTest::keyClick(w.hSci, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(Hidden(), (std::vector<sptr_t>{1, 3, 4, 5, 8, 11, 12, 13}));
+    EXPECT_TRUE(SCI_LineVisible(w.hSci, CaretLine())) << "the caret is on a line in sight";
+    QTest::keyClick(w.hSci, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Hidden().empty());
+    EXPECT_EQ(Text(), kProgram) << "folding changes no text";
+}
+
+TEST_F(EditorViewTest, AClickOnTheFoldMarginTogglesTheFold) {
+    MainWindow& w = OpenProgram();
+    int x = 0;
+    for (int margin = 0; margin < kFoldMargin; ++margin) x += SCI_GetMarginWidthN(w.hSci, margin);
+    x += SCI_GetMarginWidthN(w.hSci, kFoldMargin) / 2;
+    const int y = SCI_PointYFromPosition(w.hSci, SCI_PositionFromLine(w.hSci, 7)) +
+                  SCI_TextHeight(w.hSci, 7) / 2;
+    QTest::mouseClick(w.hSci->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    EXPECT_EQ(Hidden(), (std::vector<sptr_t>{8}));
+    QTest::mouseClick(w.hSci->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    EXPECT_TRUE(Hidden().empty());
+}
+
+TEST_F(EditorViewTest, TheEditorsContextMenuHasTheFoldCommands) {
+    MainWindow& w = OpenProgram();
+    QStringList items;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator()) items << item->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(60, 10),
+                            w.hSci->mapToGlobal(QPoint(60, 10)));
+    QApplication::sendEvent(w.hSci, &click);
+    EXPECT_EQ(items, (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All",
+                                  "Toggle Fold\tF8", "Fold All\tCtrl+F8",
+                                  "Unfold All\tCtrl+Shift+F8", "Procedure List\tCtrl+Shift+O"}));
+}
+
+TEST_F(EditorViewTest, TypingKeepsTheFoldsCurrentAndAFoldedBlockStaysFolded) {
+    MainWindow& w = OpenProgram();
+    SCI_Send(w.hSci, Sci::SCI_FOLDLINE, 7, Sci::SC_FOLDACTION_CONTRACT);
+    QSignalSpy updated(w.outline, &OutlineWatcher::Updated);
+    // A new FOR block in the SUB, typed as a user types it.
+    SCI_GotoLine(w.hSci, 5);
+    QTest::keyClicks(w.hSci, "  FOR i = 1 TO 3");
+    QTest::keyClick(w.hSci, Qt::Key_Return);
+    QTest::keyClicks(w.hSci, "x = i");
+    QTest::keyClick(w.hSci, Qt::Key_Return);
+    QTest::keyClicks(w.hSci, "NEXT");
+    QTest::keyClick(w.hSci, Qt::Key_Return);
+    ASSERT_TRUE(updated.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Header(5)) << "the FOR folds";
+    EXPECT_FALSE(Header(6));
+    EXPECT_TRUE(Header(10)) << "the TYPE, three lines further down, still folds";
+    EXPECT_FALSE(SCI_FoldExpanded(w.hSci, 10)) << "and is still folded";
+}
+
+TEST_F(EditorViewTest, TheProcedureListNestsFiltersAndTakesTheCaretToAHeader) {
+    MainWindow& w = OpenProgram();
+    ASSERT_FALSE(w.procedures->isVisible()) << "hidden until asked for";
+    const int fullWidth = w.hSci->width();
+    QTest::keyClick(w.hSci, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.procedures->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.procedures->Filter());
+    EXPECT_LT(w.hSci->width(), fullWidth) << "the list stands beside the editor";
+    EXPECT_LE(w.hSci->geometry().right(), w.procedures->geometry().left());
+
+    QTreeWidget* tree = w.procedures->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "SUB Main");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "TYPE Point");
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "CLASS Shape");
+    ASSERT_EQ(tree->topLevelItem(2)->childCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), "METHOD Draw");
+
+    // Typing filters: a match shows with what it stands in; Enter goes to its header.
+    QTest::keyClicks(w.procedures->Filter(), "dra");
+    EXPECT_TRUE(tree->topLevelItem(0)->isHidden());
+    EXPECT_TRUE(tree->topLevelItem(1)->isHidden());
+    EXPECT_FALSE(tree->topLevelItem(2)->isHidden());
+    QTest::keyClick(w.procedures->Filter(), Qt::Key_Return);
+    EXPECT_EQ(CaretLine(), 11);
+    EXPECT_EQ(QApplication::focusWidget(), w.hSci);
+
+    // The list follows the caret.
+    w.procedures->Filter()->clear();
+    SCI_GotoLine(w.hSci, 8);
+    QCoreApplication::processEvents();
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "TYPE Point");
+    SCI_GotoLine(w.hSci, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->currentItem()->text(0), "SUB Main");
+
+    // Shown again at the next start.
+    w.close();
+    EXPECT_EQ(Saved().first.ProcedureList, 1);
+}
+
+TEST_F(EditorViewTest, F3BringsAMatchIntoTheMiddleAndReplaceAllKeepsTheView) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += (i == 200 || i == 250 ? "target\r\n" : "line\r\n");
+    MainWindow& w = OpenProgram(text);
+    AppSettings.SearchTermD = "target";
+    FindForward = 1;
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    const sptr_t onScreen = SCI_Send(w.hSci, Sci::SCI_LINESONSCREEN);
+    ASSERT_GT(onScreen, 4);
+    const sptr_t first = SCI_GetFirstVisibleLine(w.hSci);
+    EXPECT_EQ(CaretLine(), 200);
+    EXPECT_NEAR(static_cast<double>(200 - first), static_cast<double>(onScreen / 2), 1.0)
+        << "first line in view " << first << " of " << onScreen;
+
+    SCI_SetFirstVisibleLine(w.hSci, 20);
+    SCI_SetSel(w.hSci, SCI_PositionFromLine(w.hSci, 25), SCI_PositionFromLine(w.hSci, 25));
+    Dispatch(w, IDC_Find);
+    FindDialog* d = OpenFindDialog();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QLineEdit*>("ReplaceText")->setText("aim");
+    d->findChild<QPushButton*>("ReplaceAllButton")->click();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "2 replaced");
+    EXPECT_EQ(SCI_GetFirstVisibleLine(w.hSci), 20) << "the view stays where it was";
+}
+
+TEST_F(EditorViewTest, TheSearchOptionsAreKeptInTheSettingsFile) {
+    MainWindow& w = OpenProgram();
+    Dispatch(w, IDC_Find);
+    FindDialog* d = OpenFindDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->findChild<QCheckBox*>("WrapAround")->isChecked()) << "on by default";
+    d->findChild<QCheckBox*>("WrapAround")->setChecked(false);
+    d->findChild<QCheckBox*>("WholeWord")->setChecked(true);
+    d->findChild<QCheckBox*>("RegularExpression")->setChecked(true);
+    d->close();
+    QCoreApplication::processEvents();
+    const SettingsRecord saved = Saved().first;
+    EXPECT_EQ(saved.FindWrap, 0);
+    EXPECT_EQ(saved.FindWholeWord, 1);
+    EXPECT_EQ(saved.FindRegExp, 1);
+    window_.reset();
+    MainWindow& again = OpenShown();
+    Dispatch(again, IDC_Find);
+    ASSERT_NE(OpenFindDialog(), nullptr);
+    EXPECT_FALSE(OpenFindDialog()->findChild<QCheckBox*>("WrapAround")->isChecked());
+    EXPECT_TRUE(OpenFindDialog()->findChild<QCheckBox*>("RegularExpression")->isChecked());
+}
+
+} // namespace
