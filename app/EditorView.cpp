@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/OutlineWatcher.h"
 #include "app/ProcedureList.h"
+#include "editor/SciAutoIndent.h"
 #include "editor/SciCaret.h"
 #include "editor/SciFolds.h"
 #include "settings/Settings.h"
@@ -91,6 +92,9 @@ void SetUpEditorView(MainWindow& w) {
     QObject::connect(w.outline, &OutlineWatcher::Updated, &w,
                      [&w] { w.procedures->SetEntries(w.outline->Entries()); });
     WhenCaretMoves(w.hSci, &w, showCaret);
+    QObject::connect(w.hSci, &Sci::SCN_CHARADDED, &w, [&w](int ch) {
+        if (AppSettings.AutoIndent != 0) SCI_AutoIndentAfter(w.hSci, ch, AppSettings.IndentSize);
+    });
     w.hSci->installEventFilter(new EditorMenu(w));
     // The margin folds of the loaded text, before the user sees it.
     w.outline->UpdateNow();

@@ -263,3 +263,59 @@ TEST_F(EditorViewTest, TheSearchOptionsAreKeptInTheSettingsFile) {
 }
 
 } // namespace
+
+namespace {
+
+class AutoIndentTest : public WindowTest {};
+
+// Types keys into the editor as a user does; "\n" is Enter.
+void Type(SciHandle hSci, const std::string& keys) {
+    for (const char c : keys) {
+        if (c == '\n')
+            QTest::keyClick(hSci, Qt::Key_Return);
+        else
+            QTest::keyClicks(hSci, QString(QChar(c)));
+    }
+}
+
+TEST_F(AutoIndentTest, EnterFollowsTheBlocksAndClosersMoveOutWhenTheirWordsAreComplete) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string expected;
+    } cases[] = {
+        {"an opener adds a level, its closer goes back",
+         "SUB Main\nIF a THEN\nb = 1\nEND IF \nEND SUB\n",
+         "SUB Main\r\n   IF a THEN\r\n      b = 1\r\n   END IF \r\nEND SUB\r\n"},
+        {"a one-word closer moves out at Enter, a divider too",
+         "FOR i = 1 TO 3\nx = i\nNEXT\nIF x THEN\ny\nELSE\nz\nEND IF\n",
+         "FOR i = 1 TO 3\r\n   x = i\r\nNEXT\r\nIF x THEN\r\n   y\r\nELSE\r\n   z\r\nEND IF\r\n"},
+        {"an ordinary line keeps the indentation above",
+         "   a = 1\nb = 2\n",
+         "   a = 1\r\n   b = 2\r\n   "},
+        {"a one-line IF opens nothing", "IF a THEN b = 1\nc = 2\n", "IF a THEN b = 1\r\nc = 2\r\n"},
+        {"SELECT CASE: each CASE goes back to the level the rules give it",
+         "SELECT CASE n\nCASE 1\nx\nCASE 2\ny\nEND SELECT\n",
+         "SELECT CASE n\r\n   CASE 1\r\n      x\r\n   CASE 2\r\n      y\r\nEND SELECT\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_.reset();
+        WriteSample("");
+        MainWindow& w = OpenShown();
+        w.hSci->setFocus();
+        Type(w.hSci, c.typed);
+        EXPECT_EQ(Text(), c.expected);
+    }
+}
+
+TEST_F(AutoIndentTest, TheSettingTurnsItOff) {
+    WriteIni("AutoIndent= 0\n");
+    WriteSample("");
+    MainWindow& w = OpenShown();
+    w.hSci->setFocus();
+    Type(w.hSci, "SUB Main\nx = 1\n");
+    EXPECT_EQ(Text(), "SUB Main\r\nx = 1\r\n");
+}
+
+} // namespace
