@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+
 namespace {
-constexpr int kLineRole = Qt::UserRole;
+constexpr int kEntryRole = Qt::UserRole; // the item's place in the entries
 }
 
 ProcedureList::ProcedureList(SciHandle hSci, QWidget* parent) : QWidget(parent), hSci_(hSci) {
@@ -36,8 +38,26 @@ ProcedureList::ProcedureList(SciHandle hSci, QWidget* parent) : QWidget(parent),
     filter_->installEventFilter(this);
 }
 
+namespace {
+
+// Whether the list shows the same entries, whatever their lines: then only the lines change.
+bool SameEntries(const std::vector<ProcedureEntry>& a, const std::vector<ProcedureEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ProcedureEntry& x, const ProcedureEntry& y) {
+                          return x.label == y.label && x.parent == y.parent;
+                      });
+}
+
+} // namespace
+
 void ProcedureList::SetEntries(const std::vector<ProcedureEntry>& entries) {
+    // Typing in a body leaves the list as it is: the items stay, only their lines move on.
+    const bool same = SameEntries(entries_, entries);
     entries_ = entries;
+    if (same) {
+        FollowCaret();
+        return;
+    }
     tree_->clear();
     items_.clear();
     items_.reserve(entries_.size());
@@ -47,7 +67,7 @@ void ProcedureList::SetEntries(const std::vector<ProcedureEntry>& entries) {
                                                      : new QTreeWidgetItem(items_[entry.parent]);
         item->setText(0, QString::fromUtf8(entry.label.data(),
                                            static_cast<qsizetype>(entry.label.size())));
-        item->setData(0, kLineRole, QVariant::fromValue<qulonglong>(entry.line));
+        item->setData(0, kEntryRole, QVariant::fromValue<qulonglong>(items_.size()));
         items_.push_back(item);
     }
     tree_->expandAll();
@@ -91,7 +111,9 @@ void ProcedureList::ApplyFilter(const QString& text) {
 
 void ProcedureList::Choose(QTreeWidgetItem* item) {
     if (item == nullptr || hSci_ == nullptr) return;
-    const auto line = static_cast<sptr_t>(item->data(0, kLineRole).toULongLong());
+    const auto entry = static_cast<std::size_t>(item->data(0, kEntryRole).toULongLong());
+    if (entry >= entries_.size()) return;
+    const auto line = static_cast<sptr_t>(entries_[entry].line);
     SCI_CentreLine(hSci_, line);
     SCI_GotoLine(hSci_, line);
     hSci_->setFocus();
