@@ -82,6 +82,7 @@ std::string CaretText(const CaretPlace& place) {
 void SetUpEditorView(MainWindow& w) {
     if (w.hSci == nullptr) return;
     const auto showCaret = [&w] {
+        SCI_FitLineNumberMargin(w.hSci);
         w.hCaretText->setText(QString::fromStdString(CaretText(SCI_CaretPlace(w.hSci))));
         if (w.procedures->isVisible()) w.procedures->FollowCaret();
     };

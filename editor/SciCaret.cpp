@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
+#include <string>
 
 using Sci = QsciScintillaBase;
 
@@ -38,4 +39,15 @@ void SCI_CentreLine(SciHandle hSci, sptr_t line) {
 
 sptr_t SCI_FindColumn(SciHandle hSci, sptr_t line, sptr_t column) {
     return SCI_Send(hSci, Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column);
+}
+
+void SCI_FitLineNumberMargin(SciHandle hSci) {
+    if (hSci == nullptr) return;
+    const std::string digits(std::max<std::size_t>(
+                                 3, std::to_string(SCI_GetLineCount(hSci)).size()),
+                             '9');
+    const std::string sample = "_" + digits;
+    const auto width = static_cast<int>(SCI_Send(hSci, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
+                                                 reinterpret_cast<sptr_t>(sample.c_str())));
+    if (SCI_GetMarginWidthN(hSci, 0) != width) SCI_SetMarginWidthN(hSci, 0, width);
 }

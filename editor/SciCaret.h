@@ -26,3 +26,7 @@ void SCI_CentreLine(SciHandle hSci, sptr_t line);
 // The position of column (from 0, TABs as wide as drawn) in line, or the line's end when it is
 // shorter.
 sptr_t SCI_FindColumn(SciHandle hSci, sptr_t line, sptr_t column);
+
+// Sizes the line-number margin to the digits of the line count in the margin's font (at least
+// three digits), so a larger font does not widen it beyond what the numbers need.
+void SCI_FitLineNumberMargin(SciHandle hSci);

@@ -85,3 +85,7 @@ bool SCI_LineVisible(SciHandle hSci, sptr_t line) {
 bool SCI_FoldExpanded(SciHandle hSci, sptr_t line) {
     return SCI_Send(hSci, Sci::SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) != 0;
 }
+
+void SCI_ShowLine(SciHandle hSci, sptr_t line) {
+    if (hSci != nullptr && line >= 0) SCI_Send(hSci, Sci::SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
+}

@@ -24,3 +24,5 @@ bool SCI_LineVisible(SciHandle hSci, sptr_t line);
 // Whether the fold whose header is line is open.
 bool SCI_FoldExpanded(SciHandle hSci, sptr_t line);
 int SCI_FoldLevel(SciHandle hSci, sptr_t line);
+// Opens the folds that hide line.
+void SCI_ShowLine(SciHandle hSci, sptr_t line);

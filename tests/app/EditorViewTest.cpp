@@ -319,3 +319,44 @@ TEST_F(AutoIndentTest, TheSettingTurnsItOff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorViewTest, TheLineNumberMarginFitsTheDigitsOfTheLineCount) {
+    WriteIni("FontSize= 12\nSciMargin= 40\n");
+    MainWindow& w = OpenProgram();
+    const auto width = [&](const char* sample) {
+        return static_cast<int>(SCI_Send(w.hSci, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
+                                         reinterpret_cast<sptr_t>(sample)));
+    };
+    EXPECT_EQ(SCI_GetMarginWidthN(w.hSci, 0), width("_999")) << "15 lines: room for three digits";
+    std::string lines;
+    for (int i = 0; i < 1200; ++i) lines += "x\r\n";
+    SCI_SetText(w.hSci, lines);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SCI_GetMarginWidthN(w.hSci, 0), width("_9999")) << "1201 lines: four";
+}
+
+TEST_F(EditorViewTest, TheSaveQuestionAnswersFromTheKeyboard) {
+    MainWindow& w = OpenProgram();
+    SCI_SetText(w.hSci, "changed");
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !buttons.isEmpty()) return;
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        // Alt+D: Discard.
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    });
+    questionPoll_.stop();
+    poll.start();
+    w.close();
+    poll.stop();
+    EXPECT_TRUE(buttons.contains("&Save"));
+    EXPECT_TRUE(buttons.contains("&Discard"));
+    EXPECT_FALSE(w.isVisible()) << "Alt+D discarded the changes and the window closed";
+}
+
+} // namespace
