@@ -8,6 +8,7 @@
 #include "app/Layout.h"
 #include "app/Menus.h"
 #include "app/OutsideChanges.h"
+#include "app/RecentFiles.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
             startupError_ = std::move(error);
     });
     SetUpEditorView(*this);
+    SetUpRecentFiles(*this);
     SetMenus(*this);
     ResizeWindow(*this);
     // Runs once the event loop has shown the window and given it the focus, so whatever the

@@ -17,6 +17,8 @@ struct SettingsRecord {
     std::string PathCompiler;
     std::string PathIncludePB;
     std::string PathIncludeVM;
+    // The files opened last, the latest first; empty where there are fewer.
+    std::string Recent1, Recent2, Recent3, Recent4, Recent5, Recent6, Recent7, Recent8;
     int UseVelmont = 0;
     int FontSize = 0;
     int FontAttr = 0;

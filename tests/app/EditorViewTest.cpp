@@ -5,6 +5,8 @@
 #include "app/Commands.h"
 #include "app/OutlineWatcher.h"
 #include "app/ProcedureList.h"
+#include "app/RecentFiles.h"
+#include "app/Document.h"
 #include "editor/SciFolds.h"
 #include "search/FindDialog.h"
 #include "search/SciFindText.h"
@@ -357,6 +359,47 @@ TEST_F(EditorViewTest, TheSaveQuestionAnswersFromTheKeyboard) {
     EXPECT_TRUE(buttons.contains("&Save"));
     EXPECT_TRUE(buttons.contains("&Discard"));
     EXPECT_FALSE(w.isVisible()) << "Alt+D discarded the changes and the window closed";
+}
+
+} // namespace
+
+namespace {
+
+class RecentFilesTest : public WindowTest {};
+
+TEST_F(RecentFilesTest, TheLastEightFilesOpenedAreOfferedAndAMissingOneIsTakenOff) {
+    for (int i = 1; i <= 10; ++i) WriteFile("files/f" + std::to_string(i) + ".bas", "x = " + std::to_string(i) + "\r\n");
+    MainWindow& w = OpenShown();
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(LoadFile(*w.document, folder_ + "files/f" + std::to_string(i) + ".bas"), std::nullopt);
+    std::vector<std::string> expected;
+    for (int i = 10; i >= 3; --i) expected.push_back(folder_ + "files/f" + std::to_string(i) + ".bas");
+    EXPECT_EQ(RecentFiles(AppSettings), expected) << "the latest first, eight of them";
+
+    // The Open drop-down lists them; choosing one opens it and puts it first.
+    emit w.menus.hMenuOpen->aboutToShow();
+    auto* item = w.menus.hMenuOpen->findChild<QAction*>("Recent3");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "&3 " + QString::fromStdString(folder_ + "files/f8.bas"));
+    item->trigger();
+    EXPECT_EQ(Text(), "x = 8\r\n");
+    EXPECT_EQ(RecentFiles(AppSettings).front(), folder_ + "files/f8.bas");
+
+    // Kept in the settings file.
+    w.SaveAllSettings();
+    EXPECT_EQ(Saved().first.Recent1, folder_ + "files/f8.bas");
+    EXPECT_EQ(Saved().first.Recent8, folder_ + "files/f3.bas");
+
+    // A file that is gone: a message, and it leaves the list.
+    QFile::remove(QString::fromStdString(folder_ + "files/f5.bas"));
+    const BoxSeen box = CloseNextMessageBox([&] { OpenRecentFile(w, folder_ + "files/f5.bas"); });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, QString::fromStdString(folder_ + "files/f5.bas") + " was not found.");
+    EXPECT_EQ(box.informative, "It is taken off the list of recent files.");
+    const auto files = RecentFiles(AppSettings);
+    EXPECT_EQ(std::count(files.begin(), files.end(), folder_ + "files/f5.bas"), 0);
+    EXPECT_EQ(files.size(), 7u);
+    EXPECT_EQ(Text(), "x = 8\r\n") << "the document stays";
 }
 
 } // namespace

@@ -76,6 +76,8 @@ TEST(SettingsFile, FirstStartGivesEveryDefaultAndTheFirstSaveWritesEveryKey) {
                            "PathIncludePB=c:\\pbwin10\\winapi\\\n"
                            "PathIncludeVM=c:\\pbwin10\\velmont\\\n"
                            "PathCompiler=c:\\pbwin10\\bin\\pbwin.exe\n"
+                           "Recent1=\nRecent2=\nRecent3=\nRecent4=\nRecent5=\nRecent6=\nRecent7=\n"
+                           "Recent8=\n"
                            "UseVelmont= 1\nFontSize= 10\nFontAttr= 0\nTBH= 55\nSciMargin= 40\n"
                            "LastGoTo= 1\nColorKeyWord= 16711680\nColorString= 1645055\n"
                            "ColorComment= 25600\nColorOperator= 1644825\nColorNumber= 1262987\n"
