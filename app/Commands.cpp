@@ -2,12 +2,12 @@
 
 #include "app/Accelerators.h"
 #include "app/Document.h"
+#include "app/EditorView.h"
 #include "app/Guard.h"
 #include "app/HelpWindow.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
-#include "app/EditorView.h"
 #include "app/OptionMenus.h"
 #include "app/SettingsReport.h"
 #include "app/StructureStatus.h"

@@ -36,7 +36,8 @@ class EditorMenu : public QObject {
         QAction* item = menu.addAction(caption);
         item->setEnabled(enabled);
         SciHandle hSci = w_.hSci;
-        QObject::connect(item, &QAction::triggered, hSci, [hSci, message] { SCI_Send(hSci, message); });
+        QObject::connect(item, &QAction::triggered, hSci,
+                         [hSci, message] { SCI_Send(hSci, message); });
     }
     void Command(QMenu& menu, const QString& caption, int command) {
         QAction* item = menu.addAction(caption);
@@ -53,8 +54,7 @@ class EditorMenu : public QObject {
         menu.addSeparator();
         Edit(menu, QStringLiteral("Cut"), Sci::SCI_CUT, selected && !readOnly);
         Edit(menu, QStringLiteral("Copy"), Sci::SCI_COPY, selected);
-        Edit(menu, QStringLiteral("Paste"), Sci::SCI_PASTE,
-             SCI_Send(hSci, Sci::SCI_CANPASTE) != 0);
+        Edit(menu, QStringLiteral("Paste"), Sci::SCI_PASTE, SCI_Send(hSci, Sci::SCI_CANPASTE) != 0);
         Edit(menu, QStringLiteral("Delete"), Sci::SCI_CLEAR, selected && !readOnly);
         menu.addSeparator();
         Edit(menu, QStringLiteral("Select All"), Sci::SCI_SELECTALL, true);

@@ -62,11 +62,11 @@ void ProcedureList::SetEntries(const std::vector<ProcedureEntry>& entries) {
     items_.clear();
     items_.reserve(entries_.size());
     for (const ProcedureEntry& entry : entries_) {
-        QTreeWidgetItem* item =
-            entry.parent == ProcedureEntry::kNoEntry ? new QTreeWidgetItem(tree_)
-                                                     : new QTreeWidgetItem(items_[entry.parent]);
-        item->setText(0, QString::fromUtf8(entry.label.data(),
-                                           static_cast<qsizetype>(entry.label.size())));
+        QTreeWidgetItem* item = entry.parent == ProcedureEntry::kNoEntry
+                                    ? new QTreeWidgetItem(tree_)
+                                    : new QTreeWidgetItem(items_[entry.parent]);
+        item->setText(
+            0, QString::fromUtf8(entry.label.data(), static_cast<qsizetype>(entry.label.size())));
         item->setData(0, kEntryRole, QVariant::fromValue<qulonglong>(items_.size()));
         items_.push_back(item);
     }

@@ -32,7 +32,8 @@ void FillMenu(MainWindow& w, QMenu* menu) {
     separator->setProperty("recent", true);
     int number = 0;
     for (const std::string& file : files) {
-        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(ShownPath(file)));
+        QAction* item =
+            menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(ShownPath(file)));
         item->setProperty("recent", true);
         item->setObjectName(QStringLiteral("Recent%1").arg(number));
         QObject::connect(item, &QAction::triggered, &w,
@@ -50,7 +51,8 @@ std::vector<std::string> RecentFiles(const SettingsRecord& s) {
 }
 
 void SetRecentFiles(SettingsRecord& s, const std::vector<std::string>& files) {
-    for (std::size_t i = 0; i < kFields.size(); ++i) s.*kFields[i] = i < files.size() ? files[i] : "";
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        s.*kFields[i] = i < files.size() ? files[i] : "";
 }
 
 void RememberRecentFile(SettingsRecord& s, const std::string& path) {

@@ -25,12 +25,14 @@ std::vector<int> FoldLevels(const Outline& outline, std::size_t lineCount) {
         const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
         AddRange(depthChange, header, block.first, end);
     }
-    for (const CommentRun& run : outline.comments) AddRange(depthChange, header, run.first, run.last);
+    for (const CommentRun& run : outline.comments)
+        AddRange(depthChange, header, run.first, run.last);
     std::vector<int> levels(lineCount);
     int depth = 0;
     for (std::size_t line = 0; line < lineCount; ++line) {
         depth += depthChange[line];
-        levels[line] = Sci::SC_FOLDLEVELBASE + depth + (header[line] ? Sci::SC_FOLDLEVELHEADERFLAG : 0);
+        levels[line] =
+            Sci::SC_FOLDLEVELBASE + depth + (header[line] ? Sci::SC_FOLDLEVELHEADERFLAG : 0);
     }
     return levels;
 }
@@ -42,8 +44,7 @@ std::vector<ProcedureEntry> Procedures(const Outline& outline) {
     std::vector<std::size_t> entryOf(blocks.size(), ProcedureEntry::kNoEntry);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const OutlineBlock& block = blocks[b];
-        const std::size_t up =
-            block.parent < b ? entryOf[block.parent] : ProcedureEntry::kNoEntry;
+        const std::size_t up = block.parent < b ? entryOf[block.parent] : ProcedureEntry::kNoEntry;
         if (TraitsOf(block.kind).symbol == SymbolKind::None || block.name.empty()) {
             entryOf[b] = up;
             continue;

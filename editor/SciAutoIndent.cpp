@@ -29,7 +29,8 @@ std::string LineText(SciHandle hSci, sptr_t line) {
     const sptr_t start = SCI_PositionFromLine(hSci, line);
     const sptr_t end = SCI_GetLineEndPosition(hSci, line);
     const std::string_view all = SCI_GetTextView(hSci);
-    return std::string(all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    return std::string(
+        all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
 sptr_t Indentation(SciHandle hSci, sptr_t line) {
@@ -77,7 +78,8 @@ int ChangeAgainst(SciHandle hSci, sptr_t last, std::string_view line, int indent
 }
 
 void SetIndentation(SciHandle hSci, sptr_t line, sptr_t columns) {
-    SCI_Send(hSci, Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), std::max<sptr_t>(columns, 0));
+    SCI_Send(hSci, Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line),
+             std::max<sptr_t>(columns, 0));
 }
 
 // Moves line out to where the rules put it against the line above, when that is further out.

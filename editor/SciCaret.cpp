@@ -22,7 +22,8 @@ CaretPlace SCI_CaretPlace(SciHandle hSci) {
 
 void WhenCaretMoves(SciHandle hSci, QObject* receiver, std::function<void()> moved) {
     if (hSci == nullptr) return;
-    QObject::connect(hSci, &Sci::SCN_UPDATEUI, receiver, [moved = std::move(moved)](int) { moved(); });
+    QObject::connect(hSci, &Sci::SCN_UPDATEUI, receiver,
+                     [moved = std::move(moved)](int) { moved(); });
 }
 
 void SCI_CentreLine(SciHandle hSci, sptr_t line) {
@@ -43,9 +44,8 @@ sptr_t SCI_FindColumn(SciHandle hSci, sptr_t line, sptr_t column) {
 
 void SCI_FitLineNumberMargin(SciHandle hSci) {
     if (hSci == nullptr) return;
-    const std::string digits(std::max<std::size_t>(
-                                 3, std::to_string(SCI_GetLineCount(hSci)).size()),
-                             '9');
+    const std::string digits(
+        std::max<std::size_t>(3, std::to_string(SCI_GetLineCount(hSci)).size()), '9');
     const std::string sample = "_" + digits;
     const auto width = static_cast<int>(SCI_Send(hSci, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
                                                  reinterpret_cast<sptr_t>(sample.c_str())));

@@ -67,13 +67,15 @@ void SCI_ToggleFoldAtCaret(SciHandle hSci) {
 
 void SCI_FoldAll(SciHandle hSci, bool fold) {
     if (hSci == nullptr) return;
-    SCI_Send(hSci, Sci::SCI_FOLDALL, fold ? Sci::SC_FOLDACTION_CONTRACT : Sci::SC_FOLDACTION_EXPAND);
+    SCI_Send(hSci, Sci::SCI_FOLDALL,
+             fold ? Sci::SC_FOLDACTION_CONTRACT : Sci::SC_FOLDACTION_EXPAND);
     if (fold) {
         // The caret goes to the nearest line still in view.
         sptr_t line = SCI_LineFromPosition(hSci, SCI_GetCurrentPos(hSci));
         while (line > 0 && !SCI_LineVisible(hSci, line))
             line = SCI_Send(hSci, Sci::SCI_GETFOLDPARENT, static_cast<uptr_t>(line));
-        if (line >= 0 && !SCI_LineVisible(hSci, SCI_LineFromPosition(hSci, SCI_GetCurrentPos(hSci))))
+        if (line >= 0 &&
+            !SCI_LineVisible(hSci, SCI_LineFromPosition(hSci, SCI_GetCurrentPos(hSci))))
             SCI_GotoLine(hSci, line);
     }
 }
@@ -87,5 +89,6 @@ bool SCI_FoldExpanded(SciHandle hSci, sptr_t line) {
 }
 
 void SCI_ShowLine(SciHandle hSci, sptr_t line) {
-    if (hSci != nullptr && line >= 0) SCI_Send(hSci, Sci::SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
+    if (hSci != nullptr && line >= 0)
+        SCI_Send(hSci, Sci::SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
 }

@@ -77,7 +77,8 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
     caseSensitive_->setObjectName("CaseSensitive");
     caseSensitive_->setChecked(FindMatchCase == 1);
     // The search options the settings file keeps.
-    auto* wrap = SettingBox(this, "WrapAround", QStringLiteral("Wrap around"), AppSettings.FindWrap);
+    auto* wrap =
+        SettingBox(this, "WrapAround", QStringLiteral("Wrap around"), AppSettings.FindWrap);
     auto* wholeWord =
         SettingBox(this, "WholeWord", QStringLiteral("Whole word"), AppSettings.FindWholeWord);
     auto* regExp = SettingBox(this, "RegularExpression", QStringLiteral("Regular expression"),

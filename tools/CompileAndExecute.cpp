@@ -273,9 +273,9 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
         if (LogShowsErrors(bytes)) {
             // Errors seen: the built program never starts, whatever the answer.
             const auto error = FirstCompileError(bytes, "zorvane_temp.bas");
-            const ErrorAnswer answer = error ? AskAboutError(owner, *error)
-                                             : (OpenLogWanted(owner) ? ErrorAnswer::OpenLog
-                                                                     : ErrorAnswer::Nothing);
+            const ErrorAnswer answer =
+                error ? AskAboutError(owner, *error)
+                      : (OpenLogWanted(owner) ? ErrorAnswer::OpenLog : ErrorAnswer::Nothing);
             if (answer == ErrorAnswer::GoTo) GoToError(hSci, *error);
             if (answer == ErrorAnswer::OpenLog &&
                 !QDesktopServices::openUrl(QUrl::fromLocalFile(SettingPath(log)))) {

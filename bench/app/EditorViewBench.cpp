@@ -36,7 +36,8 @@ const std::string& Program() {
                 lines += 3;
                 continue;
             }
-            t += "SUB Work" + std::to_string(i) + "(BYVAL n AS LONG)\r\n"
+            t += "SUB Work" + std::to_string(i) +
+                 "(BYVAL n AS LONG)\r\n"
                  "   LOCAL s AS STRING ' text\r\n"
                  "   FOR i = 1 TO n\r\n"
                  "      IF i MOD 2 THEN\r\n"
@@ -132,7 +133,10 @@ void FoldsAndList(benchmark::State& state, bool entriesChange) {
 void BM_FoldsAndListAfterTypingInABody(benchmark::State& state) {
     FoldsAndList(state, false);
 }
-BENCHMARK(BM_FoldsAndListAfterTypingInABody)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FoldsAndListAfterTypingInABody)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 void BM_FoldsAndListAfterARename(benchmark::State& state) {
     FoldsAndList(state, true);
 }

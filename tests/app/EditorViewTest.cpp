@@ -3,10 +3,10 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "app/OutlineWatcher.h"
 #include "app/ProcedureList.h"
 #include "app/RecentFiles.h"
-#include "app/Document.h"
 #include "editor/SciFolds.h"
 #include "search/FindDialog.h"
 #include "search/SciFindText.h"
@@ -26,21 +26,21 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // Lines from 0: a comment run, a SUB with an IF, a TYPE, a CLASS with a METHOD.
-const std::string kProgram = "' Greets\r\n"       // 0
-                             "' the user\r\n"     // 1
-                             "SUB Main\r\n"       // 2
-                             "  IF a THEN\r\n"    // 3
-                             "    b = 1\r\n"      // 4
-                             "  END IF\r\n"       // 5
-                             "END SUB\r\n"        // 6
-                             "TYPE Point\r\n"     // 7
-                             "  x AS LONG\r\n"    // 8
-                             "END TYPE\r\n"       // 9
-                             "CLASS Shape\r\n"    // 10
-                             "  METHOD Draw\r\n"  // 11
-                             "    c = 2\r\n"      // 12
-                             "  END METHOD\r\n"   // 13
-                             "END CLASS\r\n";     // 14
+const std::string kProgram = "' Greets\r\n"      // 0
+                             "' the user\r\n"    // 1
+                             "SUB Main\r\n"      // 2
+                             "  IF a THEN\r\n"   // 3
+                             "    b = 1\r\n"     // 4
+                             "  END IF\r\n"      // 5
+                             "END SUB\r\n"       // 6
+                             "TYPE Point\r\n"    // 7
+                             "  x AS LONG\r\n"   // 8
+                             "END TYPE\r\n"      // 9
+                             "CLASS Shape\r\n"   // 10
+                             "  METHOD Draw\r\n" // 11
+                             "    c = 2\r\n"     // 12
+                             "  END METHOD\r\n"  // 13
+                             "END CLASS\r\n";    // 14
 
 class EditorViewTest : public WindowTest {
   protected:
@@ -292,8 +292,7 @@ TEST_F(AutoIndentTest, EnterFollowsTheBlocksAndClosersMoveOutWhenTheirWordsAreCo
         {"a one-word closer moves out at Enter, a divider too",
          "FOR i = 1 TO 3\nx = i\nNEXT\nIF x THEN\ny\nELSE\nz\nEND IF\n",
          "FOR i = 1 TO 3\r\n   x = i\r\nNEXT\r\nIF x THEN\r\n   y\r\nELSE\r\n   z\r\nEND IF\r\n"},
-        {"an ordinary line keeps the indentation above",
-         "   a = 1\nb = 2\n",
+        {"an ordinary line keeps the indentation above", "   a = 1\nb = 2\n",
          "   a = 1\r\n   b = 2\r\n   "},
         {"a one-line IF opens nothing", "IF a THEN b = 1\nc = 2\n", "IF a THEN b = 1\r\nc = 2\r\n"},
         {"SELECT CASE: each CASE goes back to the level the rules give it",
@@ -368,12 +367,15 @@ namespace {
 class RecentFilesTest : public WindowTest {};
 
 TEST_F(RecentFilesTest, TheLastEightFilesOpenedAreOfferedAndAMissingOneIsTakenOff) {
-    for (int i = 1; i <= 10; ++i) WriteFile("files/f" + std::to_string(i) + ".bas", "x = " + std::to_string(i) + "\r\n");
+    for (int i = 1; i <= 10; ++i)
+        WriteFile("files/f" + std::to_string(i) + ".bas", "x = " + std::to_string(i) + "\r\n");
     MainWindow& w = OpenShown();
     for (int i = 1; i <= 10; ++i)
-        ASSERT_EQ(LoadFile(*w.document, folder_ + "files/f" + std::to_string(i) + ".bas"), std::nullopt);
+        ASSERT_EQ(LoadFile(*w.document, folder_ + "files/f" + std::to_string(i) + ".bas"),
+                  std::nullopt);
     std::vector<std::string> expected;
-    for (int i = 10; i >= 3; --i) expected.push_back(folder_ + "files/f" + std::to_string(i) + ".bas");
+    for (int i = 10; i >= 3; --i)
+        expected.push_back(folder_ + "files/f" + std::to_string(i) + ".bas");
     EXPECT_EQ(RecentFiles(AppSettings), expected) << "the latest first, eight of them";
 
     // The Open drop-down lists them; choosing one opens it and puts it first.

@@ -3,8 +3,8 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
-#include "editor/SciFolds.h"
 #include "editor/Beep.h"
+#include "editor/SciFolds.h"
 #include "search/GoToLine.h"
 #include "settings/Settings.h"
 

@@ -257,8 +257,8 @@ TEST_F(WindowTest, HelpOpensWithoutABrowserAndOnlyOpenInBrowserNeedsOne) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
 
-    const BoxSeen box = CloseNextMessageBox(
-        [&] { help->findChild<QPushButton*>("OpenInBrowser")->click(); });
+    const BoxSeen box =
+        CloseNextMessageBox([&] { help->findChild<QPushButton*>("OpenInBrowser")->click(); });
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.title, "Help");
     EXPECT_EQ(box.text, "No program to show the help page was found.");

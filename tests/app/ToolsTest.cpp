@@ -451,7 +451,8 @@ ErrorBox PressNamedButton(const std::function<void()>& action, const char* butto
 
 TEST_F(ToolsTest, AnErrorWithItsPlaceOffersItsLineAndTheCaretGoesThere) {
     std::string doc;
-    for (int i = 1; i <= 15; ++i) doc += "\tx" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 15; ++i)
+        doc += "\tx" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
     WriteSample(doc);
     MainWindow& w = OpenWithTools();
     UrlCatcher viewer("file");
@@ -474,8 +475,9 @@ TEST_F(ToolsTest, AnErrorWithItsPlaceOffersItsLineAndTheCaretGoesThere) {
     SCI_SetSel(w.hSci, 0, 0);
     CompilerWritesLog("Error 426 in C:\\PBWIN10\\WINAPI\\WIN32API.INC(2051:12): Syntax error\r\n");
     const ErrorBox include = PressNamedButton([&] { Dispatch(w, IDC_Run); }, "OpenLog");
-    EXPECT_EQ(include.seen.informative,
-              "Error 426 in WIN32API.INC line 2051: Syntax error\nin C:\\PBWIN10\\WINAPI\\WIN32API.INC");
+    EXPECT_EQ(
+        include.seen.informative,
+        "Error 426 in WIN32API.INC line 2051: Syntax error\nin C:\\PBWIN10\\WINAPI\\WIN32API.INC");
     EXPECT_EQ(Sorted(include.buttons), (QStringList{"&Open Log", "Cancel"}));
     EXPECT_EQ(SCI_GetCurrentPos(w.hSci), 0);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Error 426 in WIN32API.INC line 2051: Syntax error");
