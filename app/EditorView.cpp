@@ -10,6 +10,7 @@
 #include "editor/SciFolds.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -104,6 +105,13 @@ void SetUpEditorView(MainWindow& w) {
 
 void OpenProcedureList(MainWindow& w) {
     if (w.procedures == nullptr) return;
+    // Asked for again from inside the list: it goes away, and the editor has the focus.
+    if (w.procedures->isVisible() && w.procedures->isAncestorOf(QApplication::focusWidget())) {
+        AppSettings.ProcedureList = 0;
+        ResizeWindow(w);
+        w.hSci->setFocus();
+        return;
+    }
     AppSettings.ProcedureList = 1;
     w.procedures->OpenForTyping();
     ResizeWindow(w);

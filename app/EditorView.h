@@ -14,5 +14,5 @@ std::string CaretText(const CaretPlace& place);
 void SetUpEditorView(MainWindow& w);
 
 // Shows the procedure list with the focus in its filter box (the setting ProcedureList keeps it
-// shown).
+// shown); asked for while the focus is in the list, hides it again.
 void OpenProcedureList(MainWindow& w);

@@ -212,8 +212,18 @@ TEST_F(EditorViewTest, TheProcedureListNestsFiltersAndTakesTheCaretToAHeader) {
     EXPECT_EQ(tree->currentItem()->text(0), "SUB Main");
 
     // Shown again at the next start.
-    w.close();
+    w.SaveAllSettings();
     EXPECT_EQ(Saved().first.ProcedureList, 1);
+
+    // The key again from inside the list hides it, and the editor takes the room back.
+    w.procedures->Filter()->setFocus();
+    QTest::keyClick(w.procedures->Filter(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.procedures->isVisible());
+    EXPECT_EQ(w.hSci->width(), fullWidth);
+    EXPECT_EQ(QApplication::focusWidget(), w.hSci);
+    w.close();
+    EXPECT_EQ(Saved().first.ProcedureList, 0);
 }
 
 TEST_F(EditorViewTest, F3BringsAMatchIntoTheMiddleAndReplaceAllKeepsTheView) {
