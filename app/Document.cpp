@@ -113,6 +113,7 @@ std::optional<FileError> LoadFile(Document& doc, const std::string& path, Missin
     doc.SetEncoding(encoding);
     doc.SetFileName(path);
     doc.SetStamp(stamp);
+    doc.NotifyLoaded();
     return std::nullopt;
 }
 

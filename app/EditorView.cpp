@@ -1,6 +1,7 @@
 #include "app/EditorView.h"
 
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/OutlineWatcher.h"
@@ -91,6 +92,7 @@ void SetUpEditorView(MainWindow& w) {
     w.procedures = new ProcedureList(w.hSci, w.hClient);
     w.procedures->setVisible(AppSettings.ProcedureList != 0);
     w.outline = new OutlineWatcher(w.hSci, &w);
+    QObject::connect(w.document, &Document::TextLoaded, w.outline, &OutlineWatcher::TextReplaced);
     QObject::connect(w.outline, &OutlineWatcher::Updated, &w,
                      [&w] { w.procedures->SetEntries(w.outline->Entries()); });
     WhenCaretMoves(w.hSci, &w, showCaret);

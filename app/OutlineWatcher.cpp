@@ -65,6 +65,12 @@ void OutlineWatcher::Apply(std::shared_ptr<const Outline> outline, unsigned gene
     emit Updated();
 }
 
+void OutlineWatcher::TextReplaced() {
+    ++generation_;
+    pause_.stop();
+    Start();
+}
+
 void OutlineWatcher::UpdateNow() {
     pause_.stop();
     if (worker_.joinable()) worker_.join();

@@ -173,6 +173,17 @@ TEST_F(EditorViewTest, TypingKeepsTheFoldsCurrentAndAFoldedBlockStaysFolded) {
     EXPECT_FALSE(SCI_FoldExpanded(w.hSci, 10)) << "and is still folded";
 }
 
+TEST_F(EditorViewTest, AnOpenedFileGetsItsFoldsAndProcedures) {
+    MainWindow& w = OpenProgram("x = 1\r\n");
+    WriteFile("files/other.bas", kProgram);
+    QSignalSpy updated(w.outline, &OutlineWatcher::Updated);
+    ASSERT_EQ(LoadFile(*w.document, folder_ + "files/other.bas"), std::nullopt);
+    ASSERT_TRUE(updated.wait(5000));
+    EXPECT_TRUE(Header(2));
+    EXPECT_TRUE(Header(10));
+    EXPECT_EQ(w.outline->Entries().size(), 4u);
+}
+
 TEST_F(EditorViewTest, TheProcedureListNestsFiltersAndTakesTheCaretToAHeader) {
     MainWindow& w = OpenProgram();
     ASSERT_FALSE(w.procedures->isVisible()) << "hidden until asked for";
