@@ -113,7 +113,6 @@ std::optional<FileError> LoadFile(Document& doc, const std::string& path, Missin
     doc.SetEncoding(encoding);
     doc.SetFileName(path);
     doc.SetStamp(stamp);
-    doc.NotifyLoaded();
     return std::nullopt;
 }
 

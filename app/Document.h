@@ -59,12 +59,8 @@ class Document : public QObject {
     const FileEncoding& Encoding() const { return encoding_; }
     void SetEncoding(const FileEncoding& encoding);
 
-    // Tells that a new text is in the editor (the editor itself keeps quiet about a load).
-    void NotifyLoaded() { emit TextLoaded(); }
-
   signals:
     void TitleChanged(const QString& title);
-    void TextLoaded();
     void EncodingChanged(TextEncoding encoding);
 
   private:

@@ -1,7 +1,6 @@
 #include "app/EditorView.h"
 
 #include "app/Commands.h"
-#include "app/Document.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/OutlineWatcher.h"
@@ -92,7 +91,6 @@ void SetUpEditorView(MainWindow& w) {
     w.procedures = new ProcedureList(w.hSci, w.hClient);
     w.procedures->setVisible(AppSettings.ProcedureList != 0);
     w.outline = new OutlineWatcher(w.hSci, &w);
-    QObject::connect(w.document, &Document::TextLoaded, w.outline, &OutlineWatcher::TextReplaced);
     QObject::connect(w.outline, &OutlineWatcher::Updated, &w,
                      [&w] { w.procedures->SetEntries(w.outline->Entries()); });
     WhenCaretMoves(w.hSci, &w, showCaret);

@@ -1,6 +1,7 @@
 #include "app/OutlineWatcher.h"
 
 #include "editor/SciFolds.h"
+#include "editor/SciSignals.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -21,6 +22,11 @@ OutlineWatcher::OutlineWatcher(SciHandle hSci, QObject* parent) : QObject(parent
                 ++generation_;
                 pause_.start();
             });
+    // A load, a Format or a Quote changes the text without the change events.
+    WhenTextChangesQuietly(hSci_, this, [this] {
+        ++generation_;
+        pause_.start();
+    });
 }
 
 OutlineWatcher::~OutlineWatcher() {
@@ -63,12 +69,6 @@ void OutlineWatcher::Apply(std::shared_ptr<const Outline> outline, unsigned gene
                         FoldLevels(*outline, static_cast<std::size_t>(SCI_GetLineCount(hSci_))));
     entries_ = Procedures(*outline);
     emit Updated();
-}
-
-void OutlineWatcher::TextReplaced() {
-    ++generation_;
-    pause_.stop();
-    Start();
 }
 
 void OutlineWatcher::UpdateNow() {

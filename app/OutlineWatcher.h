@@ -24,8 +24,6 @@ class OutlineWatcher : public QObject {
     const std::vector<ProcedureEntry>& Entries() const { return entries_; }
     // Builds the outline now and waits for it (tests, and a command that needs it current).
     void UpdateNow();
-    // A new text as a whole: its outline is built at once, on the worker.
-    void TextReplaced();
     // The pause in the typing after which the outline is built again.
     static constexpr int kPauseMs = 300;
 

@@ -173,7 +173,9 @@ TEST_F(EditorViewTest, TypingKeepsTheFoldsCurrentAndAFoldedBlockStaysFolded) {
     EXPECT_FALSE(SCI_FoldExpanded(w.hSci, 10)) << "and is still folded";
 }
 
-TEST_F(EditorViewTest, AnOpenedFileGetsItsFoldsAndProcedures) {
+// The editor keeps its change events quiet for a load, a Format or a Quote; the folds follow
+// them all the same.
+TEST_F(EditorViewTest, AnOpenedFileAFormatAndAQuoteGetTheirFolds) {
     MainWindow& w = OpenProgram("x = 1\r\n");
     WriteFile("files/other.bas", kProgram);
     QSignalSpy updated(w.outline, &OutlineWatcher::Updated);
@@ -182,6 +184,23 @@ TEST_F(EditorViewTest, AnOpenedFileGetsItsFoldsAndProcedures) {
     EXPECT_TRUE(Header(2));
     EXPECT_TRUE(Header(10));
     EXPECT_EQ(w.outline->Entries().size(), 4u);
+
+    // Quote of lines 7 and 8 makes them a comment run with the two before: the TYPE's header
+    // is a comment now, and no longer opens a block.
+    SCI_SetSel(w.hSci, SCI_PositionFromLine(w.hSci, 7), SCI_PositionFromLine(w.hSci, 9));
+    Dispatch(w, IDC_Quote);
+    ASSERT_TRUE(updated.wait(5000));
+    EXPECT_EQ(w.outline->Entries().size(), 3u) << "TYPE Point is gone";
+
+    // Format writes the text back quietly too.
+    SCI_SetText(w.hSci, "SUB a\r\nx\r\nEND SUB\r\n");
+    ASSERT_TRUE(updated.wait(5000));
+    EXPECT_EQ(w.outline->Entries().size(), 1u);
+    SCI_SetText(w.hSci, "SUB b\r\nIF c THEN\r\nd\r\nEND IF\r\nEND SUB\r\n");
+    Dispatch(w, IDC_Format);
+    ASSERT_TRUE(updated.wait(5000));
+    EXPECT_TRUE(Header(0));
+    EXPECT_TRUE(Header(1)) << "the IF folds after the Format";
 }
 
 TEST_F(EditorViewTest, TheProcedureListNestsFiltersAndTakesTheCaretToAHeader) {
