@@ -17,7 +17,7 @@ constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModif
 
 // None of these keys is one of the editor's editing keys, except Ctrl+L and Ctrl+Shift+L, which
 // the window takes from it (PutAcceleratorsFirst).
-const std::array<Accelerator, 19> AcceleratorTable = {{
+const std::array<Accelerator, 23> AcceleratorTable = {{
     {QKeyCombination(Qt::Key_F1), IDC_Help},
     {QKeyCombination(Ctrl, Qt::Key_O), IDC_Open},
     {QKeyCombination(Ctrl, Qt::Key_S), IDC_Save},
@@ -37,6 +37,10 @@ const std::array<Accelerator, 19> AcceleratorTable = {{
     {QKeyCombination(Qt::Key_F6), IDC_IDE},
     {QKeyCombination(Qt::Key_F5), IDC_Run},
     {QKeyCombination(Qt::Key_F10), IDC_FocusToolbar},
+    {QKeyCombination(Qt::Key_F8), IDC_ToggleFold},
+    {QKeyCombination(Ctrl, Qt::Key_F8), IDC_FoldAll},
+    {QKeyCombination(CtrlShift, Qt::Key_F8), IDC_UnfoldAll},
+    {QKeyCombination(CtrlShift, Qt::Key_O), IDC_ProcedureList},
 }};
 
 bool IsAccelerator(const QKeyEvent& key) {

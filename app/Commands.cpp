@@ -2,7 +2,9 @@
 
 #include "app/Accelerators.h"
 #include "app/Document.h"
+#include "app/EditorView.h"
 #include "app/Guard.h"
+#include "app/HelpWindow.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/Menus.h"
@@ -13,6 +15,7 @@
 #include "editor/SciAppearance.h"
 #include "editor/SciBlockComment.h"
 #include "editor/SciCommands.h"
+#include "editor/SciFolds.h"
 #include "editor/SciOps.h"
 #include "editor/SciSetup.h"
 #include "search/FindDialog.h"
@@ -25,7 +28,7 @@
 #include "tools/ToolPaths.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -64,6 +67,11 @@ void ChooseValue(MainWindow& w, int& setting, int value) {
 
 // Ctrl+R: the formatting settings back to the settings file's defaults.
 void ResetFormatDefaults(MainWindow& w) {
+    if (QMessageBox::question(&w, QStringLiteral("Zorvane"),
+                              QStringLiteral("Reset the formatting settings to their defaults?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     ResetFormatSettings(AppSettings);
     SetMenus(w);
     SetSciIndent(w.hSci);
@@ -83,14 +91,16 @@ void CopyAll(MainWindow& w) {
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// The local help page beside the program, in the desktop's browser; without a program to show
-// it, the user learns where the page is, to open it by hand.
+// The local help page beside the program, in a window of the program's own: it needs no browser.
+// A page that is not there is named, so the user knows what is missing.
 void OpenHelp(MainWindow& w) {
     const QString page = QString::fromStdString(w.ProgramFolder()) + "files/help.html";
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) return;
+    if (QFileInfo::exists(page)) {
+        ShowHelpWindow(page, &w);
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
-                    QStringLiteral("No program to show the help page was found."), QMessageBox::Ok,
-                    &w);
+                    QStringLiteral("The help page was not found."), QMessageBox::Ok, &w);
     box.setInformativeText(QStringLiteral("The help page is %1").arg(page));
     box.exec();
 }
@@ -159,6 +169,10 @@ void RunCommand(MainWindow& w, int id) {
     case IDC_ColorString: return ChooseColour(w, s.ColorString, SCE_B_STRING, "Strings");
     case IDC_ColorNumber: return ChooseColour(w, s.ColorNumber, SCE_B_NUMBER, "Numbers");
     case IDC_ColorOperator: return ChooseColour(w, s.ColorOperator, SCE_B_OPERATOR, "Operators");
+    case IDC_ToggleFold: return SCI_ToggleFoldAtCaret(w.hSci);
+    case IDC_FoldAll: return SCI_FoldAll(w.hSci, true);
+    case IDC_UnfoldAll: return SCI_FoldAll(w.hSci, false);
+    case IDC_ProcedureList: return OpenProcedureList(w);
     default: return; // controls, the separator and unknown identifiers
     }
 }

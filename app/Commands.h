@@ -100,6 +100,12 @@ inline constexpr int IDC_FocusToolbar = 1074;
 // Settings added later.
 inline constexpr int IDC_FormatSelectionInContext = 1075;
 
+// Folds and the procedure list: the editor's context menu and keys.
+inline constexpr int IDC_ToggleFold = 1076;
+inline constexpr int IDC_FoldAll = 1077;
+inline constexpr int IDC_UnfoldAll = 1078;
+inline constexpr int IDC_ProcedureList = 1079;
+
 // Runs the one action of the identifier; identifiers without an action are ignored, and so is
 // every identifier while a compile is under way.
 void Dispatch(MainWindow& w, int id);

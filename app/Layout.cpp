@@ -1,6 +1,7 @@
 #include "app/Layout.h"
 
 #include "app/MainWindow.h"
+#include "app/ProcedureList.h"
 #include "settings/Settings.h"
 
 #include <QToolBar>
@@ -11,6 +12,7 @@
 namespace {
 constexpr int HorizontalAllowance = 10; // 5 on each side
 constexpr int BottomAllowance = 25;     // room for the status bar
+constexpr int ProcedureListWidth = 240;
 } // namespace
 
 void ResizeWindow(MainWindow& w) {
@@ -18,8 +20,17 @@ void ResizeWindow(MainWindow& w) {
     if (!w.hSci) return;
     // W and H are the whole client area of the window, status bar included, as the allowances
     // assume; the client widget starts at its top-left corner, so its coordinates are the same.
-    const int width = std::max(0, w.width() - HorizontalAllowance);
+    int width = std::max(0, w.width() - HorizontalAllowance);
     const int height = std::max(0, w.height() - AppSettings.TBH - BottomAllowance);
+    // The procedure list takes the right end of the editor's room.
+    if (w.procedures != nullptr && AppSettings.ProcedureList != 0) {
+        const int listWidth = std::min(ProcedureListWidth, width / 2);
+        width -= listWidth + 5;
+        w.procedures->setGeometry(w.hSci->x() + width + 5, AppSettings.TBH, listWidth, height);
+        w.procedures->show();
+    } else if (w.procedures != nullptr) {
+        w.procedures->hide();
+    }
     w.hSci->resize(width, height);
 }
 

@@ -3,10 +3,12 @@
 #include "app/Accelerators.h"
 #include "app/Document.h"
 #include "app/DropTarget.h"
+#include "app/EditorView.h"
 #include "app/Guard.h"
 #include "app/Layout.h"
 #include "app/Menus.h"
 #include "app/OutsideChanges.h"
+#include "app/RecentFiles.h"
 #include "app/Toolbar.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
@@ -52,6 +54,9 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
     hStatusText = new QLabel(this);
     hStatusText->setObjectName("StatusLine");
     statusBar()->addWidget(hStatusText, 1);
+    hCaretText = new QLabel(this);
+    hCaretText->setObjectName("CaretPlace");
+    statusBar()->addPermanentWidget(hCaretText);
     hEncodingText = new QLabel(this);
     hEncodingText->setObjectName("Encoding");
     statusBar()->addPermanentWidget(hEncodingText);
@@ -85,6 +90,8 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
         if (auto error = LoadFile(*document, AppSettings.FileName))
             startupError_ = std::move(error);
     });
+    SetUpEditorView(*this);
+    SetUpRecentFiles(*this);
     SetMenus(*this);
     ResizeWindow(*this);
     // Runs once the event loop has shown the window and given it the focus, so whatever the

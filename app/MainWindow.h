@@ -13,6 +13,8 @@
 #include <vector>
 
 class Document;
+class OutlineWatcher;
+class ProcedureList;
 class QLabel;
 class QShortcut;
 class QToolBar;
@@ -42,8 +44,11 @@ class MainWindow : public QMainWindow {
     SciHandle hSci = nullptr;
     QToolBar* hToolbar = nullptr; // replaced at every rebuild
     QLabel* hStatusText = nullptr;
-    QLabel* hEncodingText = nullptr; // at the status bar's end: the document's "ANSI" or "UTF-8"
-    Document* document = nullptr;    // the file in the editor; its title is the window's
+    QLabel* hCaretText = nullptr;      // "Ln 12, Col 5" of the caret, before the encoding
+    QLabel* hEncodingText = nullptr;   // at the status bar's end: the document's "ANSI" or "UTF-8"
+    OutlineWatcher* outline = nullptr; // the folds and procedures of the engine's outline
+    ProcedureList* procedures = nullptr; // beside the editor while AppSettings.ProcedureList
+    Document* document = nullptr;        // the file in the editor; its title is the window's
     ContextMenus menus;
     // The line of the structure report the status line shows after a Format, 0 for none.
     std::size_t structureLine = 0;

@@ -84,7 +84,11 @@ int FromQColor(const QColor& colour) {
 void SelectMainFont(QWidget* owner, SciHandle hSci) {
     QFontDialog dialog(owner);
     dialog.setOption(QFontDialog::DontUseNativeDialog); // only Qt's own dialog can be trimmed
-    dialog.setCurrentFont(FontOfSettings());
+    // Code is read in columns: the fonts offered are the fixed-pitch ones, unless the font in use
+    // is none, which then stays in the list with every other face.
+    const QFont current = FontOfSettings();
+    if (QFontInfo(current).fixedPitch()) dialog.setOption(QFontDialog::MonospacedFonts);
+    dialog.setCurrentFont(current);
     TrimFontDialog(dialog);
     PlaceBeside(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) return;

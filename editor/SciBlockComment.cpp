@@ -1,5 +1,7 @@
 #include "editor/SciBlockComment.h"
 
+#include "editor/SciSignals.h"
+
 #include "editor/SciUndoSelection.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -114,8 +116,10 @@ void SCIP_BlockUncomment(SciDirect pSci) {
 
 void SCI_BlockComment(SciHandle hSci) {
     SCIP_BlockComment(SCI_GetDirect(hSci));
+    TellQuietChange(hSci);
 }
 
 void SCI_BlockUncomment(SciHandle hSci) {
     SCIP_BlockUncomment(SCI_GetDirect(hSci));
+    TellQuietChange(hSci);
 }

@@ -1,5 +1,6 @@
 #include "editor/SciOps.h"
 
+#include "editor/SciSignals.h"
 #include "editor/SciUndoSelection.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -90,6 +91,7 @@ void SCI_LoadText(SciHandle hSci, std::string_view text) {
     SCI_EmptyUndoBuffer(hSci);
     SCI_SetSavePoint(hSci);
     SCI_SetSel(hSci, 0, 0);
+    TellQuietChange(hSci);
 }
 
 void SCI_ReplaceSel(SciHandle hSci, std::string_view text) {
@@ -116,6 +118,7 @@ SciQuietEdit::SciQuietEdit(SciHandle hSci) : hSci_(hSci) {
 SciQuietEdit::~SciQuietEdit() {
     if (open_) SCI_Send(hSci_, Sci::SCI_ENDUNDOACTION);
     SCI_Send(hSci_, Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask_));
+    TellQuietChange(hSci_);
 }
 
 void SciQuietEdit::Abandon() {

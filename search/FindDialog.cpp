@@ -39,6 +39,17 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     return button;
 }
 
+// A check box that sets a setting (1 checked) as it is clicked.
+QCheckBox* SettingBox(QWidget* parent, const char* name, const QString& text, int& setting) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setChecked(setting != 0);
+    box->resize(box->sizeHint().width(), 20);
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [&setting](bool checked) { setting = checked ? 1 : 0; });
+    return box;
+}
+
 } // namespace
 
 FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> saveSettings)
@@ -46,7 +57,7 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       hSci_(hSci), saveSettings_(std::move(saveSettings)) {
     setObjectName("FindDialog");
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(QStringLiteral("Find and Replace"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/xsearch.svg")));
     setFont(QFont(QStringLiteral("Tahoma"), 10));
     // Laid out as on Windows with Tahoma 10 (340 x 100); where the font in use is wider, the
@@ -65,6 +76,13 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
     caseSensitive_ = new QCheckBox(QStringLiteral("Case Sensitive"), this);
     caseSensitive_->setObjectName("CaseSensitive");
     caseSensitive_->setChecked(FindMatchCase == 1);
+    // The search options the settings file keeps.
+    auto* wrap =
+        SettingBox(this, "WrapAround", QStringLiteral("Wrap around"), AppSettings.FindWrap);
+    auto* wholeWord =
+        SettingBox(this, "WholeWord", QStringLiteral("Whole word"), AppSettings.FindWholeWord);
+    auto* regExp = SettingBox(this, "RegularExpression", QStringLiteral("Regular expression"),
+                              AppSettings.FindRegExp);
 
     const int labelWidth =
         std::max({80, findLabel->sizeHint().width(), replaceLabel->sizeHint().width()});
@@ -91,7 +109,10 @@ FindDialog::FindDialog(QWidget* owner, SciHandle hSci, std::function<void()> sav
         findPrev->move(right, 40);
         replace->move(right, 70);
     }
-    setFixedSize(right + buttonWidth + 10, 100);
+    wrap->move(10, 100);
+    wholeWord->move(10 + wrap->width() + 10, 100);
+    regExp->move(wholeWord->x() + wholeWord->width() + 10, 100);
+    setFixedSize(std::max(right + buttonWidth + 10, regExp->x() + regExp->width() + 10), 130);
 
     // The search term follows every keystroke; the replacement only a Replace.
     connect(findText_, &QLineEdit::textChanged, this, [](const QString& text) {
@@ -172,21 +193,20 @@ void FindDialog::FocusBox(FindFocus focus) {
 
 void FindDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
     if (plain && event->key() == Qt::Key_Escape) {
-        // Esc closes the dialog and searches once more in the last direction.
-        const SciHandle hSci = hSci_;
-        QWidget* window = parentWidget();
         done(QDialog::Rejected);
-        SciFindTextAndSay(window, hSci);
         return;
     }
-    if (plain && enter) {
-        // Enter on a button presses it; anywhere else it searches in the last direction.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+    if (enter && (plain || mods == Qt::ShiftModifier)) {
+        // Enter on a button presses it; anywhere else it is Find Next, and Shift+Enter Find Prev.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && plain) {
             button->click();
-        else
-            Search();
+            return;
+        }
+        FindForward = plain ? 1 : 0;
+        Search();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -216,7 +236,9 @@ void SayInStatusLine(QWidget* window, const QString& text) {
 }
 
 bool SciFindTextAndSay(QWidget* window, SciHandle hSci) {
-    if (SciFindText(hSci)) return true;
+    const FindResult result = SciFindNext(hSci);
+    if (result == FindResult::Wrapped) SayInStatusLine(window, QStringLiteral("Wrapped"));
+    if (result != FindResult::NotFound) return true;
     SayInStatusLine(window, QStringLiteral("Not found: ") + Shown(AppSettings.SearchTermD));
     return false;
 }

@@ -1,5 +1,7 @@
 #include "search/GoToLine.h"
 
+#include "editor/SciFolds.h"
+
 #include "editor/Beep.h"
 #include "settings/Settings.h"
 
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 GoToLineBox::GoToLineBox(const QString& initial, QWidget* parent)
     : QDialog(parent), lineField_(new QLineEdit(initial, this)) {
@@ -43,20 +47,21 @@ QString GoToLineBox::LineText() const {
 
 namespace {
 
-// At the main window's outer top-left corner + (40, 150); centred on the screen when that corner
-// would have a negative coordinate.
+// Centred on the main window, kept on the window's screen.
 void PlaceBox(GoToLineBox& box, const QWidget* mainWindow) {
-    if (mainWindow) {
-        const QPoint corner = mainWindow->frameGeometry().topLeft() + QPoint(40, 150);
-        if (corner.x() >= 0 && corner.y() >= 0) {
-            box.move(corner);
-            return;
-        }
-    }
     const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return; // no screen at all: wherever Qt puts it
     QRect frame = box.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    if (mainWindow)
+        frame.moveCenter(mainWindow->frameGeometry().center());
+    else if (screen)
+        frame.moveCenter(screen->availableGeometry().center());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(),
+                                  std::max(room.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), room.top(),
+                                 std::max(room.top(), room.bottom() - frame.height() + 1)));
+    }
     box.move(frame.topLeft());
 }
 
@@ -81,6 +86,8 @@ void GoToLine(QWidget* mainWindow, SciHandle hSci, std::size_t proposed) {
         return;
     }
     AppSettings.LastGoTo = RoundIniNumber(number);
+    // A line in a folded block is shown first.
+    SCI_ShowLine(hSci, AppSettings.LastGoTo - 1);
     SCI_GotoLine(hSci, AppSettings.LastGoTo - 1);
     SCI_SetFirstVisibleLine(hSci, AppSettings.LastGoTo - 1);
 }

@@ -1,6 +1,8 @@
 #include "search/SciFindText.h"
 
 #include "editor/Beep.h"
+#include "editor/SciCaret.h"
+#include "search/CaselessPattern.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -18,24 +20,49 @@ std::string TermFromEditor(const std::string& bytes) {
 
 namespace {
 
+using Sci = QsciScintillaBase;
+
 int SearchFlags() {
-    return FindMatchCase == 1 ? QsciScintillaBase::SCFIND_MATCHCASE : 0;
+    int flags = FindMatchCase == 1 ? Sci::SCFIND_MATCHCASE : 0;
+    if (AppSettings.FindWholeWord != 0) flags |= Sci::SCFIND_WHOLEWORD;
+    // The C++ regular expressions: they search backwards too and know the UTF-8 characters.
+    if (AppSettings.FindRegExp != 0) flags |= Sci::SCFIND_REGEXP | Sci::SCFIND_CXX11REGEX;
+    return flags;
+}
+
+std::optional<SciRange> FindOnce(SciHandle hSci, sptr_t from, sptr_t to) {
+    const std::string& term = AppSettings.SearchTermD;
+    if (FindMatchCase == 1 || AppSettings.FindRegExp != 0 || !HasNonAscii(term))
+        return SCI_FindText(hSci, SearchFlags(), from, to, term);
+    // Letters beyond ASCII in either case: the editor folds ASCII letters only, so the term
+    // becomes a pattern that takes each such letter in both cases.
+    return SCI_FindText(hSci, SearchFlags() | Sci::SCFIND_REGEXP | Sci::SCFIND_CXX11REGEX, from, to,
+                        CaselessPattern(term));
 }
 
 } // namespace
 
-bool SciFindText(SciHandle hSci) {
-    const int flags = SearchFlags();
-    const auto match = FindForward == 1 ? SCI_FindText(hSci, flags, SCI_GetCurrentPos(hSci),
-                                                       SCI_GetLength(hSci), AppSettings.SearchTermD)
-                                        : SCI_FindText(hSci, flags, SCI_GetAnchor(hSci), 0,
-                                                       AppSettings.SearchTermD);
+FindResult SciFindNext(SciHandle hSci) {
+    const sptr_t length = SCI_GetLength(hSci);
+    const bool forward = FindForward == 1;
+    auto match = forward ? FindOnce(hSci, SCI_GetCurrentPos(hSci), length)
+                         : FindOnce(hSci, SCI_GetAnchor(hSci), 0);
+    FindResult result = FindResult::Found;
+    if (!match && AppSettings.FindWrap != 0) {
+        match = forward ? FindOnce(hSci, 0, length) : FindOnce(hSci, length, 0);
+        result = FindResult::Wrapped;
+    }
     if (!match) {
         Beep();
-        return false;
+        return FindResult::NotFound;
     }
     SCI_SetSel(hSci, match->start, match->end);
-    return true;
+    SCI_CentreLine(hSci, SCI_LineFromPosition(hSci, match->start));
+    return result;
+}
+
+bool SciFindText(SciHandle hSci) {
+    return SciFindNext(hSci) != FindResult::NotFound;
 }
 
 bool SelectionIsMatch(SciHandle hSci) {
@@ -43,8 +70,7 @@ bool SelectionIsMatch(SciHandle hSci) {
     if (selection.start == selection.end) return false;
     // Asked of the search itself, within the selection, so that the letters and the case
     // folding are exactly those of Find Next.
-    return SCI_FindText(hSci, SearchFlags(), selection.start, selection.end,
-                        AppSettings.SearchTermD) == selection;
+    return FindOnce(hSci, selection.start, selection.end) == selection;
 }
 
 int SciReplaceAll(SciHandle hSci) {
@@ -64,7 +90,7 @@ int SciReplaceAll(SciHandle hSci) {
     std::string result;
     int count = 0;
     sptr_t from = start;
-    while (const auto match = SCI_FindText(hSci, SearchFlags(), from, end, term)) {
+    while (const auto match = FindOnce(hSci, from, end)) {
         if (match->end <= match->start) break;
         result.append(text.substr(static_cast<std::size_t>(from),
                                   static_cast<std::size_t>(match->start - from)));
@@ -75,11 +101,14 @@ int SciReplaceAll(SciHandle hSci) {
     if (count == 0) return 0;
     result.append(
         text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from)));
+    // The view stays where it was.
+    const sptr_t firstVisible = SCI_GetFirstVisibleLine(hSci);
     const sptr_t newEnd = SCI_ReplaceRange(hSci, start, end, result);
     if (inSelection)
         SCI_SetSel(hSci, start, newEnd);
     else
         SCI_SetSel(hSci, newEnd - static_cast<sptr_t>(end - from),
                    newEnd - static_cast<sptr_t>(end - from));
+    SCI_SetFirstVisibleLine(hSci, firstVisible);
     return count;
 }

@@ -8,10 +8,16 @@ extern int FindMatchCase;
 // Direction of the last search: 1 forward (Find Next), 0 backward (Find Prev). Starts at 0.
 extern int FindForward;
 
+enum class FindResult { NotFound, Found, Wrapped };
+
 // Searches for AppSettings.SearchTermD: forward from the caret to the end, or backward from the
-// anchor to the start. A match becomes the selection, anchor at its start and caret at its end,
-// so the next search in either direction steps past it. No match beeps once, keeps the selection
-// and does not wrap around. Returns whether a match was selected.
+// anchor to the start; with AppSettings.FindWrap, on from the other end when that finds nothing
+// (Wrapped). AppSettings.FindWholeWord and FindRegExp are the editor's own whole-word and
+// regular-expression searches. A match becomes the selection, anchor at its start and caret at
+// its end, so the next search in either direction steps past it, and its line is brought into
+// the middle of the view when it was out of sight. No match beeps once and keeps the selection.
+FindResult SciFindNext(SciHandle hSci);
+// SciFindNext: whether a match was selected.
 bool SciFindText(SciHandle hSci);
 
 // Replace All: every match of AppSettings.SearchTermD, as SciFindText finds them one after the

@@ -41,8 +41,16 @@ constexpr TextKey kTextKeys[] = {
     {"PathCompiler", &SettingsRecord::PathCompiler, "c:\\pbwin10\\bin\\pbwin.exe"},
     {"PathIncludePB", &SettingsRecord::PathIncludePB, "c:\\pbwin10\\winapi\\"},
     {"PathIncludeVM", &SettingsRecord::PathIncludeVM, "c:\\pbwin10\\velmont\\"},
+    {"Recent1", &SettingsRecord::Recent1, ""},
+    {"Recent2", &SettingsRecord::Recent2, ""},
+    {"Recent3", &SettingsRecord::Recent3, ""},
+    {"Recent4", &SettingsRecord::Recent4, ""},
+    {"Recent5", &SettingsRecord::Recent5, ""},
+    {"Recent6", &SettingsRecord::Recent6, ""},
+    {"Recent7", &SettingsRecord::Recent7, ""},
+    {"Recent8", &SettingsRecord::Recent8, ""},
 };
-constexpr int kTextSaveOrder[] = {0, 1, 2, 3, 4, 5, 7, 8, 6};
+constexpr int kTextSaveOrder[] = {0, 1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16};
 
 // The engine's options take their defaults from the option table.
 constexpr int FormatDefault(std::string_view key) {
@@ -71,6 +79,11 @@ constexpr NumberKey kNumberKeys[] = {
     {"IndentSize", &SettingsRecord::IndentSize, FormatDefault("IndentSize")},
     {"CommentPad", &SettingsRecord::CommentPad, FormatDefault("CommentPad")},
     {"FormatInContext", &SettingsRecord::FormatInContext, 0},
+    {"FindWrap", &SettingsRecord::FindWrap, 1},
+    {"FindWholeWord", &SettingsRecord::FindWholeWord, 0},
+    {"FindRegExp", &SettingsRecord::FindRegExp, 0},
+    {"AutoIndent", &SettingsRecord::AutoIndent, 1},
+    {"ProcedureList", &SettingsRecord::ProcedureList, 0},
 };
 
 constexpr const NumberKey* FindNumberKey(std::string_view key) {

@@ -17,6 +17,8 @@ struct SettingsRecord {
     std::string PathCompiler;
     std::string PathIncludePB;
     std::string PathIncludeVM;
+    // The files opened last, the latest first; empty where there are fewer.
+    std::string Recent1, Recent2, Recent3, Recent4, Recent5, Recent6, Recent7, Recent8;
     int UseVelmont = 0;
     int FontSize = 0;
     int FontAttr = 0;
@@ -38,6 +40,12 @@ struct SettingsRecord {
     int IndentSize = 0;
     int CommentPad = 0;
     int FormatInContext = 0; // a selection is formatted as it sits in the document
+    // The Find dialog's check boxes.
+    int FindWrap = 0;
+    int FindWholeWord = 0;
+    int FindRegExp = 0;
+    int AutoIndent = 0;    // Enter keeps the indentation and follows the blocks
+    int ProcedureList = 0; // the procedure list is shown beside the editor
     std::array<int, 16> CustomColorC{};
 
     bool operator==(const SettingsRecord&) const = default;

@@ -1,8 +1,10 @@
 #include "tools/CompileAndExecute.h"
 #include "bytes/Ascii.h"
+#include "editor/SciCaret.h"
 
 #include "fileio/ReadFile.h"
 #include "settings/Settings.h"
+#include "tools/CompileError.h"
 #include "tools/CompileProgress.h"
 #include "tools/Launch.h"
 #include "tools/ToolErrors.h"
@@ -19,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <Qsci/qsciscintillabase.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -112,6 +115,45 @@ void SayCancelled(QWidget* owner) {
         window->statusBar()->showMessage(QStringLiteral("Compilation cancelled."),
                                          kCancelledMessageMs);
     }
+}
+
+enum class ErrorAnswer { Nothing, GoTo, OpenLog };
+
+// The status line says what went wrong; the question offers the place in the document when the
+// error is in it, and the log.
+ErrorAnswer AskAboutError(QWidget* owner, const CompileError& error) {
+    const QString said = QString::fromStdString(CompileErrorText(error));
+    if (auto* window = owner ? qobject_cast<QMainWindow*>(owner->window()) : nullptr)
+        window->statusBar()->showMessage(said);
+    QMessageBox box(QMessageBox::Information, kCaption, QStringLiteral("Error during compilation."),
+                    QMessageBox::NoButton, owner);
+    box.setInformativeText(error.inSource ? said
+                                          : said + QStringLiteral("\nin ") +
+                                                QString::fromStdString(error.file));
+    QPushButton* goTo = nullptr;
+    if (error.inSource) {
+        goTo = box.addButton(QStringLiteral("&Go to line %1").arg(error.line),
+                             QMessageBox::AcceptRole);
+        goTo->setObjectName("GoToError");
+    }
+    QPushButton* log = box.addButton(QStringLiteral("&Open Log"), QMessageBox::ActionRole);
+    log->setObjectName("OpenLog");
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(goTo != nullptr ? goTo : log);
+    box.exec();
+    if (goTo != nullptr && box.clickedButton() == goTo) return ErrorAnswer::GoTo;
+    if (box.clickedButton() == log) return ErrorAnswer::OpenLog;
+    return ErrorAnswer::Nothing;
+}
+
+// The caret on the error's line and column: the compiled copy has the document's lines.
+void GoToError(SciHandle hSci, const CompileError& error) {
+    const sptr_t line =
+        std::min<sptr_t>(error.line - 1, std::max<sptr_t>(SCI_GetLineCount(hSci) - 1, 0));
+    const sptr_t at = SCI_FindColumn(hSci, line, std::max(error.column - 1, 0));
+    SCI_CentreLine(hSci, line);
+    SCI_SetSel(hSci, at, at);
+    if (hSci != nullptr) hSci->setFocus();
 }
 
 enum class CompilerRun { Finished, NotStarted, Cancelled, Abandoned };
@@ -230,7 +272,12 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
             return ReportFile(owner, error->code, error->path);
         if (LogShowsErrors(bytes)) {
             // Errors seen: the built program never starts, whatever the answer.
-            if (OpenLogWanted(owner) &&
+            const auto error = FirstCompileError(bytes, "zorvane_temp.bas");
+            const ErrorAnswer answer =
+                error ? AskAboutError(owner, *error)
+                      : (OpenLogWanted(owner) ? ErrorAnswer::OpenLog : ErrorAnswer::Nothing);
+            if (answer == ErrorAnswer::GoTo) GoToError(hSci, *error);
+            if (answer == ErrorAnswer::OpenLog &&
                 !QDesktopServices::openUrl(QUrl::fromLocalFile(SettingPath(log)))) {
                 ShowToolError(owner, kCaption, 53,
                               QStringLiteral("No program to show the compile log was found. "

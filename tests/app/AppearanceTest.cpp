@@ -99,15 +99,15 @@ TEST_F(WindowTest, TheFontDialogStoresTheChoiceAndAppliesIt) {
         bool wantBold; // the editor's default style
     };
     const std::vector<Case> cases = {
-        {"bold", 0, kSerif, "Bold", 12, true, kSerif, 12, 1, true},
-        {"italic", 0, kSerif, "Italic", 12, true, kSerif, 12, 2, false},
-        {"bold italic", 0, kSerif, "Bold Italic", 14, true, kSerif, 14, 3, true},
-        {"regular after bold", 1, kSerif, "Book", 9, true, kSerif, 9, 0, false},
+        {"bold", 0, kMono, "Bold", 12, true, kMono, 12, 1, true},
+        {"italic", 0, kMono, "Oblique", 12, true, kMono, 12, 2, false},
+        {"bold italic", 0, kMono, "Bold Oblique", 14, true, kMono, 14, 3, true},
+        {"regular after bold", 1, kMono, "Book", 9, true, kMono, 9, 0, false},
         {"10.5 points", 0, kMono, "Book", 10.5, true, kMono, 10, 0, false},
         {"11.5 points", 0, kMono, "Book", 11.5, true, kMono, 12, 0, false},
         {"long face", 0, QString(300, 'f'), "Book", 10, true, QString(259, 'f'), 10, 0, false},
         {"unchanged keeps every bit", 15, "", "", 0, true, kMono, 10, 15, true},
-        {"cancel", 3, kSerif, "Book", 16, false, kMono, 10, 3, true},
+        {"cancel", 3, kMono, "Book", 16, false, kMono, 10, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +118,7 @@ TEST_F(WindowTest, TheFontDialogStoresTheChoiceAndAppliesIt) {
                 // It opens on the settings' font.
                 const QFont start = d.currentFont();
                 EXPECT_EQ(start.family(), kMono);
+                EXPECT_TRUE(d.testOption(QFontDialog::MonospacedFonts)) << "fixed-pitch faces";
                 EXPECT_EQ(start.pointSizeF(), 10.0);
                 EXPECT_EQ(start.bold(), (c.startAttr & 1) != 0);
                 EXPECT_EQ(start.italic(), (c.startAttr & 2) != 0);

@@ -3,11 +3,14 @@
 
 #include "app/Commands.h"
 #include "app/Guard.h"
+#include "app/HelpWindow.h"
 #include "editor/SciSetup.h"
 #include "settings/Settings.h"
 
 #include <QColorDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
 
 #include <functional>
 #include <new>
@@ -95,7 +98,12 @@ TEST_F(WindowTest, ResetRestoresFormattingDefaultsOnly) {
     Dispatch(w, IDC_RemoveBlanksInPlain);
     Dispatch(w, IDC_MinimalToolbarButtons);
     Dispatch(w, IDC_UseVelmontIncludes);
-    Dispatch(w, IDC_ResetFormatDefaults);
+    const BoxSeen no =
+        PressInNextMessageBox([&] { Dispatch(w, IDC_ResetFormatDefaults); }, QMessageBox::No);
+    EXPECT_EQ(no.text, "Reset the formatting settings to their defaults?");
+    EXPECT_EQ(AppSettings.IndentSize, 6) << "No keeps the settings";
+    EXPECT_EQ(AppSettings.maxB, 4);
+    PressInNextMessageBox([&] { Dispatch(w, IDC_ResetFormatDefaults); }, QMessageBox::Yes);
     EXPECT_EQ(AppSettings.IndentSize, 3);
     EXPECT_EQ(AppSettings.maxB, 1);
     EXPECT_EQ(AppSettings.procB, 2);
@@ -132,13 +140,47 @@ TEST_F(WindowTest, ColourCommandsAskForTheColourAndRecolourTheirStyle) {
     EXPECT_NE(SCI_StyleGetFore(w.hSci, 0), colour) << "other styles keep their colour";
 }
 
-TEST_F(WindowTest, HelpOpensTheLocalHelpPage) {
+TEST_F(WindowTest, HelpShowsTheLocalHelpPageInAWindowOfItsOwn) {
+    WriteFile("files/help.html",
+              "<html><body><h1>Keys</h1><p><a href=\"#find\">Find</a></p>"
+              "<p>filler</p><h2 id=\"find\">Find and Replace</h2><p>Wrap around</p></body></html>");
     MainWindow& w = OpenShown();
     UrlCatcher catcher("file");
     Dispatch(w, IDC_Help);
+    auto* help = w.findChild<HelpWindow*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(catcher.opened.isEmpty()) << "no browser needed";
+    EXPECT_EQ(help->Browser()->source(),
+              QUrl::fromLocalFile(QString::fromStdString(folder_) + "files/help.html"));
+    EXPECT_TRUE(help->Browser()->toPlainText().contains("Wrap around"));
+    // The search finds the words, and again from the top after the last place.
+    help->SearchBox()->setText("find");
+    ASSERT_TRUE(help->FindNext());
+    const int first = help->Browser()->textCursor().selectionStart();
+    ASSERT_TRUE(help->FindNext());
+    EXPECT_GT(help->Browser()->textCursor().selectionStart(), first);
+    ASSERT_TRUE(help->FindNext());
+    EXPECT_EQ(help->Browser()->textCursor().selectionStart(), first);
+    help->SearchBox()->setText("no such words");
+    EXPECT_FALSE(help->FindNext());
+    // A second F1 brings the same window back.
+    Dispatch(w, IDC_Help);
+    EXPECT_EQ(w.findChildren<HelpWindow*>().size(), 1);
+    // "Open in browser" hands the page to the desktop.
+    help->findChild<QPushButton*>("OpenInBrowser")->click();
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0],
               QUrl::fromLocalFile(QString::fromStdString(folder_) + "files/help.html"));
+}
+
+TEST_F(WindowTest, AMissingHelpPageIsNamed) {
+    MainWindow& w = OpenShown();
+    const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Help); });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, "The help page was not found.");
+    EXPECT_EQ(box.informative,
+              "The help page is " + QString::fromStdString(folder_) + "files/help.html");
 }
 
 TEST_F(WindowTest, ReloadReadsTheDocumentAgain) {

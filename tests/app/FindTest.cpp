@@ -50,7 +50,7 @@ class FindTest : public WindowTest {
     }
 };
 
-enum class Step { Next, Prev, Enter };
+enum class Step { Next, Prev, Enter, ShiftEnter };
 
 struct SearchCase {
     const char* name;
@@ -58,22 +58,26 @@ struct SearchCase {
     bool matchCase;
     sptr_t anchor, caret;                                     // before the first step
     std::vector<std::tuple<Step, sptr_t, sptr_t, int>> steps; // step, anchor, caret, beeps after
+    bool wrap = true;
+    bool wholeWord = false;
+    bool regExp = false;
+    QString said = {}; // the status line after the last step
 };
 
 TEST_F(FindTest, DirectionCaseAndNoMatch) {
     const SearchCase cases[] = {
-        {"Enter at program start searches backwards",
-         "alpha",
-         false,
-         28,
-         28,
-         {{Step::Enter, 23, 28, 0}, {Step::Enter, 11, 16, 0}, {Step::Enter, 0, 5, 0}}},
-        {"after Find Next, Enter goes forwards",
+        {"Enter in the search box is Find Next, downwards",
          "alpha",
          false,
          0,
          0,
-         {{Step::Next, 0, 5, 0}, {Step::Enter, 11, 16, 0}}},
+         {{Step::Enter, 0, 5, 0}, {Step::Enter, 11, 16, 0}, {Step::Enter, 23, 28, 0}}},
+        {"Shift+Enter is Find Prev",
+         "alpha",
+         false,
+         28,
+         28,
+         {{Step::ShiftEnter, 23, 28, 0}, {Step::ShiftEnter, 11, 16, 0}, {Step::Enter, 23, 28, 0}}},
         {"Next and Prev step between neighbours",
          "alpha",
          false,
@@ -85,14 +89,71 @@ TEST_F(FindTest, DirectionCaseAndNoMatch) {
          true,
          0,
          0,
-         {{Step::Next, 23, 28, 0}, {Step::Prev, 23, 28, 1}}},
+         {{Step::Next, 23, 28, 0}, {Step::Prev, 23, 28, 1}},
+         false},
         {"no match: a beep each time, the selection stays",
          "zeta",
          false,
          6,
          10,
-         {{Step::Next, 6, 10, 1}, {Step::Next, 6, 10, 2}, {Step::Prev, 6, 10, 3}}},
-        {"no wrap-around at the end", "alpha", false, 23, 28, {{Step::Next, 23, 28, 1}}},
+         {{Step::Next, 6, 10, 1}, {Step::Next, 6, 10, 2}, {Step::Prev, 6, 10, 3}},
+         true,
+         false,
+         false,
+         "Not found: zeta"},
+        {"Wrap around off: no match after the last",
+         "alpha",
+         false,
+         23,
+         28,
+         {{Step::Next, 23, 28, 1}},
+         false},
+        {"Wrap around: on from the start after the last match",
+         "alpha",
+         false,
+         23,
+         28,
+         {{Step::Next, 0, 5, 0}},
+         true,
+         false,
+         false,
+         "Wrapped"},
+        {"Wrap around backwards: on from the end before the first match",
+         "alpha",
+         false,
+         0,
+         5,
+         {{Step::Prev, 23, 28, 0}},
+         true,
+         false,
+         false,
+         "Wrapped"},
+        {"Whole word: part of a word is no match",
+         "lph",
+         false,
+         0,
+         0,
+         {{Step::Next, 0, 0, 1}},
+         true,
+         true},
+        {"Whole word: the word itself is",
+         "beta",
+         false,
+         0,
+         0,
+         {{Step::Next, 6, 10, 0}},
+         true,
+         true},
+        {"Regular expression", "g.m+a", false, 0, 0, {{Step::Next, 17, 22, 0}}, true, false, true},
+        {"Regular expression backwards",
+         "[ab]l",
+         false,
+         28,
+         28,
+         {{Step::Prev, 23, 25, 0}, {Step::Prev, 11, 13, 0}},
+         true,
+         false,
+         true},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,16 +162,28 @@ TEST_F(FindTest, DirectionCaseAndNoMatch) {
         FindDialog& d = OpenFind(kDoc, c.anchor, c.caret);
         SetTerm(d, c.term);
         Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
+        Control<QCheckBox>(d, "WrapAround")->setChecked(c.wrap);
+        Control<QCheckBox>(d, "WholeWord")->setChecked(c.wholeWord);
+        Control<QCheckBox>(d, "RegularExpression")->setChecked(c.regExp);
         const int beepsBefore = BeepCount();
         for (const auto& [step, anchor, caret, beeps] : c.steps) {
             if (step == Step::Next) Click(d, "FindNext");
             if (step == Step::Prev) Click(d, "FindPrev");
             if (step == Step::Enter)
                 QTest::keyClick(Control<QLineEdit>(d, "FindText"), Qt::Key_Return);
+            if (step == Step::ShiftEnter)
+                QTest::keyClick(Control<QLineEdit>(d, "FindText"), Qt::Key_Return,
+                                Qt::ShiftModifier);
             EXPECT_EQ(Selection(), std::make_pair(anchor, caret));
             EXPECT_EQ(BeepCount() - beepsBefore, beeps);
         }
+        if (!c.said.isEmpty()) {
+            EXPECT_EQ(window_->statusBar()->currentMessage(), c.said);
+        }
         EXPECT_EQ(FindMatchCase, c.matchCase ? 1 : 0);
+        EXPECT_EQ(AppSettings.FindWrap, c.wrap ? 1 : 0);
+        EXPECT_EQ(AppSettings.FindWholeWord, c.wholeWord ? 1 : 0);
+        EXPECT_EQ(AppSettings.FindRegExp, c.regExp ? 1 : 0);
         d.close();
     }
 }
@@ -161,6 +234,7 @@ struct ReplaceCase {
     const char* replacement = "XX";
     std::string doc = kDoc;
     const char* term = "alpha";
+    bool wrap = true;
 };
 
 TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
@@ -184,8 +258,11 @@ TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
         {"nothing selected: the next match is selected", false, Step::Next, 3, 3,
          Presses{{kDoc, 11, 16, 0}}},
         {"no match to select: a beep, nothing changes", false, Step::Next, 25, 25,
-         Presses{{kDoc, 25, 25, 1}}},
-        {"beyond ASCII only the same characters match, as in Find Next", false, Step::Next, 0, 5,
+         Presses{{kDoc, 25, 25, 1}}, "XX", kDoc, "alpha", false},
+        {"beyond ASCII letters match in either case, as in Find Next", false, Step::Next, 0, 5,
+         Presses{{"XX \u00E9t\u00E9", 3, 8, 0}, {"XX XX", 5, 5, 1}}, "XX", "\xC9T\xC9 \xE9t\xE9",
+         "\u00E9t\u00E9"},
+        {"beyond ASCII with Match case only the same letters match", true, Step::Next, 0, 5,
          Presses{{"\u00C9T\u00C9 \u00E9t\u00E9", 6, 11, 0}, {"\u00C9T\u00C9 XX", 8, 8, 1}}, "XX",
          "\xC9T\xC9 \xE9t\xE9", "\u00E9t\u00E9"},
     };
@@ -195,6 +272,7 @@ TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
         SetTerm(d, QString::fromUtf8(c.term));
         Control<QLineEdit>(d, "ReplaceText")->setText(c.replacement);
         Control<QCheckBox>(d, "CaseSensitive")->setChecked(c.matchCase);
+        Control<QCheckBox>(d, "WrapAround")->setChecked(c.wrap);
         FindForward = c.direction == Step::Next ? 1 : 0;
         const int beepsBefore = BeepCount();
         for (const Pressed& after : c.presses) {
@@ -208,12 +286,12 @@ TEST_F(FindTest, ReplaceOnlyReplacesAMatch) {
     }
 }
 
-TEST_F(FindTest, EscSearchesOnceMoreAndTheCloseBoxDoesNot) {
+TEST_F(FindTest, EscAndTheCloseBoxCloseWithoutASearch) {
     FindDialog& d = OpenFind(kDoc, 28, 28);
     SetTerm(d, "alpha");
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_EQ(OpenFindDialog(), nullptr);
-    EXPECT_EQ(Selection(), std::make_pair(sptr_t{23}, sptr_t{28})) << "backwards, once";
+    EXPECT_EQ(Selection(), std::make_pair(sptr_t{28}, sptr_t{28})) << "no search";
 
     Dispatch(*window_, IDC_Find);
     ASSERT_NE(OpenFindDialog(), nullptr);
@@ -253,7 +331,7 @@ TEST_F(FindTest, AFailedSaveOnCloseIsShown) {
 
 TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
     FindDialog& d = OpenFind(kDoc, 0, 0);
-    EXPECT_EQ(d.windowTitle(), "Find");
+    EXPECT_EQ(d.windowTitle(), "Find and Replace");
     EXPECT_FALSE(d.isModal());
     EXPECT_TRUE(window_->isEnabled()) << "the main window stays usable";
     EXPECT_EQ(d.pos(), window_->mapToGlobal(QPoint(100, 100)));
@@ -273,7 +351,10 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
     EXPECT_EQ(replaceBox.topLeft(), find.topLeft() + QPoint(0, 30));
     EXPECT_EQ(next.topLeft(), QPoint(find.right() + 11, 10));
     EXPECT_EQ(replace.topLeft(), next.topLeft() + QPoint(0, 60));
-    EXPECT_EQ(d.size(), QSize(next.right() + 11, 100));
+    EXPECT_EQ(d.height(), 130) << "a row of search options below the Windows layout";
+    EXPECT_GE(d.width(), next.right() + 11);
+    for (const char* box : {"WrapAround", "WholeWord", "RegularExpression"})
+        EXPECT_EQ(Control<QCheckBox>(d, box)->y(), 100) << box;
     for (QWidget* c : d.findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(c) || !c->isVisible()) continue;
         EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
@@ -284,8 +365,7 @@ TEST_F(FindTest, OneModelessDialogWithTheControlsInTabOrder) {
     for (const QPushButton* button : d.findChildren<QPushButton*>())
         widest = std::max(widest, button->sizeHint().width());
     if (widest <= 80) {
-        EXPECT_EQ(d.size(), QSize(340, 100)) << "exactly the Windows size where the font allows";
-        EXPECT_EQ(find.topLeft(), QPoint(90, 10));
+        EXPECT_EQ(find.topLeft(), QPoint(90, 10)) << "the Windows layout where the font allows";
     }
 
     QStringList order;
@@ -337,7 +417,14 @@ TEST_F(FindTest, F3AndShiftF3SearchAgainWithoutTheDialog) {
     EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
     EXPECT_EQ(BeepCount(), beeps);
 
-    // Nothing further: the beep, and the status line says what was not found.
+    // Nothing further: the search goes on from the start and says so.
+    QTest::keyClick(w.hSci, Qt::Key_F3);
+    EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
+    EXPECT_EQ(BeepCount(), beeps);
+    EXPECT_EQ(StatusMessage(w), "Wrapped");
+
+    // Without wrapping: the beep, and the status line says what was not found.
+    AppSettings.FindWrap = 0;
     QTest::keyClick(w.hSci, Qt::Key_F3);
     EXPECT_EQ(Selection(), (std::pair<sptr_t, sptr_t>{11, 16}));
     EXPECT_EQ(BeepCount(), beeps + 1);

@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "editor/Beep.h"
+#include "editor/SciFolds.h"
 #include "search/GoToLine.h"
 #include "settings/Settings.h"
 
@@ -209,32 +210,36 @@ TEST_F(GoToLineTest, TheNextBoxOffersTheLastLineAndTheFileKeepsIt) {
     EXPECT_EQ(Saved().first.LastGoTo, 10);
 }
 
-TEST_F(GoToLineTest, OpensBelowTheWindowCornerOrCentredWhenThatIsOffTheScreen) {
-    struct Case {
-        int left, top;
-        bool centred;
-    };
-    const Case cases[] = {
-        {200, 200, false},  {-40, 0, false},   {-41, 0, true},
-        {100, -150, false}, {100, -151, true}, {-500, -500, true},
-    };
-    for (const Case& c : cases) {
+TEST_F(GoToLineTest, OpensCentredOnTheWindowAndStaysOnTheScreen) {
+    const QPoint corners[] = {{200, 200}, {0, 0}, {-500, -500}};
+    for (const QPoint& corner : corners) {
         MainWindow& w = OpenShown();
-        const QPoint corner(c.left, c.top);
         PlaceCorner(w, corner);
         ASSERT_EQ(w.frameGeometry().topLeft(), corner);
         const GoToSeen seen = Go(w, std::nullopt, Close::Cancel);
         ASSERT_TRUE(seen.shown);
-        if (c.centred) {
-            // Within the frame's width: the frame is not known before the box is shown.
-            const QPoint off = seen.frame.center() - w.screen()->availableGeometry().center();
-            EXPECT_LE(std::abs(off.x()), 8) << c.left << "," << c.top;
-            EXPECT_LE(std::abs(off.y()), 8) << c.left << "," << c.top;
-        } else {
-            EXPECT_EQ(seen.frame.topLeft(), corner + QPoint(40, 150)) << c.left << "," << c.top;
+        const QRect room = w.screen()->availableGeometry();
+        // Within the frame's width: the frame is not known before the box is shown.
+        if (room.contains(w.frameGeometry())) {
+            const QPoint off = seen.frame.center() - w.frameGeometry().center();
+            EXPECT_LE(std::abs(off.x()), 8) << corner.x() << "," << corner.y();
+            EXPECT_LE(std::abs(off.y()), 8) << corner.x() << "," << corner.y();
         }
+        EXPECT_TRUE(room.adjusted(-8, -8, 8, 8).contains(seen.frame))
+            << corner.x() << "," << corner.y();
         window_.reset();
     }
+}
+
+TEST_F(GoToLineTest, ALineInAFoldedBlockIsShown) {
+    WriteSample("SUB a\r\n   x = 1\r\n   y = 2\r\nEND SUB\r\n");
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_FoldAll);
+    ASSERT_FALSE(SCI_LineVisible(w.hSci, 2));
+    const GoToSeen seen = Go(w, "3", Close::Enter);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(SCI_LineVisible(w.hSci, 2));
+    EXPECT_EQ(SCI_LineFromPosition(w.hSci, SCI_GetCurrentPos(w.hSci)), 2);
 }
 
 // After a whole-document Format whose blocks do not balance, the status line names the first

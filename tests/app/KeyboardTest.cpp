@@ -3,10 +3,12 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "app/HelpWindow.h"
 #include "editor/Beep.h"
 #include "settings/Settings.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -143,7 +145,7 @@ TEST_F(WindowTest, TabAndShiftTabMoveLinesByTheIndentSize) {
     EXPECT_EQ(Text(), "a\r\nb\r\nc\r\n") << "Indent is one undo step";
     Dispatch(w, IDC_IndentSize0);
     EXPECT_EQ(SCI_GetIndent(w.hSci), 1) << "size 0 still indents by one blank";
-    Dispatch(w, IDC_ResetFormatDefaults);
+    PressInNextMessageBox([&] { Dispatch(w, IDC_ResetFormatDefaults); }, QMessageBox::Yes);
     EXPECT_EQ(SCI_GetIndent(w.hSci), 3);
     EXPECT_FALSE(SCI_GetUseTabs(w.hSci));
 }
@@ -245,20 +247,21 @@ TEST_F(WindowTest, DropDownMenusFromTheKeyboardReachEveryItem) {
     EXPECT_TRUE(chosen) << "Select IDE from the keyboard";
 }
 
-TEST_F(WindowTest, HelpWithoutAProgramToShowItSaysWhereThePageIs) {
+TEST_F(WindowTest, HelpOpensWithoutABrowserAndOnlyOpenInBrowserNeedsOne) {
+    WriteFile("files/help.html", "<html><body><p>Keys</p></body></html>");
     MainWindow& w = OpenShown();
-    // No handler for files: the offscreen desktop opens nothing.
-    const BoxSeen box = CloseNextMessageBox([&] { Dispatch(w, IDC_Help); });
+    // No handler for files: the offscreen desktop opens nothing, and the help window needs none.
+    const BoxSeen none = CloseNextMessageBox([&] { QTest::keyClick(w.hSci, Qt::Key_F1); });
+    EXPECT_FALSE(none.shown);
+    auto* help = w.findChild<HelpWindow*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+
+    const BoxSeen box =
+        CloseNextMessageBox([&] { help->findChild<QPushButton*>("OpenInBrowser")->click(); });
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.title, "Help");
     EXPECT_EQ(box.text, "No program to show the help page was found.");
     EXPECT_EQ(box.informative,
               "The help page is " + QString::fromStdString(folder_) + "files/help.html");
-
-    // With a program to show it, the page opens and nothing is said.
-    UrlCatcher catcher("file");
-    const BoxSeen none = CloseNextMessageBox([&] { Dispatch(w, IDC_Help); });
-    EXPECT_FALSE(none.shown);
-    ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened[0].toLocalFile(), QString::fromStdString(folder_) + "files/help.html");
 }

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "app/Commands.h"
+#include "app/HelpWindow.h"
 #include "search/FindDialog.h"
 #include "search/GoToLine.h"
 #include "settings/Settings.h"
@@ -25,7 +26,9 @@ TEST_F(WindowTest, CtrlRInEditorResetsIndentSize) {
     FocusEditor(w);
     Dispatch(w, IDC_IndentSize0 + 6);
     ASSERT_EQ(AppSettings.IndentSize, 6);
-    QTest::keyClick(w.hSci, Qt::Key_R, Qt::ControlModifier);
+    const BoxSeen asked = PressInNextMessageBox(
+        [&] { QTest::keyClick(w.hSci, Qt::Key_R, Qt::ControlModifier); }, QMessageBox::Yes);
+    EXPECT_EQ(asked.text, "Reset the formatting settings to their defaults?");
     EXPECT_EQ(AppSettings.IndentSize, 3);
     EXPECT_TRUE(MenuItem(w, IDC_IndentSize0 + 3)->isChecked());
     EXPECT_FALSE(MenuItem(w, IDC_IndentSize0 + 6)->isChecked());
@@ -47,6 +50,7 @@ TEST_F(WindowTest, CtrlLInEditorReloadsInsteadOfCuttingTheLine) {
 }
 
 TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
+    WriteFile("files/help.html", "<html><body><p>Keys</p></body></html>");
     MainWindow& w = OpenShown();
     FocusEditor(w);
     UrlCatcher catcher("file");
@@ -63,8 +67,10 @@ TEST_F(WindowTest, FindGoToAndHelpKeysInEditor) {
     EXPECT_NE(OpenFindDialog(), nullptr) << "Ctrl+F opens the Find dialog";
     EXPECT_TRUE(WorkFolderEmpty()) << "no tool command ran";
     EXPECT_EQ(Text(), "") << "no key is typed into the text";
-    ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_TRUE(catcher.opened[0].path().endsWith("files/help.html"));
+    EXPECT_TRUE(catcher.opened.isEmpty()) << "the help has a window of its own";
+    auto* help = w.findChild<HelpWindow*>("HelpWindow");
+    ASSERT_NE(help, nullptr) << "F1 opens the help";
+    EXPECT_TRUE(help->isVisible());
 }
 
 TEST_F(WindowTest, OtherKeysStayWithTheEditor) {

@@ -419,6 +419,73 @@ TEST_F(ToolsTest, AnErrorInTheLogStopsTheRunAndOffersTheLog) {
     }
 }
 
+// Presses the button named button in the next message box; returns what the box showed and
+// which of its buttons it had.
+struct ErrorBox {
+    Answered seen;
+    QStringList buttons;
+};
+QStringList Sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+ErrorBox PressNamedButton(const std::function<void()>& action, const char* button) {
+    ErrorBox box;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || box.seen.shown) return;
+        box.seen = {true, shown->windowTitle(), shown->text(), shown->informativeText(),
+                    shown->icon()};
+        for (QAbstractButton* b : shown->buttons()) box.buttons << b->text();
+        if (auto* named = shown->findChild<QPushButton*>(button))
+            named->click();
+        else
+            shown->button(QMessageBox::Cancel)->click();
+    });
+    poll.start();
+    action();
+    return box;
+}
+
+TEST_F(ToolsTest, AnErrorWithItsPlaceOffersItsLineAndTheCaretGoesThere) {
+    std::string doc;
+    for (int i = 1; i <= 15; ++i)
+        doc += "\tx" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    WriteSample(doc);
+    MainWindow& w = OpenWithTools();
+    UrlCatcher viewer("file");
+    CompilerWritesLog("PowerBASIC for Windows\r\n"
+                      "Error 516 in C:\\PB\\tempfiles\\zorvane_temp.bas(12:005):  Variable "
+                      "expected\r\nLine 12: x12 = 12\r\n");
+    const ErrorBox box = PressNamedButton([&] { Dispatch(w, IDC_Run); }, "GoToError");
+    EXPECT_EQ(box.seen.text, "Error during compilation.");
+    EXPECT_EQ(box.seen.informative, "Error 516 in line 12: Variable expected");
+    EXPECT_EQ(Sorted(box.buttons), (QStringList{"&Go to line 12", "&Open Log", "Cancel"}));
+    const sptr_t caret = SCI_GetCurrentPos(w.hSci);
+    EXPECT_EQ(SCI_LineFromPosition(w.hSci, caret), 11);
+    // Column 5 of a line that starts with a TAB as wide as the indent (3): after "\tx".
+    EXPECT_EQ(caret - SCI_PositionFromLine(w.hSci, 11), 2);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Error 516 in line 12: Variable expected");
+    EXPECT_TRUE(viewer.opened.isEmpty()) << "the log stays closed";
+    ExpectNothingElseStarted(w);
+
+    // An error in an #INCLUDE file: the file is named, and only the log is offered.
+    SCI_SetSel(w.hSci, 0, 0);
+    CompilerWritesLog("Error 426 in C:\\PBWIN10\\WINAPI\\WIN32API.INC(2051:12): Syntax error\r\n");
+    const ErrorBox include = PressNamedButton([&] { Dispatch(w, IDC_Run); }, "OpenLog");
+    EXPECT_EQ(
+        include.seen.informative,
+        "Error 426 in WIN32API.INC line 2051: Syntax error\nin C:\\PBWIN10\\WINAPI\\WIN32API.INC");
+    EXPECT_EQ(Sorted(include.buttons), (QStringList{"&Open Log", "Cancel"}));
+    EXPECT_EQ(SCI_GetCurrentPos(w.hSci), 0);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Error 426 in WIN32API.INC line 2051: Syntax error");
+    EXPECT_EQ(viewer.opened,
+              QList<QUrl>{QUrl::fromLocalFile(Q(folder_ + "tempfiles/zorvane_temp.log"))});
+    ExpectInProgramFolder();
+}
+
 TEST_F(ToolsTest, WithoutAProgramToShowTheLogItsPathIsShown) {
     MainWindow& w = OpenWithTools();
     CompilerWritesLog("Error 426 in line 3\r\n");

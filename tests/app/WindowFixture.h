@@ -175,6 +175,29 @@ inline BoxSeen CloseNextMessageBox(const std::function<void()>& action) {
     return seen;
 }
 
+// Runs action, which opens a modal message box, and presses button in it; returns what it showed.
+inline BoxSeen PressInNextMessageBox(const std::function<void()>& action,
+                                     QMessageBox::StandardButton button) {
+    BoxSeen seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || seen.shown || box->button(QMessageBox::Discard) != nullptr) return;
+        seen = {true, box->windowTitle(), box->text(), box->informativeText(), box->icon()};
+        if (QAbstractButton* pressed = box->button(button))
+            pressed->click();
+        else
+            box->done(QMessageBox::Cancel);
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    action();
+    return seen;
+}
+
 // Types name into a file dialog's name box, as a user would. The dialog reads its folder in the
 // background and then selects the preset file in its list, and a file selected in the list wins
 // over the typed name; so the name is typed once the folder is read, over an empty selection.

@@ -35,6 +35,8 @@ SettingsRecord DefaultRecord(const std::string& programFolder) {
     r.maxB = 1;
     r.IndentSize = 3;
     r.CommentPad = 1;
+    r.FindWrap = 1;
+    r.AutoIndent = 1;
     return r;
 }
 
@@ -74,12 +76,15 @@ TEST(SettingsFile, FirstStartGivesEveryDefaultAndTheFirstSaveWritesEveryKey) {
                            "PathIncludePB=c:\\pbwin10\\winapi\\\n"
                            "PathIncludeVM=c:\\pbwin10\\velmont\\\n"
                            "PathCompiler=c:\\pbwin10\\bin\\pbwin.exe\n"
+                           "Recent1=\nRecent2=\nRecent3=\nRecent4=\nRecent5=\nRecent6=\nRecent7=\n"
+                           "Recent8=\n"
                            "UseVelmont= 1\nFontSize= 10\nFontAttr= 0\nTBH= 55\nSciMargin= 40\n"
                            "LastGoTo= 1\nColorKeyWord= 16711680\nColorString= 1645055\n"
                            "ColorComment= 25600\nColorOperator= 1644825\nColorNumber= 1262987\n"
                            "MiniBar= 0\nToolbarText= 1\nManageBlankLines= 1\nStdComment= 1\n"
                            "RemoveBlanks= 1\nprocB= 2\nmaxB= 1\nIndentSize= 3\nCommentPad= 1\n"
-                           "FormatInContext= 0\n";
+                           "FormatInContext= 0\nFindWrap= 1\nFindWholeWord= 0\n"
+                           "FindRegExp= 0\nAutoIndent= 1\nProcedureList= 0\n";
     for (int i = 0; i < 16; ++i)
         expected += "CustomColorC" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "= 0\n";
     EXPECT_EQ(ReadText(ini), expected);

@@ -1,0 +1,119 @@
+#include "app/EditorView.h"
+
+#include "app/Commands.h"
+#include "app/Layout.h"
+#include "app/MainWindow.h"
+#include "app/OutlineWatcher.h"
+#include "app/ProcedureList.h"
+#include "editor/SciAutoIndent.h"
+#include "editor/SciCaret.h"
+#include "editor/SciFolds.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The editor's own context menu with the fold commands and the procedure list after it.
+class EditorMenu : public QObject {
+  public:
+    explicit EditorMenu(MainWindow& w) : QObject(w.hSci), w_(w) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu) return false;
+        const auto* click = static_cast<QContextMenuEvent*>(event);
+        Show(click->globalPos());
+        return true;
+    }
+
+  private:
+    void Edit(QMenu& menu, const QString& caption, unsigned message, bool enabled) {
+        QAction* item = menu.addAction(caption);
+        item->setEnabled(enabled);
+        SciHandle hSci = w_.hSci;
+        QObject::connect(item, &QAction::triggered, hSci,
+                         [hSci, message] { SCI_Send(hSci, message); });
+    }
+    void Command(QMenu& menu, const QString& caption, int command) {
+        QAction* item = menu.addAction(caption);
+        MainWindow& w = w_;
+        QObject::connect(item, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
+    }
+    void Show(const QPoint& at) {
+        SciHandle hSci = w_.hSci;
+        const bool selected = SCI_GetSelectionEnd(hSci) > SCI_GetSelectionStart(hSci);
+        const bool readOnly = SCI_Send(hSci, Sci::SCI_GETREADONLY) != 0;
+        QMenu menu(hSci);
+        Edit(menu, QStringLiteral("Undo"), Sci::SCI_UNDO, SCI_CanUndo(hSci));
+        Edit(menu, QStringLiteral("Redo"), Sci::SCI_REDO, SCI_CanRedo(hSci));
+        menu.addSeparator();
+        Edit(menu, QStringLiteral("Cut"), Sci::SCI_CUT, selected && !readOnly);
+        Edit(menu, QStringLiteral("Copy"), Sci::SCI_COPY, selected);
+        Edit(menu, QStringLiteral("Paste"), Sci::SCI_PASTE, SCI_Send(hSci, Sci::SCI_CANPASTE) != 0);
+        Edit(menu, QStringLiteral("Delete"), Sci::SCI_CLEAR, selected && !readOnly);
+        menu.addSeparator();
+        Edit(menu, QStringLiteral("Select All"), Sci::SCI_SELECTALL, true);
+        menu.addSeparator();
+        Command(menu, QStringLiteral("Toggle Fold\tF8"), IDC_ToggleFold);
+        Command(menu, QStringLiteral("Fold All\tCtrl+F8"), IDC_FoldAll);
+        Command(menu, QStringLiteral("Unfold All\tCtrl+Shift+F8"), IDC_UnfoldAll);
+        menu.addSeparator();
+        Command(menu, QStringLiteral("Procedure List\tCtrl+Shift+O"), IDC_ProcedureList);
+        menu.setObjectName("EditorMenu");
+        menu.exec(at);
+    }
+
+    MainWindow& w_;
+};
+
+} // namespace
+
+std::string CaretText(const CaretPlace& place) {
+    std::string text = "Ln " + std::to_string(place.line) + ", Col " + std::to_string(place.column);
+    if (place.selected > 0) text += "   Sel " + std::to_string(place.selected);
+    return text;
+}
+
+void SetUpEditorView(MainWindow& w) {
+    if (w.hSci == nullptr) return;
+    const auto showCaret = [&w] {
+        SCI_FitLineNumberMargin(w.hSci);
+        w.hCaretText->setText(QString::fromStdString(CaretText(SCI_CaretPlace(w.hSci))));
+        if (w.procedures->isVisible()) w.procedures->FollowCaret();
+    };
+    SetupFoldMargin(w.hSci);
+    w.procedures = new ProcedureList(w.hSci, w.hClient);
+    w.procedures->setVisible(AppSettings.ProcedureList != 0);
+    w.outline = new OutlineWatcher(w.hSci, &w);
+    QObject::connect(w.outline, &OutlineWatcher::Updated, &w,
+                     [&w] { w.procedures->SetEntries(w.outline->Entries()); });
+    WhenCaretMoves(w.hSci, &w, showCaret);
+    QObject::connect(w.hSci, &Sci::SCN_CHARADDED, &w, [&w](int ch) {
+        if (AppSettings.AutoIndent != 0) SCI_AutoIndentAfter(w.hSci, ch, AppSettings.IndentSize);
+    });
+    w.hSci->installEventFilter(new EditorMenu(w));
+    // The margin folds of the loaded text, before the user sees it.
+    w.outline->UpdateNow();
+    showCaret();
+}
+
+void OpenProcedureList(MainWindow& w) {
+    if (w.procedures == nullptr) return;
+    // Asked for again from inside the list: it goes away, and the editor has the focus.
+    if (w.procedures->isVisible() && w.procedures->isAncestorOf(QApplication::focusWidget())) {
+        AppSettings.ProcedureList = 0;
+        ResizeWindow(w);
+        w.hSci->setFocus();
+        return;
+    }
+    AppSettings.ProcedureList = 1;
+    w.procedures->OpenForTyping();
+    ResizeWindow(w);
+    w.procedures->FollowCaret();
+}

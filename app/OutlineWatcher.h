@@ -1,0 +1,44 @@
+// Keeps the fold margin and the procedure list current with the text: after a pause in the
+// typing the engine's outline is built from a copy of the text on a worker thread, and its folds
+// and procedures are put in place when it is done, so no keystroke waits for it.
+#pragma once
+
+#include "editor/OutlineView.h"
+#include "editor/SciOps.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class OutlineWatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    OutlineWatcher(SciHandle hSci, QObject* parent);
+    ~OutlineWatcher() override;
+
+    const std::vector<ProcedureEntry>& Entries() const { return entries_; }
+    // Builds the outline now and waits for it (tests, and a command that needs it current).
+    void UpdateNow();
+    // The pause in the typing after which the outline is built again.
+    static constexpr int kPauseMs = 300;
+
+  signals:
+    void Updated();
+
+  private:
+    void Start();
+    void Apply(std::shared_ptr<const Outline> outline, unsigned generation);
+
+    SciHandle hSci_;
+    QTimer pause_;
+    unsigned generation_ = 0; // counts the changes of the text
+    bool running_ = false;
+    bool again_ = false; // the text changed while the worker ran
+    std::vector<ProcedureEntry> entries_;
+    std::jthread worker_;
+};
