@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/FormatOff.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
 
@@ -41,10 +42,11 @@ struct FormatState {
     bool inClass = false;
     bool interfaceDecl = false;
     int blankRun = 0;
+    bool commentAbove = false; // the last line written is a whole-line comment (HeaderComments.h)
     TestTextBuffer endText;
     TestTextBuffer testText; // of the last non-blank line processed
     int IndentSize = 3;      // spaces per level, never negative
-    bool formatOff = false;  // inside a format-off region: lines are written as they stand
+    OffRegions formatOff;    // inside a format-off region: lines are written as they stand
     int rule = -1;           // the rule that placed the last line, -1 for none of the list
 };
 

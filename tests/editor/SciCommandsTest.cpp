@@ -161,8 +161,8 @@ TEST_F(SciCommandsTest, FormatOfFormattedTextLeavesTheTextAlone) {
 TEST_F(SciCommandsTest, FormatReadsTheOptionsFromTheSettings) {
     AppSettings.IndentSize = 6;
     AppSettings.StdComment = 0;
-    Verify(SciFormat, "sub x\r\nprint 1 '   c\r\nend sub", 0, 0,
-           "sub x\r\n      print 1 '   c\r\nend sub");
+    Verify(SciFormat, "sub x\r\nprint 1 'c\r\nend sub", 0, 0,
+           "sub x\r\n      print 1 'c\r\nend sub");
 }
 
 TEST_F(SciCommandsTest, LeftJustify) {

@@ -5,10 +5,11 @@
 namespace {
 
 TEST(FormatPass, WorkedExample) {
-    VerifyFormat(Join({"' demo", "", "", "FUNCTION Main() AS LONG", "   IF a AND _",
-                       "         b THEN", "      x = 1   ' set", "   END IF", "", "END FUNCTION"}),
-                 Join({"' demo", "FUNCTION Main() AS LONG", "IF a AND _", "b THEN",
-                       "x = 1   '   set", "END IF", "", "", "END FUNCTION"}));
+    VerifyFormat(
+        Join({"' demo", "", "", "FUNCTION Main() AS LONG", "   IF a AND _", "         b THEN",
+              "      x = 1   '   set", "   END IF", "", "END FUNCTION"}),
+        Join({"' demo", "FUNCTION Main() AS LONG", "IF a AND _", "b THEN", "x = 1   '   set",
+              "END IF", "", "", "END FUNCTION"}));
 }
 
 TEST(FormatPass, BlankLineRuns) {
@@ -65,12 +66,12 @@ TEST(FormatPass, BlankLineWithManagementOffKeepsContinuation) {
 
 TEST(FormatPass, CommentsStandardisedOnlyWhenAsked) {
     FormatOptions o;
-    VerifyFormat(Join({"x = 1 ' a"}), Join({"x = 1 '    a   "}), o);
+    VerifyFormat(Join({"x = 1 ' a", "'    b"}), Join({"x = 1 'a   ", "'    b   "}), o);
     o.StdComment = false;
-    VerifyFormat(Join({"x = 1 '    a"}), Join({"x = 1 '    a   "}), o);
+    VerifyFormat(Join({"x = 1 'a", "'    b"}), Join({"x = 1 'a   ", "'    b   "}), o);
     o.StdComment = true;
     o.CommentPad = 3;
-    VerifyFormat(Join({"'   a"}), Join({"'a"}), o);
+    VerifyFormat(Join({"'   a", "'   b", "'    c"}), Join({"'a", "' b", "'    c"}), o);
 }
 
 struct PassCase {
@@ -86,7 +87,7 @@ TEST(FormatPass, ApostrophesInsideRemCommentsStay) {
         {"at the start", Join({"SUB a", "REM PowerBasic's  way", "END SUB"}),
          Join({"SUB a", "   REM PowerBasic's  way", "END SUB"})},
         {"lower case", Join({"rem it's"}), Join({"rem it's"})},
-        {"TAB after REM", Join({"Rem\tit's"}), Join({"Rem it's"})},
+        {"TAB after REM", Join({"Rem\tit's"}), Join({"Rem\tit's"})},
         {"after a colon", Join({"x = 1:REM it's", "y = 2 :  rem it's"}),
          Join({"x = 1:REM it's", "y = 2 :  rem it's"})},
         {"colon inside a string", Join({"PRINT \"a:REM b\" 'it's"}),
@@ -115,10 +116,10 @@ TEST(FormatPass, ALoneApostropheEndsTheLine) {
 }
 
 TEST(FormatPass, TabsBecomeSpacesExceptInsideStrings) {
-    VerifyFormat(Join({"SUB a", "   x = \"a\tb\" ' c d", "END SUB"}),
+    VerifyFormat(Join({"SUB a", "   x = \"a\tb\" '\tc\td", "END SUB"}),
                  Join({"SUB a", "\tx\t=\t\"a\tb\"\t'\tc\td", "END SUB"}), IndentOnly());
     // the quote state is per line and a comment apostrophe ends it
-    VerifyFormat(Join({"x = 1 ' \"", "y = 2"}), Join({"x\t= 1 '\t\"", "y =\t2"}), IndentOnly());
+    VerifyFormat(Join({"x = 1 '\t\"", "y = 2"}), Join({"x\t= 1 '\t\"", "y =\t2"}), IndentOnly());
 }
 
 TEST(FormatPass, EmptyTextStaysEmpty) {

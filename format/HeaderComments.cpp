@@ -1,0 +1,47 @@
+#include "format/HeaderComments.h"
+
+#include "format/Comments.h"
+#include "format/FormatOff.h"
+#include "format/IndentRules.h"
+#include "format/LineWalk.h"
+
+namespace {
+
+// Whether the lines after a whole-line comment are more of them, with no blank line among them
+// or after them, and then a line the rules take for a procedure start. The rules run on a copy of
+// the state, so the walk itself is not moved; comment lines leave the rule state as it is.
+bool LeadsToProcedure(const FormatState& state, const LineSpan& comment, const SourceLines& lines) {
+    LineSpan span = comment;
+    while (SourceLines::HasNext(span)) {
+        span = lines.At(span.next);
+        const std::string_view text = lines.Text(span);
+        // A blank line: the comment stays where it is. A region's first line is no header.
+        if (text.empty() || FindFormatOffMarker(text) != FormatOffMarker::None ||
+            FindFormsBlockLine(text) != FormsBlockLine::None)
+            return false;
+        if (IsWholeLineComment(text)) continue;
+        FormatState probe = state;
+        const std::string_view testText = probe.testText.Build(text, true);
+        ApplyIndentRules(probe, testText, span, lines);
+        return probe.procStart;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsWholeLineComment(std::string_view trimmedLine) {
+    return !trimmedLine.empty() && (trimmedLine.front() == '\'' ||
+                                    ((trimmedLine.front() == 'r' || trimmedLine.front() == 'R') &&
+                                     FindRemComment(trimmedLine) == 0));
+}
+
+void PlaceHeaderComment(FormatState& state, WalkedLine& line, const SourceLines& lines, int procB) {
+    const bool belowComment = state.commentAbove && state.blankRun == 0;
+    state.commentAbove = !line.asIs && IsWholeLineComment(line.text);
+    if (line.asIs) return;
+    if (state.procStart && belowComment)
+        line.blanksBefore = 0;
+    else if (state.commentAbove && !belowComment && LeadsToProcedure(state, line.span, lines))
+        line.blanksBefore = procB;
+}
