@@ -5,11 +5,10 @@
 namespace {
 
 TEST(FormatPass, WorkedExample) {
-    VerifyFormat(
-        Join({"' demo", "", "", "FUNCTION Main() AS LONG", "   IF a AND _", "         b THEN",
-              "      x = 1   '   set", "   END IF", "", "END FUNCTION"}),
-        Join({"' demo", "FUNCTION Main() AS LONG", "IF a AND _", "b THEN", "x = 1   '   set",
-              "END IF", "", "", "END FUNCTION"}));
+    VerifyFormat(Join({"' demo", "FUNCTION Main() AS LONG", "   IF a AND _", "         b THEN",
+                       "      x = 1   '   set", "   END IF", "", "END FUNCTION"}),
+                 Join({"' demo", "FUNCTION Main() AS LONG", "IF a AND _", "b THEN",
+                       "x = 1   '   set", "END IF", "", "", "END FUNCTION"}));
 }
 
 TEST(FormatPass, BlankLineRuns) {
@@ -32,8 +31,8 @@ TEST(FormatPass, ProcedureStartsGetExactlyProcBBlankLines) {
     FormatOptions o;
     o.procB = -1;
     VerifyFormat(Join({"END SUB", "SUB b"}), Join({"END SUB", "", "SUB b"}), o);
-    // a comment above the procedure is an ordinary line
-    VerifyFormat(Join({"x = 1", "", "' Main entry", "", "", "SUB Main"}),
+    // the blank lines go before the comment directly above the procedure
+    VerifyFormat(Join({"x = 1", "", "", "' Main entry", "SUB Main"}),
                  Join({"x = 1", "", "' Main entry", "SUB Main"}));
 }
 
