@@ -187,13 +187,54 @@ inline bool HoldsFormatOffRegion(std::string_view text, std::string_view eol) {
     });
 }
 
+// The lines of a text's format-off regions (marked, or a form designer's block), as runs of
+// lines in a row, each run joined with eol: the bytes each run must have in the result.
+inline std::vector<std::string> FormatOffRuns(std::string_view text, std::string_view eol) {
+    std::vector<std::string> runs;
+    bool marked = false, forms = false, inRun = false;
+    for (const LineSpan& span : SplitLineSpans(text)) {
+        const std::string_view raw = text.substr(span.begin, span.end - span.begin);
+        const std::string_view line = TrimLine(raw, IsLfOnly(eol));
+        const bool inside = marked || forms;
+        const FormatOffMarker marker = FindFormatOffMarker(line);
+        const FormsBlockLine block = FindFormsBlockLine(line);
+        marked = marked ? marker != FormatOffMarker::On : marker == FormatOffMarker::Off;
+        forms = forms ? block != FormsBlockLine::End : block == FormsBlockLine::Begin;
+        if (!inside && !marked && !forms) {
+            inRun = false;
+            continue;
+        }
+        if (inRun)
+            runs.back().append(eol);
+        else
+            runs.emplace_back();
+        runs.back().append(raw);
+        inRun = true;
+    }
+    return runs;
+}
+
+// Every run of region lines stands in the result byte for byte, in order: no indentation, no
+// blank line put in or taken out, no comment respaced.
+inline std::string CheckFormatOffRunsAsTheyStand(std::string_view input, std::string_view output,
+                                                 std::string_view eol) {
+    std::size_t from = 0;
+    for (const std::string& run : FormatOffRuns(input, eol)) {
+        const std::size_t at = output.find(run, from);
+        if (at == std::string_view::npos)
+            return "a format-off region is not in the result as it stands: \"" + Shown(run) + "\"";
+        from = at + run.size();
+    }
+    return {};
+}
+
 // Everything Format must hold between a text and its result, apart from stability (see
 // CheckFormatIsStable). Returns what is wrong, or an empty text.
 inline std::string CheckFormatResult(std::string_view input, std::string_view output,
                                      const FormatOptions& options, FormatMode mode,
                                      std::string_view eol) {
     if (!SameNonBlank(input, output)) return "more than white space changed";
-    if (HoldsFormatOffRegion(input, eol)) return {};
+    if (HoldsFormatOffRegion(input, eol)) return CheckFormatOffRunsAsTheyStand(input, output, eol);
 
     const auto in = TrimmedLines(input, eol);
     const auto out = RawLines(output);
