@@ -99,7 +99,7 @@ void AppendOutputLine(std::string& out, std::string_view line, std::size_t comme
         bool inString = false;
         AppendCodeTabsAsSpaces(out, parts.code, inString);
     }
-    out.append(parts.rem);
+    if (!parts.rem.empty()) out.append(parts.rem);
     if (!parts.hasComment) return;
     out.push_back('\'');
     out.append(parts.pad, ' ');

@@ -3,13 +3,13 @@
 #include "format/Comments.h"
 #include "format/FormatOff.h"
 #include "format/IndentRules.h"
-#include "format/LineWalk.h"
 
 namespace {
 
 // Whether the lines after a whole-line comment are more of them, with no blank line among them
 // or after them, and then a line the rules take for a procedure start. The rules run on a copy of
-// the state, so the walk itself is not moved; comment lines leave the rule state as it is.
+// the state, so the walk itself is not moved (comment lines leave the rule state as it is); the
+// copy is kept from one call to the next, so its buffers are not taken afresh each time.
 bool LeadsToProcedure(const FormatState& state, const LineSpan& comment, const SourceLines& lines) {
     LineSpan span = comment;
     while (SourceLines::HasNext(span)) {
@@ -20,7 +20,8 @@ bool LeadsToProcedure(const FormatState& state, const LineSpan& comment, const S
             FindFormsBlockLine(text) != FormsBlockLine::None)
             return false;
         if (IsWholeLineComment(text)) continue;
-        FormatState probe = state;
+        thread_local FormatState probe;
+        probe = state;
         const std::string_view testText = probe.testText.Build(text, true);
         ApplyIndentRules(probe, testText, span, lines);
         return probe.procStart;
@@ -31,17 +32,18 @@ bool LeadsToProcedure(const FormatState& state, const LineSpan& comment, const S
 } // namespace
 
 bool IsWholeLineComment(std::string_view trimmedLine) {
-    return !trimmedLine.empty() && (trimmedLine.front() == '\'' ||
-                                    ((trimmedLine.front() == 'r' || trimmedLine.front() == 'R') &&
-                                     FindRemComment(trimmedLine) == 0));
+    if (trimmedLine.empty()) return false;
+    const char first = trimmedLine.front();
+    return first == '\'' || ((first == 'r' || first == 'R') && FindRemComment(trimmedLine) == 0);
 }
 
-void PlaceHeaderComment(FormatState& state, WalkedLine& line, const SourceLines& lines, int procB) {
+void PlaceHeaderCommentAt(FormatState& state, std::string_view text, const LineSpan& span,
+                          bool asIs, int& blanksBefore, const SourceLines& lines, int procB) {
     const bool belowComment = state.commentAbove && state.blankRun == 0;
-    state.commentAbove = !line.asIs && IsWholeLineComment(line.text);
-    if (line.asIs) return;
+    state.commentAbove = !asIs && IsWholeLineComment(text);
+    if (asIs) return;
     if (state.procStart && belowComment)
-        line.blanksBefore = 0;
-    else if (state.commentAbove && !belowComment && LeadsToProcedure(state, line.span, lines))
-        line.blanksBefore = procB;
+        blanksBefore = 0;
+    else if (state.commentAbove && !belowComment && LeadsToProcedure(state, span, lines))
+        blanksBefore = procB;
 }

@@ -102,7 +102,9 @@ inline void LineWalk::BlankLines(WalkedLine& line) {
     // Lines written as they stand get no blank lines inserted among them.
     const bool procBlanks = state_.procStart && manageBlankLines_ && !line.asIs;
     line.blanksBefore = procBlanks ? procB_ : std::min(state_.blankRun, maxB_);
-    if (manageBlankLines_) PlaceHeaderComment(state_, line, lines_, procB_);
+    if (manageBlankLines_)
+        PlaceHeaderComment(state_, line.text, line.span, line.asIs, line.blanksBefore, lines_,
+                           procB_);
     state_.blankRun = 0;
     state_.procStart = false;
 }
