@@ -54,7 +54,7 @@ FormsBlockLine FindFormsBlockLine(std::string_view line) {
 
 bool StepFormatOffRegion(OffRegions& state, std::string_view trimmedLine) {
     const bool inside = state.Inside();
-    if (trimmedLine.front() == '#') {
+    if (!trimmedLine.empty() && trimmedLine.front() == '#') {
         const FormsBlockLine forms = FindFormsBlockLine(trimmedLine);
         if (!state.forms && forms == FormsBlockLine::Begin)
             state.forms = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "format/FormatOff.h"
 #include "format/InContext.h"
@@ -113,6 +114,15 @@ TEST(FormsBlock, MarkersAndDesignerBlocksEndOnlyTheirOwnKind) {
     // An END with no block open is an ordinary line.
     VerifyFormat(Join({"SUB a", "   #PBFORMS END DIALOG", "END SUB"}),
                  Join({"SUB a", "#PBFORMS END DIALOG", "END SUB"}));
+}
+
+TEST(FormsBlock, ABlockWithoutItsEndRunsToTheEndOfTheText) {
+    // The text in a buffer of its own size, so that a read past its last, empty line is caught.
+    const std::string_view bytes = "SUB a\n#PBFORMS BEGIN INCLUDES\n  x=1\n\n";
+    const auto text = std::make_unique<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), text.get());
+    EXPECT_EQ(FormatDocument(std::string_view(text.get(), bytes.size()), {}),
+              "SUB a\n#PBFORMS BEGIN INCLUDES\n  x=1\n\n");
 }
 
 TEST(FormsBlock, ARangeInContextInsideABlockStaysAsItIs) {
