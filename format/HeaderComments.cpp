@@ -7,33 +7,28 @@
 namespace {
 
 // Whether the lines after a whole-line comment are more of them, with no blank line among them
-// or after them, and then a line the rules take for a procedure start. With procB 0 the blank
-// lines between the last comment and the header count as none, as the header takes them away: so
-// the result, where the comment stands directly above the header, is formatted alike again. The
-// rules run on a copy of the state, so the walk itself is not moved (comment lines leave the rule
-// state as it is); the copy is kept from one call to the next, so its buffers are not taken
+// or after them, and then a line the rules take for a procedure start. With procB 0 blank lines
+// count as none: the header and the comments directly above it take away those before them, so
+// the result, where the comments stand together directly above the header, formats alike again.
+// The rules run on a copy of the state, so the walk itself is not moved (comment lines leave the
+// rule state as it is); the copy is kept from one call to the next, so its buffers are not taken
 // afresh each time.
 bool LeadsToProcedure(const FormatState& state, const LineSpan& comment, const SourceLines& lines,
                       int procB) {
     LineSpan span = comment;
-    bool blanks = false;
     while (SourceLines::HasNext(span)) {
         span = lines.At(span.next);
         const std::string_view text = lines.Text(span);
         if (text.empty()) {
             // A blank line: the comment stays where it is.
             if (procB > 0) return false;
-            blanks = true;
             continue;
         }
         // A region's first line is no header.
         if (FindFormatOffMarker(text) != FormatOffMarker::None ||
             FindFormsBlockLine(text) != FormsBlockLine::None)
             return false;
-        if (IsWholeLineComment(text)) {
-            if (blanks) return false;
-            continue;
-        }
+        if (IsWholeLineComment(text)) continue;
         thread_local FormatState probe;
         probe = state;
         const std::string_view testText = probe.testText.Build(text, true);
