@@ -34,6 +34,13 @@ class SourceLines {
     bool lfOnly_;
 };
 
+// What the walk knows of the comment lines above procedure headers (HeaderComments.h).
+struct HeaderCommentState {
+    bool commentAbove = false; // the last line written is a whole-line comment
+    std::size_t lookedTo = 0;  // the last look-ahead ended at the line that starts here,
+    bool leads = false;        // and found a procedure start there
+};
+
 struct FormatState {
     int level = 0;
     bool continued = false;
@@ -42,7 +49,7 @@ struct FormatState {
     bool inClass = false;
     bool interfaceDecl = false;
     int blankRun = 0;
-    bool commentAbove = false; // the last line written is a whole-line comment (HeaderComments.h)
+    HeaderCommentState header;
     TestTextBuffer endText;
     TestTextBuffer testText; // of the last non-blank line processed
     int IndentSize = 3;      // spaces per level, never negative

@@ -23,6 +23,6 @@ inline void PlaceHeaderComment(FormatState& state, std::string_view text, const 
                                bool asIs, int& blanksBefore, const SourceLines& lines, int procB) {
     const bool mayBeComment =
         !text.empty() && (text.front() == '\'' || text.front() == 'r' || text.front() == 'R');
-    if (!mayBeComment && !state.commentAbove) return;
+    if (!mayBeComment && !state.header.commentAbove) return;
     PlaceHeaderCommentAt(state, text, span, asIs, blanksBefore, lines, procB);
 }
