@@ -246,8 +246,32 @@ void SciRemoveBlanks(SciHandle hSci) {
     if (const auto result = RemoveBlankLines(work.text, work.eol)) WriteBack(hSci, work, *result);
 }
 
+namespace {
+
+// Selects again the text left-justification put in place of the selection that began at start
+// (the caret stands after it), so that blank removal works on the selected lines and not on the
+// whole document. A selection that ended at the start of a line leaves that line out, as the line
+// commands do. False when nothing is left to select: the text lay inside one line, and removing
+// blank lines from one line changes nothing.
+bool SelectLeftJustified(SciHandle hSci, sptr_t start) {
+    sptr_t end = SCI_GetCurrentPos(hSci);
+    const sptr_t firstLine = SCI_LineFromPosition(hSci, start);
+    const sptr_t lastLine = SCI_LineFromPosition(hSci, end);
+    if (lastLine > firstLine && SCI_PositionFromLine(hSci, lastLine) == end)
+        end = SCI_GetLineEndPosition(hSci, lastLine - 1);
+    if (end <= start) return false;
+    SCI_SetSel(hSci, start, end);
+    return true;
+}
+
+} // namespace
+
 void SciPlain(SciHandle hSci) {
     const SciUndoStep step(hSci);
+    const sptr_t start = SCI_GetSelectionStart(hSci);
+    const bool selection = start < SCI_GetSelectionEnd(hSci);
     SciLeftJustify(hSci);
-    if (AppSettings.RemoveBlanks != 0) SciRemoveBlanks(hSci);
+    if (AppSettings.RemoveBlanks == 0) return;
+    if (selection && !SelectLeftJustified(hSci, start)) return;
+    SciRemoveBlanks(hSci);
 }

@@ -26,5 +26,6 @@ void SciLeftJustify(SciHandle hSci);
 // blank lines is left as it is.
 void SciRemoveBlanks(SciHandle hSci);
 
-// The Plain command: SciLeftJustify, then SciRemoveBlanks when AppSettings.RemoveBlanks.
+// The Plain command: SciLeftJustify, then SciRemoveBlanks when AppSettings.RemoveBlanks, both on
+// the selection when there is one (blank lines outside it stay), else on the whole document.
 void SciPlain(SciHandle hSci);

@@ -16,24 +16,22 @@ bool IsRemWord(std::string_view line, std::size_t pos) {
     return pos + 3 == line.size() || IsBlankByte(line[pos + 3]);
 }
 
-// The comment text after the apostrophe without its outer blanks.
-std::string_view CommentText(std::string_view comment) {
-    while (!comment.empty() && IsBlankByte(comment.front())) comment.remove_prefix(1);
+// The comment text after the apostrophe as it goes out with a pad, and the spaces to put in front
+// of it. The pad is a minimum: text led by fewer spaces gets spaces up to it; text led by as many
+// or more, or by a TAB, keeps its blanks, so commented-out code and tables aligned in comments
+// keep their columns. A comment with no text gets no pad. Trailing blanks go in any case.
+std::string_view PaddedComment(std::string_view comment, int pad, std::size_t& spaces) {
     while (!comment.empty() && IsBlankByte(comment.back())) comment.remove_suffix(1);
-    return comment;
-}
-
-void AppendPad(std::string& out, int pad, std::string_view text) {
-    if (!text.empty()) out.append(static_cast<std::size_t>(std::max(pad, 0)), ' ');
+    spaces = 0;
+    if (comment.empty()) return comment;
+    const std::size_t lead = std::min(comment.find_first_not_of(' '), comment.size());
+    const auto wanted = static_cast<std::size_t>(std::max(pad, 0));
+    if (comment[lead] == '\t' || lead >= wanted) return comment;
+    spaces = wanted;
+    return comment.substr(lead);
 }
 
 } // namespace
-
-void AppendTabsAsSpaces(std::string& out, std::string_view bytes) {
-    const std::size_t start = out.size();
-    out.append(bytes);
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
-}
 
 void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString) {
     for (const char c : bytes) {
@@ -63,9 +61,10 @@ std::string StandardizeComment(std::string_view line, int pad) {
     const std::size_t apostrophe = FindCommentStart(line);
     if (apostrophe == std::string_view::npos || FindRemComment(line) != std::string_view::npos)
         return std::string(line);
-    const std::string_view text = CommentText(line.substr(apostrophe + 1));
+    std::size_t spaces = 0;
+    const std::string_view text = PaddedComment(line.substr(apostrophe + 1), pad, spaces);
     std::string out(line.substr(0, apostrophe + 1));
-    AppendPad(out, pad, text);
+    out.append(spaces, ' ');
     out.append(text);
     return out;
 }
@@ -73,16 +72,21 @@ std::string StandardizeComment(std::string_view line, int pad) {
 OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart, bool tabInCode,
                                 const int* pad) {
     OutputLineParts parts;
-    parts.tabInCode = tabInCode;
     parts.hasComment = commentStart != std::string_view::npos;
     parts.code = parts.hasComment ? line.substr(0, commentStart) : line;
+    // A REM comment is comment text: its TABs stay, as an apostrophe comment's do.
+    const std::size_t rem =
+        tabInCode || parts.hasComment ? FindRemComment(line) : std::string_view::npos;
+    if (rem != std::string_view::npos) {
+        parts.rem = parts.code.substr(rem);
+        parts.code = parts.code.substr(0, rem);
+    }
+    parts.tabInCode = tabInCode && parts.code.find('\t') != std::string_view::npos;
     if (!parts.hasComment) return parts;
     parts.comment = line.substr(commentStart + 1);
     // An apostrophe inside a REM comment is comment text: the line goes out as written.
-    if (pad && FindRemComment(line) == std::string_view::npos) {
-        parts.comment = CommentText(parts.comment);
-        if (!parts.comment.empty()) parts.pad = static_cast<std::size_t>(std::max(*pad, 0));
-    }
+    if (pad && rem == std::string_view::npos)
+        parts.comment = PaddedComment(parts.comment, *pad, parts.pad);
     return parts;
 }
 
@@ -95,8 +99,9 @@ void AppendOutputLine(std::string& out, std::string_view line, std::size_t comme
         bool inString = false;
         AppendCodeTabsAsSpaces(out, parts.code, inString);
     }
+    if (!parts.rem.empty()) out.append(parts.rem);
     if (!parts.hasComment) return;
     out.push_back('\'');
     out.append(parts.pad, ' ');
-    AppendTabsAsSpaces(out, parts.comment);
+    out.append(parts.comment);
 }

@@ -11,18 +11,21 @@
 // REM is then comment text itself.
 std::size_t FindRemComment(std::string_view line);
 
-// The line with the spaces after its comment apostrophe replaced by pad spaces and the comment's
-// trailing spaces removed; the pad only when comment text follows. The line unchanged when it has
-// no comment or when the apostrophe stands inside a REM comment. A negative pad acts as 0.
+// The line with its comment respaced: text after the apostrophe led by fewer than pad spaces gets
+// spaces up to pad; text led by pad or more blanks, or by a TAB, keeps them; the comment's trailing
+// blanks are removed; an apostrophe with no text after it gets no pad. The line unchanged when it
+// has no comment or when the apostrophe stands inside a REM comment. A negative pad acts as 0.
 std::string StandardizeComment(std::string_view line, int pad);
 
-// A trimmed line as the pass writes it, in parts: code, then (when hasComment) an apostrophe,
+// A trimmed line as the pass writes it, in parts: code, rem, then (when hasComment) an apostrophe,
 // pad spaces and comment. In code every TAB outside double-quoted text becomes a space when
-// tabInCode is set (a TAB inside a string literal is program data and stays); in comment every
-// TAB becomes a space.
+// tabInCode is set (a TAB inside a string literal is program data and stays); rem (a REM comment
+// that ends the code) and comment are the programmer's text and go out as they stand, TABs
+// included.
 struct OutputLineParts {
     std::string_view code;
     bool tabInCode = false;
+    std::string_view rem;
     bool hasComment = false;
     std::size_t pad = 0;
     std::string_view comment;
@@ -33,12 +36,11 @@ OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart,
 // Appends bytes of code (a line's, given in order in pieces of any size) with the TABs outside
 // double-quoted text as spaces; inString carries from one piece to the next.
 void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString);
-// Appends bytes with every TAB as a space.
-void AppendTabsAsSpaces(std::string& out, std::string_view bytes);
 
-// Appends a trimmed line to out as the pass writes it: every TAB outside double-quoted text
-// turned into a space (a TAB inside a string literal is program data and stays), and, when pad
-// is given, its comment respaced as StandardizeComment does. commentStart is the line's comment
-// apostrophe or npos, and tabInCode whether a TAB stands before it.
+// Appends a trimmed line to out as the pass writes it: every TAB of its code outside
+// double-quoted text turned into a space (a TAB inside a string literal is program data and
+// stays, and so is one in comment text), and, when pad is given, its comment respaced as
+// StandardizeComment does. commentStart is the line's comment apostrophe or npos, and tabInCode
+// whether a TAB stands before it.
 void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
                       bool tabInCode, const int* pad);

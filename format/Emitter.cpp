@@ -65,11 +65,11 @@ void WriteLongLine(LongLineWriter& writer, const WalkedLine& line, const int* pa
             AppendCodeTabsAsSpaces(out, slice, inString);
         });
     }
+    writer.Put(parts.rem);
     if (!parts.hasComment) return;
     writer.Put("'");
     writer.PutSpaces(parts.pad);
-    writer.Put(parts.comment,
-               [](std::string& out, std::string_view slice) { AppendTabsAsSpaces(out, slice); });
+    writer.Put(parts.comment);
 }
 
 class Emitter {

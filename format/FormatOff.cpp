@@ -41,12 +41,31 @@ FormatOffMarker FindFormatOffMarker(std::string_view line) {
     return line.empty() ? marker : FormatOffMarker::None;
 }
 
-bool StepFormatOffAtComment(bool& formatOff, std::string_view trimmedLine) {
-    const FormatOffMarker marker = FindFormatOffMarker(trimmedLine);
-    if (!formatOff) {
-        formatOff = marker == FormatOffMarker::Off;
-        return formatOff;
+FormsBlockLine FindFormsBlockLine(std::string_view line) {
+    const auto wordEnds = [](std::string_view rest) {
+        return rest.empty() || IsBlankByte(rest.front());
+    };
+    if (!TakeWord(line, "#pbforms") || !wordEnds(line)) return FormsBlockLine::None;
+    SkipBlanks(line);
+    if (TakeWord(line, "begin") && wordEnds(line)) return FormsBlockLine::Begin;
+    if (TakeWord(line, "end") && wordEnds(line)) return FormsBlockLine::End;
+    return FormsBlockLine::None;
+}
+
+bool StepFormatOffRegion(OffRegions& state, std::string_view trimmedLine) {
+    const bool inside = state.Inside();
+    if (!trimmedLine.empty() && trimmedLine.front() == '#') {
+        const FormsBlockLine forms = FindFormsBlockLine(trimmedLine);
+        if (!state.forms && forms == FormsBlockLine::Begin)
+            state.forms = true;
+        else if (state.forms && forms == FormsBlockLine::End)
+            state.forms = false;
+    } else {
+        const FormatOffMarker marker = FindFormatOffMarker(trimmedLine);
+        if (!state.marked && marker == FormatOffMarker::Off)
+            state.marked = true;
+        else if (state.marked && marker == FormatOffMarker::On)
+            state.marked = false;
     }
-    if (marker == FormatOffMarker::On) formatOff = false;
-    return true;
+    return inside || state.Inside();
 }

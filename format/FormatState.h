@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/FormatOff.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
 
@@ -33,6 +34,13 @@ class SourceLines {
     bool lfOnly_;
 };
 
+// What the walk knows of the comment lines above procedure headers (HeaderComments.h).
+struct HeaderCommentState {
+    bool commentAbove = false; // the last line written is a whole-line comment
+    std::size_t lookedTo = 0;  // the last look-ahead ended at the line that starts here,
+    bool leads = false;        // and found a procedure start there
+};
+
 struct FormatState {
     int level = 0;
     bool continued = false;
@@ -41,10 +49,11 @@ struct FormatState {
     bool inClass = false;
     bool interfaceDecl = false;
     int blankRun = 0;
+    HeaderCommentState header;
     TestTextBuffer endText;
     TestTextBuffer testText; // of the last non-blank line processed
     int IndentSize = 3;      // spaces per level, never negative
-    bool formatOff = false;  // inside a format-off region: lines are written as they stand
+    OffRegions formatOff;    // inside a format-off region: lines are written as they stand
     int rule = -1;           // the rule that placed the last line, -1 for none of the list
 };
 

@@ -14,6 +14,8 @@ FormatState RuleStateAt(const SourceLines& lines, std::size_t stop, int indentSi
     state.IndentSize = indentSize;
     WalkTo(lines, stop, state);
     state.procStart = false;
+    // A comment with blank lines between it and the range is not directly above its first line.
+    state.header.commentAbove = state.header.commentAbove && state.blankRun == 0;
     state.blankRun = 0;
     return state;
 }

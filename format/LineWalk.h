@@ -13,6 +13,7 @@
 #include "format/Format.h"
 #include "format/FormatOff.h"
 #include "format/FormatState.h"
+#include "format/HeaderComments.h"
 #include "format/IndentRules.h"
 
 // The facts of one line. The views are valid until the next step of the walk.
@@ -98,8 +99,12 @@ inline void LineWalk::BlankLines(WalkedLine& line) {
     }
     // A blank line leaves the continuation mark as the last line with text set it.
     state_.continued = IsContinued(state_.testText.View());
-    const bool procBlanks = state_.procStart && manageBlankLines_;
+    // Lines written as they stand get no blank lines inserted among them.
+    const bool procBlanks = state_.procStart && manageBlankLines_ && !line.asIs;
     line.blanksBefore = procBlanks ? procB_ : std::min(state_.blankRun, maxB_);
+    if (manageBlankLines_)
+        PlaceHeaderComment(state_, line.text, line.span, line.asIs, line.blanksBefore, lines_,
+                           procB_);
     state_.blankRun = 0;
     state_.procStart = false;
 }

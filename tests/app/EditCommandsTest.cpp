@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 FormatOptions Options() {
@@ -128,6 +131,35 @@ TEST_F(WindowTest, PlainOnSelectionAndUndo) {
     EXPECT_EQ(Text(), "  a\r\nb\r\n  c");
     Dispatch(w, IDC_Undo);
     EXPECT_EQ(Text(), doc);
+}
+
+TEST_F(WindowTest, PlainOnASelectionKeepsTheBlankLinesOutsideIt) {
+    const std::string doc = "SUB a\r\n\r\n  x = 1\r\n\r\n  y = 2\r\n\r\nEND SUB";
+    WriteSample(doc);
+    MainWindow& w = OpenShown();
+    SCI_SetSel(w.hSci, 9, 29); // "  x = 1", "", "  y = 2" with the last line break
+    Dispatch(w, IDC_Plain);
+    EXPECT_EQ(Text(), "SUB a\r\n\r\nx = 1\r\ny = 2\r\n\r\nEND SUB");
+    Dispatch(w, IDC_Undo);
+    EXPECT_EQ(Text(), doc);
+}
+
+// A dialog program of the form designer's, with commented-out code, a comment table and header
+// comments: the window's Format gives the bytes zorvane-format and the server give (its golden
+// pair, checked against both there), less the final line break the window drops.
+TEST_F(WindowTest, FormatGivesTheCommandLinesBytesForAFormsProgram) {
+    const auto read = [](const char* name) {
+        std::ifstream in(std::string(ZORVANE_GOLDEN_DIR) + "/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    const std::string input = read("forms-comments.input");
+    ASSERT_FALSE(input.empty());
+    WriteSample(input);
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(Text(), read("forms-comments.golden"));
 }
 
 TEST_F(WindowTest, ClearUndoRedo) {

@@ -15,10 +15,10 @@ TEST(CliOptions, FormattingOptionsReachTheEngine) {
         std::string input, expected;
     };
     const Case cases[] = {
-        {{}, "SUB a\nx=1 '   c\nEND SUB\n", "SUB a\n   x=1 ' c\nEND SUB\n"},
+        {{}, "SUB a\nx=1 'c\nEND SUB\n", "SUB a\n   x=1 ' c\nEND SUB\n"},
         {{"--indent-size", "2"}, "SUB a\nx=1\nEND SUB\n", "SUB a\n  x=1\nEND SUB\n"},
         {{"--indent-size", "0"}, "SUB a\n  x=1\nEND SUB\n", "SUB a\nx=1\nEND SUB\n"},
-        {{"--standardize-comments", "no"}, "x=1 '   c\n", "x=1 '   c\n"},
+        {{"--standardize-comments", "no"}, "x=1 'c\n", "x=1 'c\n"},
         {{"--comment-pad", "3"}, "x=1 'c\n", "x=1 '   c\n"},
         {{"--max-blank", "0"}, "x=1\n\n\ny=2\n", "x=1\ny=2\n"},
         {{"--max-blank", "2"}, "x=1\n\n\n\ny=2\n", "x=1\n\n\ny=2\n"},
@@ -36,10 +36,10 @@ TEST(CliOptions, FormattingOptionsReachTheEngine) {
 TEST(CliOptions, SettingsFileFillsWhatTheCommandLineLeavesOut) {
     TempDir dir;
     dir.Write("z.ini", "[All]\r\nIndentSize=5\r\nStdComment=0\r\nmaxB=0\r\n");
-    const std::string input = "SUB a\nx=1 '   c\n\n\ny=2\nEND SUB\n";
+    const std::string input = "SUB a\nx=1 'c\n\n\ny=2\nEND SUB\n";
     const ToolRun fromFile = RunTool({"--settings", "z.ini"}, input, dir.path());
     EXPECT_EQ(fromFile.exitCode, 0);
-    EXPECT_EQ(fromFile.out, "SUB a\n     x=1 '   c\n     y=2\nEND SUB\n");
+    EXPECT_EQ(fromFile.out, "SUB a\n     x=1 'c\n     y=2\nEND SUB\n");
 
     const ToolRun overridden =
         RunTool({"--settings", "z.ini", "--indent-size", "1", "--standardize-comments", "yes"},

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kSub = "SUB a\nx=1 '   c\nEND SUB\n";
+const std::string kSub = "SUB a\nx=1 'c\nEND SUB\n";
 
 TEST(CliProjectSettings, TheFirstFileFoundAboveAnInputGivesItsKeys) {
     TempDir dir;
@@ -19,7 +19,7 @@ TEST(CliProjectSettings, TheFirstFileFoundAboveAnInputGivesItsKeys) {
     dir.Write("inner/b.bas", kSub);
     const ToolRun outer = RunTool({"src/deep/a.bas"}, {}, dir.path());
     EXPECT_EQ(outer.exitCode, 0) << outer.err;
-    EXPECT_EQ(outer.out, "SUB a\n x=1 '   c\nEND SUB\n");
+    EXPECT_EQ(outer.out, "SUB a\n x=1 'c\nEND SUB\n");
     // The nearest file decides alone: its missing keys take the defaults, not the outer file's.
     const ToolRun inner = RunTool({"inner/b.bas"}, {}, dir.path());
     EXPECT_EQ(inner.out, "SUB a\n    x=1 ' c\nEND SUB\n");
@@ -33,7 +33,7 @@ TEST(CliProjectSettings, TheCommandLineOverridesItAndNoConfigIgnoresIt) {
     dir.Write(".zorvane.ini", "[All]\nIndentSize=1\nStdComment=0\n");
     dir.Write("a.bas", kSub);
     EXPECT_EQ(RunTool({"--indent-size", "2", "a.bas"}, {}, dir.path()).out,
-              "SUB a\n  x=1 '   c\nEND SUB\n");
+              "SUB a\n  x=1 'c\nEND SUB\n");
     EXPECT_EQ(RunTool({"--no-config", "a.bas"}, {}, dir.path()).out,
               "SUB a\n   x=1 ' c\nEND SUB\n");
     // A settings file named on the command line is the only one read.

@@ -161,8 +161,8 @@ TEST_F(SciCommandsTest, FormatOfFormattedTextLeavesTheTextAlone) {
 TEST_F(SciCommandsTest, FormatReadsTheOptionsFromTheSettings) {
     AppSettings.IndentSize = 6;
     AppSettings.StdComment = 0;
-    Verify(SciFormat, "sub x\r\nprint 1 '   c\r\nend sub", 0, 0,
-           "sub x\r\n      print 1 '   c\r\nend sub");
+    Verify(SciFormat, "sub x\r\nprint 1 'c\r\nend sub", 0, 0,
+           "sub x\r\n      print 1 'c\r\nend sub");
 }
 
 TEST_F(SciCommandsTest, LeftJustify) {
@@ -242,13 +242,35 @@ TEST_F(SciCommandsTest, PlainWithoutBlankRemovalOnlyLeftJustifies) {
     Verify(SciPlain, "  a\r\n\r\n  b", 0, 0, "a\r\n\r\nb");
 }
 
-TEST_F(SciCommandsTest, PlainOnASelectionRemovesBlanksFromTheWholeDocument) {
-    // Left-justify replaces the selection and leaves none, so blank removal takes everything.
+TEST_F(SciCommandsTest, PlainOnASelectionStaysInTheSelection) {
+    // Both steps work on the selected lines: the blank lines before and after them stay.
     AppSettings.RemoveBlanks = 1;
-    Load("  a\r\n\r\n  b\r\n\r\n  c");
-    SCI_SetSel(sci, 0, 10); // "  a", "", "  b"
-    SciPlain(sci);
-    EXPECT_EQ(Text(), "a\r\nb\r\n  c");
+    struct Case {
+        std::string doc;
+        sptr_t anchor, caret;
+        std::string expected;
+    };
+    const std::string doc = "SUB a\r\n\r\n  x = 1\r\n\r\n  y = 2\r\n\r\nEND SUB";
+    const Case cases[] = {
+        // "  x = 1", "", "  y = 2"
+        {doc, 9, 27, "SUB a\r\n\r\nx = 1\r\ny = 2\r\n\r\nEND SUB"},
+        // the same lines with their last line break: the caret at the start of the next line
+        {doc, 9, 29, "SUB a\r\n\r\nx = 1\r\ny = 2\r\n\r\nEND SUB"},
+        // from the blank line before to the middle of the last line
+        {doc, 7, 20, "SUB a\r\nx = 1\r\n  y = 2\r\n\r\nEND SUB"},
+        // inside one line: nothing to remove there
+        {doc, 13, 16, "SUB a\r\n\r\n  x = 1\r\n\r\n  y = 2\r\n\r\nEND SUB"},
+        {doc, 9, 11, "SUB a\r\n\r\nx = 1\r\n\r\n  y = 2\r\n\r\nEND SUB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc.substr(static_cast<std::size_t>(c.anchor),
+                                  static_cast<std::size_t>(c.caret - c.anchor)));
+        Load(c.doc);
+        SCI_SetSel(sci, c.anchor, c.caret);
+        SciPlain(sci);
+        EXPECT_EQ(Text(), c.expected);
+        if (Text() != c.doc) ExpectOneUndoStepBackTo(c.doc);
+    }
 }
 
 TEST_F(SciCommandsTest, CommandsOnANullHandleDoNothing) {

@@ -95,7 +95,7 @@ const Case kCases[] = {
      [] { return "   x = " + std::string(kHundredMb, 'a') + " + 1   '   sum  "; },
      {},
      FormatMode::Document,
-     [] { return "x = " + std::string(kHundredMb, 'a') + " + 1   ' sum"; }},
+     [] { return "x = " + std::string(kHundredMb, 'a') + " + 1   '   sum"; }},
     {"a million blank lines",
      [] { return Repeat("  \r\n", 1'000'000); },
      {},

@@ -12,7 +12,7 @@ struct CommentCase {
 
 TEST(StandardizeComment, Table) {
     const CommentCase cases[] = {
-        {"x = 1    '   note  ", 1, "x = 1    ' note"},
+        {"x = 1    '   note  ", 1, "x = 1    '   note"}, // more blanks than the pad: kept
         {"'comment", 1, "' comment"},
         {"   ''old comment", 1, "   ' 'old comment"},
         {"s = \"it's\" 'c", 1, "s = \"it's\" ' c"},
@@ -24,8 +24,15 @@ TEST(StandardizeComment, Table) {
         {"  x = 1 :  rem it's  ", 1, "  x = 1 :  rem it's  "},
         {"REMARK it's", 1, "REMARK it' s"},
         {"'REM it's", 1, "' REM it's"},
-        {"'   note", 0, "'note"},
-        {"'   note", -3, "'note"},
+        {"'   note", 0, "'   note"},
+        {"'   note", -3, "'   note"},
+        {"'note", 0, "'note"},
+        {"' note", 3, "'   note"}, // fewer blanks than the pad: spaces up to it
+        {"'  note", 2, "'  note"},
+        {"'\tnote", 3, "'\tnote"}, // a TAB is kept as it is
+        {"' \tnote", 3, "' \tnote"},
+        {"'a\tb\t ", 1, "' a\tb"},           // TABs inside the text stay, trailing blanks go
+        {"'      y = 1", 1, "'      y = 1"}, // commented-out code keeps its indentation
         {"x = 1", 1, "x = 1"},
         {"print \"a'b", 1, "print \"a'b"}, // unterminated literal: no comment
     };

@@ -45,7 +45,7 @@ TEST(FormatOff, CodeAfterTheRegionIsIndentedAsIfTheRegionHadBeenFormatted) {
 
 TEST(FormatOff, AnUnclosedRegionRunsToTheEnd) {
     const auto tail = Join({"REM zorvane-format: off", "x=1  '  a", "  ", "END SUB  "});
-    VerifyFormat(Join({"SUB a", "   y = 1 ' b", tail}), Join({"SUB a", "y = 1 '   b", tail}));
+    VerifyFormat(Join({"SUB a", "   y = 1 ' b", tail}), Join({"SUB a", "y = 1 'b", tail}));
 }
 
 TEST(FormatOff, BlankLinesBeforeTheRegionAreManagedAsEver) {

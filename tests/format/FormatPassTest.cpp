@@ -5,8 +5,8 @@
 namespace {
 
 TEST(FormatPass, WorkedExample) {
-    VerifyFormat(Join({"' demo", "", "", "FUNCTION Main() AS LONG", "   IF a AND _",
-                       "         b THEN", "      x = 1   ' set", "   END IF", "", "END FUNCTION"}),
+    VerifyFormat(Join({"' demo", "FUNCTION Main() AS LONG", "   IF a AND _", "         b THEN",
+                       "      x = 1   '   set", "   END IF", "", "END FUNCTION"}),
                  Join({"' demo", "FUNCTION Main() AS LONG", "IF a AND _", "b THEN",
                        "x = 1   '   set", "END IF", "", "", "END FUNCTION"}));
 }
@@ -31,8 +31,8 @@ TEST(FormatPass, ProcedureStartsGetExactlyProcBBlankLines) {
     FormatOptions o;
     o.procB = -1;
     VerifyFormat(Join({"END SUB", "SUB b"}), Join({"END SUB", "", "SUB b"}), o);
-    // a comment above the procedure is an ordinary line
-    VerifyFormat(Join({"x = 1", "", "' Main entry", "", "", "SUB Main"}),
+    // the blank lines go before the comment directly above the procedure
+    VerifyFormat(Join({"x = 1", "", "", "' Main entry", "SUB Main"}),
                  Join({"x = 1", "", "' Main entry", "SUB Main"}));
 }
 
@@ -65,12 +65,12 @@ TEST(FormatPass, BlankLineWithManagementOffKeepsContinuation) {
 
 TEST(FormatPass, CommentsStandardisedOnlyWhenAsked) {
     FormatOptions o;
-    VerifyFormat(Join({"x = 1 ' a"}), Join({"x = 1 '    a   "}), o);
+    VerifyFormat(Join({"x = 1 ' a", "'    b"}), Join({"x = 1 'a   ", "'    b   "}), o);
     o.StdComment = false;
-    VerifyFormat(Join({"x = 1 '    a"}), Join({"x = 1 '    a   "}), o);
+    VerifyFormat(Join({"x = 1 'a", "'    b"}), Join({"x = 1 'a   ", "'    b   "}), o);
     o.StdComment = true;
     o.CommentPad = 3;
-    VerifyFormat(Join({"'   a"}), Join({"'a"}), o);
+    VerifyFormat(Join({"'   a", "'   b", "'    c"}), Join({"'a", "' b", "'    c"}), o);
 }
 
 struct PassCase {
@@ -86,7 +86,7 @@ TEST(FormatPass, ApostrophesInsideRemCommentsStay) {
         {"at the start", Join({"SUB a", "REM PowerBasic's  way", "END SUB"}),
          Join({"SUB a", "   REM PowerBasic's  way", "END SUB"})},
         {"lower case", Join({"rem it's"}), Join({"rem it's"})},
-        {"TAB after REM", Join({"Rem\tit's"}), Join({"Rem it's"})},
+        {"TAB after REM", Join({"Rem\tit's"}), Join({"Rem\tit's"})},
         {"after a colon", Join({"x = 1:REM it's", "y = 2 :  rem it's"}),
          Join({"x = 1:REM it's", "y = 2 :  rem it's"})},
         {"colon inside a string", Join({"PRINT \"a:REM b\" 'it's"}),
@@ -115,10 +115,10 @@ TEST(FormatPass, ALoneApostropheEndsTheLine) {
 }
 
 TEST(FormatPass, TabsBecomeSpacesExceptInsideStrings) {
-    VerifyFormat(Join({"SUB a", "   x = \"a\tb\" ' c d", "END SUB"}),
+    VerifyFormat(Join({"SUB a", "   x = \"a\tb\" '\tc\td", "END SUB"}),
                  Join({"SUB a", "\tx\t=\t\"a\tb\"\t'\tc\td", "END SUB"}), IndentOnly());
     // the quote state is per line and a comment apostrophe ends it
-    VerifyFormat(Join({"x = 1 ' \"", "y = 2"}), Join({"x\t= 1 '\t\"", "y =\t2"}), IndentOnly());
+    VerifyFormat(Join({"x = 1 '\t\"", "y = 2"}), Join({"x\t= 1 '\t\"", "y =\t2"}), IndentOnly());
 }
 
 TEST(FormatPass, EmptyTextStaysEmpty) {

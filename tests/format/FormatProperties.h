@@ -128,8 +128,10 @@ inline std::string LineError(std::size_t index, std::string_view what, std::stri
 
 // One non-blank line and what Format made of it: indentation in front (spaces, a multiple of the
 // indent size), then the code with its letters and strings as they were (a TAB outside a string
-// may become a space, a TAB inside one stays), then the comment as it was but for the spacing
-// after its apostrophe (none for an apostrophe inside a REM comment).
+// and before a REM comment may become a space, a TAB inside one stays), then the comment as it
+// was, TABs included, but for the pad: with comment standardisation, text after the apostrophe
+// led by fewer spaces than the pad gets spaces up to it (none for an apostrophe inside a REM
+// comment or with no text after it).
 inline std::string CheckFormattedLine(std::size_t index, std::string_view in, std::string_view out,
                                       const FormatOptions& options) {
     const std::size_t indent = std::min(out.find_first_not_of(' '), out.size());
@@ -142,6 +144,7 @@ inline std::string CheckFormattedLine(std::size_t index, std::string_view in, st
 
     const std::size_t inComment = FindCommentStart(in);
     const std::size_t outComment = FindCommentStart(body);
+    const std::size_t rem = FindRemComment(in);
     const std::string_view inCode = in.substr(0, inComment);
     const std::string_view outCode = body.substr(0, outComment);
     if (inCode.size() != outCode.size())
@@ -151,39 +154,78 @@ inline std::string CheckFormattedLine(std::size_t index, std::string_view in, st
         const char a = inCode[i];
         const char b = outCode[i];
         if (a == '"') inString = !inString;
-        if (a == '\t' && !inString ? b != ' ' : a != b)
+        if (a == '\t' && !inString && i < rem ? b != ' ' : a != b)
             return LineError(index, "the code changed", in, out);
     }
     if ((inComment == std::string_view::npos) != (outComment == std::string_view::npos))
         return LineError(index, "a comment appeared or went", in, out);
     if (inComment == std::string_view::npos) return {};
 
-    std::string_view inText = in.substr(inComment + 1);
+    const std::string_view inText = in.substr(inComment + 1);
     std::string_view outText = body.substr(outComment + 1);
-    // An apostrophe inside a REM comment is comment text, never respaced.
-    if (options.StdComment && FindRemComment(in) == std::string_view::npos) {
-        inText.remove_prefix(std::min(inText.find_first_not_of(" \t"), inText.size()));
-        // The pad stands only before comment text; a lone apostrophe ends the line.
-        const std::size_t pad =
-            inText.empty() ? 0 : static_cast<std::size_t>(std::max(options.CommentPad, 0));
-        if (outText.substr(0, pad) != std::string(pad, ' ') ||
-            (outText.size() > pad && (outText[pad] == ' ' || outText[pad] == '\t')))
+    if (options.StdComment && rem == std::string_view::npos) {
+        const std::size_t lead = std::min(inText.find_first_not_of(' '), inText.size());
+        const auto pad = static_cast<std::size_t>(std::max(options.CommentPad, 0));
+        const std::size_t added =
+            lead < pad && lead < inText.size() && inText[lead] != '\t' ? pad - lead : 0;
+        if (outText.substr(0, added) != std::string(added, ' '))
             return LineError(index, "the comment is not padded as set", in, out);
-        outText.remove_prefix(std::min(pad, outText.size()));
+        outText.remove_prefix(std::min(added, outText.size()));
     }
-    std::string expected(inText);
-    std::replace(expected.begin(), expected.end(), '\t', ' ');
-    if (outText != expected) return LineError(index, "the comment text changed", in, out);
+    if (outText != inText) return LineError(index, "the comment text changed", in, out);
     return {};
 }
 
-// A text with a format-off region: its lines are written as they stand, so the line checks below,
-// which hold for formatted lines, do not apply to them (the format-off tests pin those lines).
+// A text with a format-off region (marked, or a form designer's block): its lines are written as
+// they stand, so the line checks below, which hold for formatted lines, do not apply to them (the
+// format-off tests pin those lines).
 inline bool HoldsFormatOffRegion(std::string_view text, std::string_view eol) {
     const auto lines = TrimmedLines(text, eol);
     return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
-        return FindFormatOffMarker(line) == FormatOffMarker::Off;
+        return FindFormatOffMarker(line) == FormatOffMarker::Off ||
+               FindFormsBlockLine(line) == FormsBlockLine::Begin;
     });
+}
+
+// The lines of a text's format-off regions (marked, or a form designer's block), as runs of
+// lines in a row, each run joined with eol: the bytes each run must have in the result.
+inline std::vector<std::string> FormatOffRuns(std::string_view text, std::string_view eol) {
+    std::vector<std::string> runs;
+    bool marked = false, forms = false, inRun = false;
+    for (const LineSpan& span : SplitLineSpans(text)) {
+        const std::string_view raw = text.substr(span.begin, span.end - span.begin);
+        const std::string_view line = TrimLine(raw, IsLfOnly(eol));
+        const bool inside = marked || forms;
+        const FormatOffMarker marker = FindFormatOffMarker(line);
+        const FormsBlockLine block = FindFormsBlockLine(line);
+        marked = marked ? marker != FormatOffMarker::On : marker == FormatOffMarker::Off;
+        forms = forms ? block != FormsBlockLine::End : block == FormsBlockLine::Begin;
+        if (!inside && !marked && !forms) {
+            inRun = false;
+            continue;
+        }
+        if (inRun)
+            runs.back().append(eol);
+        else
+            runs.emplace_back();
+        runs.back().append(raw);
+        inRun = true;
+    }
+    return runs;
+}
+
+// Every run of region lines stands in the result byte for byte, in order: no indentation, no
+// blank line put in or taken out, no comment respaced.
+inline std::string CheckFormatOffRunsAsTheyStand(std::string_view input, std::string_view output,
+                                                 std::string_view eol) {
+    std::size_t from = 0;
+    for (const std::string& run : FormatOffRuns(input, eol)) {
+        const std::size_t at = output.find(run, from);
+        if (at == std::string_view::npos)
+            return "a format-off region is not in the result as it stands: \"" + Shown(run) + "\"";
+        from = at + run.size();
+    }
+    return {};
 }
 
 // Everything Format must hold between a text and its result, apart from stability (see
@@ -192,7 +234,7 @@ inline std::string CheckFormatResult(std::string_view input, std::string_view ou
                                      const FormatOptions& options, FormatMode mode,
                                      std::string_view eol) {
     if (!SameNonBlank(input, output)) return "more than white space changed";
-    if (HoldsFormatOffRegion(input, eol)) return {};
+    if (HoldsFormatOffRegion(input, eol)) return CheckFormatOffRunsAsTheyStand(input, output, eol);
 
     const auto in = TrimmedLines(input, eol);
     const auto out = RawLines(output);

@@ -86,6 +86,10 @@ const char* const kStatements[] = {
     "CALL Foo(1, 2)",
     "REM old",
     ":",
+    "'\tF1\t&H70\thelp",
+    "REM\tx\ty",
+    "#PBFORMS BEGIN DIALOG %IDD_DIALOG1->->",
+    "#PBFORMS END DIALOG",
 };
 
 const char* const kContinued[] = {"IF a AND _", "x = a + _", "FOR i = 1 TO _", "DO _",

@@ -120,6 +120,7 @@ TEST(Streamed, ALongLineGoesOnInPieces) {
         tabs + comment,                            // and a comment to respace
         "x = 1 " + comment,                        // a short code part
         "REM " + code + "'" + comment,             // a REM comment keeps its apostrophes as written
+        "x\t= 1 : REM\t" + code + "\t" + code,     // and its TABs, after code that loses its own
         "' zorvane-format: off\n  " + tabs + "  ", // a line written as it stands
         std::string(3 * kFormatPieceSize, ' ') + "\n" + code + "\n", // a long blank line
     };

@@ -1,6 +1,8 @@
 // Formatting and range formatting: the bytes of zorvane-format, as edits of changed lines only.
 #include "LspClient.h"
 
+#include "cli/RunTool.h"
+
 #include "frontend/FormatInput.h"
 #include "frontend/ProjectSettings.h"
 
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -60,6 +63,20 @@ TEST(LspFormatting, TheSameBytesAsTheCommandLine) {
             EXPECT_EQ(Format(client).at("result"), json::array()) << text;
         }
     }
+}
+
+// A dialog program of the form designer's, with commented-out code, a comment table and header
+// comments: the server gives the bytes of the zorvane-format binary.
+TEST(LspFormatting, TheSameBytesAsTheBinaryForAFormsProgram) {
+    std::ifstream in(std::string(ZORVANE_GOLDEN_DIR) + "/forms-comments.input", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    const ToolRun run = RunTool({"--no-config"}, text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    LspClient client;
+    client.Initialize();
+    client.Open(kUri, text);
+    EXPECT_EQ(ApplyEdits(text, Format(client).at("result"), PositionEncoding::Utf16), run.out);
 }
 
 TEST(LspFormatting, EditsTouchOnlyTheLinesThatChange) {

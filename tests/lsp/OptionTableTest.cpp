@@ -16,7 +16,7 @@ namespace {
 
 // A document every option changes: indentation, a blank-line run, a procedure after code and a
 // comment to respace.
-constexpr const char* kProbe = "x = 1\nSUB a\nIF b THEN\n\n\n\ny = 2 '   c\nEND IF\nEND SUB\n";
+constexpr const char* kProbe = "x = 1\nSUB a\nIF b THEN\n\n\n\ny = 2 'c\nEND IF\nEND SUB\n";
 
 struct OutOfRange {
     const char* key;
