@@ -1,5 +1,7 @@
 #include "cli/OrderedRun.h"
 
+#include <algorithm>
+
 namespace {
 
 std::size_t Weight(const ItemResult& result) {
@@ -9,7 +11,7 @@ std::size_t Weight(const ItemResult& result) {
 } // namespace
 
 OrderedRun::OrderedRun(unsigned threads, Emit emit)
-    : emit_(std::move(emit)), serial_(threads <= 1) {
+    : emit_(std::move(emit)), serial_(threads <= 1), threads_(std::max(threads, 1u)) {
     if (serial_) return;
     for (unsigned t = 0; t < threads; ++t) pool_.emplace_back([this] { Work(); });
 }
@@ -23,6 +25,8 @@ OrderedRun::~OrderedRun() {
 }
 
 void OrderedRun::Work() {
+    std::vector<Job> taken;
+    std::vector<ItemResult> results;
     std::unique_lock lock(mutex_);
     for (;;) {
         // The job next in turn to be handed on is always taken, whatever is held.
@@ -33,16 +37,32 @@ void OrderedRun::Work() {
         });
         --idle_;
         if (jobs_.empty()) return;
-        const std::size_t index = next_++;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
+        // A share of what waits, so that small jobs cost one lock for several of them while
+        // every worker still gets some.
+        const std::size_t first = next_;
+        const std::size_t share =
+            held_ <= kHeldBytes ? std::clamp<std::size_t>(jobs_.size() / threads_, 1, kBatch) : 1;
+        for (std::size_t k = 0; k < share; ++k) {
+            taken.push_back(std::move(jobs_.front()));
+            jobs_.pop_front();
+        }
+        next_ += share;
+        // One more worker for what is left: the thread that adds jobs wakes one at most.
+        const bool more = !jobs_.empty() && idle_ > 0;
         lock.unlock();
-        ItemResult result = job();
-        job = nullptr;
+        if (more) wakeWorker_.notify_one();
+        for (Job& job : taken) {
+            results.push_back(job());
+            job = nullptr;
+        }
+        taken.clear();
         lock.lock();
-        held_ += Weight(result);
-        done_[index - emitted_] = std::move(result);
-        if (index == emitted_) HandOn(lock);
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            held_ += Weight(results[k]);
+            done_[first + k - emitted_] = std::move(results[k]);
+        }
+        results.clear();
+        if (first == emitted_) HandOn(lock);
     }
 }
 
@@ -59,17 +79,17 @@ void OrderedRun::Add(Job job) {
 
 void OrderedRun::Publish() {
     if (batch_.empty()) return;
-    const std::size_t count = batch_.size();
-    unsigned wake;
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         for (Job& job : batch_) jobs_.push_back(std::move(job));
-        done_.resize(done_.size() + count);
-        wake = static_cast<unsigned>(std::min<std::size_t>(idle_, count));
+        done_.resize(done_.size() + batch_.size());
+        wake = idle_ > 0;
     }
     batch_.clear();
-    // Only as many workers as there are jobs for, of those that wait.
-    for (unsigned w = 0; w < wake; ++w) wakeWorker_.notify_one();
+    // One worker: it wakes the next one while jobs are left, so that waking them costs the
+    // thread that walks the folders one call a batch at most.
+    if (wake) wakeWorker_.notify_one();
 }
 
 void OrderedRun::Finish() {

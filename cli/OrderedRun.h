@@ -48,6 +48,7 @@ class OrderedRun {
 
     Emit emit_;
     bool serial_;
+    std::size_t threads_;
     std::mutex mutex_;
     std::condition_variable wakeWorker_;
     std::condition_variable allHandedOn_;
