@@ -3,6 +3,7 @@
 #include "bytes/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -22,17 +23,26 @@ Character CharacterAt(std::string_view line, std::size_t i) {
 } // namespace
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
+    // The next LF and the next CR are found by memchr, a line at a time, instead of byte by byte.
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const auto next = [&](char c, std::size_t from) {
+        const void* found = std::memchr(data + from, c, size - from);
+        return found ? std::size_t(static_cast<const char*>(found) - data) : size;
+    };
     starts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            else
-                loneCr_ = true;
-            starts_.push_back(i + 1);
-        } else if (text[i] == '\n') {
-            starts_.push_back(i + 1);
+    std::size_t lf = next('\n', 0), cr = next('\r', 0);
+    while (lf < size || cr < size) {
+        if (cr < lf && (lf == size || cr + 1 != lf)) {
+            loneCr_ = true;
+            starts_.push_back(cr + 1);
+            cr = next('\r', cr + 1);
+            continue;
         }
+        // LF, or the CR LF it ends.
+        if (cr < lf) cr = next('\r', lf + 1);
+        starts_.push_back(lf + 1);
+        lf = next('\n', lf + 1);
     }
 }
 

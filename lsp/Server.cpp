@@ -6,6 +6,7 @@
 #include "frontend/ProjectSettings.h"
 #include "lsp/EditsJson.h"
 #include "lsp/FileUri.h"
+#include "lsp/LongTexts.h"
 #include "lsp/Mapper.h"
 #include "lsp/OutlineAnswers.h"
 #include "lsp/RangeParams.h"
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -89,7 +91,13 @@ std::string WithClientLines(const std::string& message, const Mapper& lines) {
 } // namespace
 
 Server::Server(FrontEndOptions options, Output write, Output log)
-    : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {}
+    : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)) {
+    std::random_device random;
+    const std::string nonce =
+        "zorvane-text-" + std::to_string(random()) + "-" + std::to_string(random()) + "-";
+    markJson_ = "\\u0000" + nonce;
+    markValue_ = std::string(1, '\0') + nonce;
+}
 
 void Server::Receive(std::string_view bytes) {
     reader_.Feed(bytes);
@@ -108,7 +116,15 @@ void Server::Receive(std::string_view bytes) {
 }
 
 void Server::Handle(const std::string& body) {
-    const json message = json::parse(body, nullptr, false);
+    // A document's text is taken out before the parse and moved where it goes.
+    std::optional<TakenTexts> taken;
+    if (body.size() >= kLongMessageBytes) taken = TakeLongTexts(body, markJson_);
+    const json message = json::parse(taken ? taken->body : body, nullptr, false);
+    taken_ = taken ? &taken->texts : nullptr;
+    struct Forget {
+        std::vector<std::string>*& taken;
+        ~Forget() { taken = nullptr; }
+    } forget{taken_};
     if (message.is_discarded()) return Fail(nullptr, kParseError, "the message is not valid JSON");
     try {
         Dispatch(message);
@@ -180,7 +196,7 @@ void Server::Notification(const std::string& method, const json& params) {
         if (method == "textDocument/didOpen") {
             const json& document = params.at("textDocument");
             const std::string uri = document.at("uri").get<std::string>();
-            documents_.Open(uri, document.at("text").get<std::string>());
+            documents_.Open(uri, TextOf(document.at("text")));
             pendingDiagnostics_.insert(uri);
         } else if (method == "textDocument/didChange") {
             DidChange(params);
@@ -244,7 +260,7 @@ void Server::DidChange(const json& params) {
             const json& change = list[i];
             const std::string what = "contentChanges[" + std::to_string(i) + "]";
             if (!change.is_object()) throw InvalidParams(what + " must be an object");
-            Change checked{std::nullopt, change.at("text").get<std::string>()};
+            Change checked{std::nullopt, TextOf(change.at("text"))};
             if (change.contains("range"))
                 checked.range = ParseRange(change["range"], what + ".range");
             changes.push_back(std::move(checked));
@@ -362,6 +378,20 @@ void Server::RespondWritten(const json& id, const std::string& result) {
            head);
     write_(result);
     write_("}");
+}
+
+std::string Server::TextOf(const json& value) {
+    if (taken_ && value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        std::size_t index = 0;
+        const char* digits = text.data() + markValue_.size();
+        if (text.starts_with(markValue_) &&
+            std::from_chars(digits, text.data() + text.size(), index).ptr ==
+                text.data() + text.size() &&
+            index < taken_->size())
+            return std::move((*taken_)[index]);
+    }
+    return value.get<std::string>();
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Server {
   public:
@@ -54,6 +55,9 @@ class Server {
     // result is JSON text already.
     void RespondWritten(const json& id, const std::string& result);
     void Fail(const json& id, int code, const std::string& message);
+    // A document's text from its JSON value: moved out of the texts taken before the parse when
+    // it is one of their marks.
+    std::string TextOf(const json& value);
 
     FrontEndOptions options_;
     Output write_;
@@ -66,6 +70,10 @@ class Server {
     bool shutDown_ = false;
     std::optional<int> exitCode_;
     std::set<std::string> pendingDiagnostics_;
+    // The long texts of the message being handled, and the mark that stands for them in it (as
+    // it is written in JSON, and as its value reads), made unlike anything a client sends.
+    std::vector<std::string>* taken_ = nullptr;
+    std::string markJson_, markValue_;
 };
 
 // Serves the client on in and out until exit or the end of in; returns the exit status.
