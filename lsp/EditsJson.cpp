@@ -3,8 +3,10 @@
 #include "lsp/JsonText.h"
 
 std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper) {
+    // Room for the text escaped at its longest in the common case (a break is two bytes, a quote
+    // two), so that the answer is not copied as it grows: pages never written cost nothing.
     std::size_t size = 2;
-    for (const LineEdit& edit : edits) size += edit.text.size() + 96;
+    for (const LineEdit& edit : edits) size += edit.text.size() * 2 + 96;
     std::string out;
     out.reserve(size);
     out += '[';

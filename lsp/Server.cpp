@@ -326,8 +326,9 @@ std::string Server::Formatting(const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    const std::string formatted = FormatInput(text, format, lines);
-    return EditsJson(LineEdits(text, formatted), mapper);
+    // The formatted text goes once its edits are made, before their JSON is.
+    const std::vector<LineEdit> edits = LineEdits(text, FormatInput(text, format, lines));
+    return EditsJson(edits, mapper);
 }
 
 void Server::PublishPendingDiagnostics() {
