@@ -68,6 +68,32 @@ void AppendJsonString(std::string& out, std::string_view text) {
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::size_t JsonStringSize(std::string_view text) {
+    // Counted as AppendEscaped writes it.
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (kPlain[c]) {
+            ++size, ++i;
+        } else if (c >= 0x80) {
+            const std::size_t length = Utf8Length(text, i);
+            if (length == 0) {
+                std::string replaced;
+                AppendJsonString(replaced, text);
+                return replaced.size();
+            }
+            size += length;
+            i += length;
+        } else {
+            const bool short_ = c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' ||
+                                c == '\f' || c == '\r';
+            size += short_ ? 2 : 6;
+            ++i;
+        }
+    }
+    return size;
+}
+
 void AppendPosition(std::string& out, const Position& position) {
     out += "{\"character\":";
     out += std::to_string(position.character);

@@ -30,6 +30,8 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
         const void* found = std::memchr(data + from, c, size - from);
         return found ? std::size_t(static_cast<const char*>(found) - data) : size;
     };
+    // Taken at its size once, so that it is not copied as it grows.
+    starts_.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
     starts_.push_back(0);
     std::size_t lf = next('\n', 0), cr = next('\r', 0);
     while (lf < size || cr < size) {

@@ -152,7 +152,7 @@ void Server::Dispatch(const json& message) {
             throw RequestError(kServerNotInitialized, "the server is not initialized yet");
         // Formatting answers can hold thousands of edits: their JSON is written directly.
         if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting")
-            return RespondWritten(id, Formatting(params, method == "textDocument/rangeFormatting"));
+            return Formatting(id, params, method == "textDocument/rangeFormatting");
         // So can the outline of a large document.
         if (method == "textDocument/documentSymbol")
             return RespondWritten(id, DocumentSymbols(Text(params), encoding_));
@@ -313,7 +313,7 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
     return format;
 }
 
-std::string Server::Formatting(const json& params, bool range) {
+void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string& text = Text(params);
     const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
     const Mapper mapper(text, encoding_);
@@ -326,9 +326,14 @@ std::string Server::Formatting(const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    // The formatted text goes once its edits are made, before their JSON is.
-    const std::vector<LineEdit> edits = LineEdits(text, FormatInput(text, format, lines));
-    return EditsJson(edits, mapper);
+    // The edits are found twice, for the answer's size and then for its pieces, rather than held.
+    const std::string formatted = FormatInput(text, format, lines);
+    const std::string head = ResultHead(id);
+    write_("Content-Length: " +
+           std::to_string(head.size() + EditsJsonSize(text, formatted, mapper) + 1) + "\r\n\r\n" +
+           head);
+    EditsJsonTo(text, formatted, mapper, write_);
+    write_("}");
 }
 
 void Server::PublishPendingDiagnostics() {
@@ -371,10 +376,15 @@ void Server::Respond(const json& id, json result) {
     Send(std::move(message));
 }
 
+std::string Server::ResultHead(const json& id) {
+    // The keys in the order Send's would come out in.
+    return "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+}
+
 void Server::RespondWritten(const json& id, const std::string& result) {
-    // The keys in the order Send's would come out in; the result, which may be hundreds of MB,
-    // goes out as it is rather than copied into one message.
-    const std::string head = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+    // The result, which may be hundreds of MB, goes out as it is rather than copied into one
+    // message.
+    const std::string head = ResultHead(id);
     write_("Content-Length: " + std::to_string(head.size() + result.size() + 1) + "\r\n\r\n" +
            head);
     write_(result);

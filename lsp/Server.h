@@ -43,8 +43,8 @@ class Server {
 
     json Initialize(const json& params);
     void DidChange(const json& params);
-    // The answer's TextEdit[] as JSON text.
-    std::string Formatting(const json& params, bool range);
+    // The answer's TextEdit[] as JSON text, handed to write in pieces after its size is known.
+    void Formatting(const json& id, const json& params, bool range);
 
     // The text of the document params names; throws a request error when it is not open.
     const std::string& Text(const json& params) const;
@@ -54,6 +54,8 @@ class Server {
     void Respond(const json& id, json result);
     // result is JSON text already.
     void RespondWritten(const json& id, const std::string& result);
+    // An answer's bytes up to its result.
+    static std::string ResultHead(const json& id);
     void Fail(const json& id, int code, const std::string& message);
     // A document's text from its JSON value: moved out of the texts taken before the parse when
     // it is one of their marks.

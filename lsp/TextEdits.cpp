@@ -36,47 +36,50 @@ std::size_t NonBlankCount(std::string_view text, std::size_t from, std::size_t t
     return count;
 }
 
-// Collects the edits over the old text's bytes, joining those that meet. The spans come in
-// order, so an edit's new bytes are one run of the new text: each is copied once, at its size.
+// Joins the edits over the old text's bytes that meet, and hands each on once it is whole. The
+// spans come in order, so an edit's new bytes are one run of the new text.
 class EditList {
   public:
-    EditList(std::string_view before, std::string_view after) : before_(before), after_(after) {}
+    EditList(std::string_view before, std::string_view after,
+             const std::function<void(const LineEditView&)>& each)
+        : before_(before), after_(after), each_(each) {}
+    ~EditList() { Close(); }
+    EditList(const EditList&) = delete;
+    EditList& operator=(const EditList&) = delete;
 
     // Old bytes [i, iEnd) become new bytes [j, jEnd), whole lines each, unless they are the same.
     void Span(std::size_t i, std::size_t iEnd, std::size_t j, std::size_t jEnd) {
         if (before_.substr(i, iEnd - i) == after_.substr(j, jEnd - j)) return;
-        if (open_ && edits_.back().end == i) {
-            edits_.back().end = iEnd;
+        if (open_ && end_ == i) {
+            end_ = iEnd;
             newEnd_ = jEnd;
             return;
         }
         Close();
-        edits_.push_back({i, iEnd, {}});
+        begin_ = i;
+        end_ = iEnd;
         newBegin_ = j;
         newEnd_ = jEnd;
         open_ = true;
     }
-    std::vector<LineEdit> Take() {
-        Close();
-        return std::move(edits_);
-    }
-
-  private:
     void Close() {
-        if (open_) edits_.back().text.assign(after_.substr(newBegin_, newEnd_ - newBegin_));
+        if (open_) each_({begin_, end_, after_.substr(newBegin_, newEnd_ - newBegin_)});
         open_ = false;
     }
 
+  private:
     std::string_view before_;
     std::string_view after_;
-    std::vector<LineEdit> edits_;
-    std::size_t newBegin_ = 0, newEnd_ = 0; // the new bytes of the last edit
-    bool open_ = false;                     // the last edit's text is still to be copied
+    const std::function<void(const LineEditView&)>& each_;
+    std::size_t begin_ = 0, end_ = 0;       // the old bytes of the edit not yet handed on
+    std::size_t newBegin_ = 0, newEnd_ = 0; // and its new ones
+    bool open_ = false;
 };
 
 } // namespace
 
-std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {
+void ForEachLineEdit(std::string_view before, std::string_view after,
+                     const std::function<void(const LineEditView&)>& each) {
     // The lines the two share at their start, then at their end, as byte offsets: nothing is
     // held per line.
     std::size_t head = 0, headB = 0;
@@ -93,10 +96,10 @@ std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after)
         aEnd -= line.size();
         bEnd -= line.size();
     }
-    EditList edits(before, after);
+    EditList edits(before, after, each);
     if (NonBlankCount(before, head, aEnd) != NonBlankCount(after, headB, bEnd)) {
         edits.Span(head, aEnd, headB, bEnd);
-        return edits.Take();
+        return;
     }
     // The blank run before each paired line, the line itself, then the run after the last one.
     const std::string_view a = before.substr(0, aEnd), b = after.substr(0, bEnd);
@@ -113,5 +116,12 @@ std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after)
         j = anchorB + lineB.size();
     }
     edits.Span(i, aEnd, j, bEnd);
-    return edits.Take();
+}
+
+std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {
+    std::vector<LineEdit> edits;
+    ForEachLineEdit(before, after, [&](const LineEditView& edit) {
+        edits.push_back({edit.begin, edit.end, std::string(edit.text)});
+    });
+    return edits;
 }
