@@ -2,6 +2,8 @@
 
 #include "lsp/JsonText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kNewText = "{\"newText\":";
@@ -9,22 +11,43 @@ constexpr std::string_view kRange = ",\"range\":";
 
 using EachEdit = std::function<void(const std::function<void(const LineEditView&)>&)>;
 
-void AppendEdit(std::string& out, const LineEditView& edit, const Mapper& mapper) {
+// The positions of offsets that never go back, as Mapper::PositionOf gives them: the line is
+// found by stepping on from the last one rather than by a search of every line each time.
+class Positions {
+  public:
+    explicit Positions(const Mapper& mapper) : mapper_(mapper), lines_(mapper.Lines()) {}
+    Position Of(std::size_t offset) {
+        if (offset < lines_.Start(line_)) return mapper_.PositionOf(offset);
+        while (line_ + 1 < lines_.Count() && lines_.Start(line_ + 1) <= offset) ++line_;
+        const std::string_view text = lines_.Line(line_);
+        const std::size_t bytes = std::min(offset - lines_.Start(line_), text.size());
+        return {line_, ColumnOf(text, bytes, mapper_.Encoding())};
+    }
+
+  private:
+    const Mapper& mapper_;
+    const LineIndex& lines_;
+    std::size_t line_ = 0;
+};
+
+void AppendEdit(std::string& out, const LineEditView& edit, Positions& positions) {
     out += kNewText;
     AppendJsonString(out, edit.text);
     out += kRange;
-    AppendRange(out, mapper.PositionOf(edit.begin), mapper.PositionOf(edit.end));
+    const Position start = positions.Of(edit.begin);
+    AppendRange(out, start, positions.Of(edit.end));
     out += '}';
 }
 
 void WriteTo(const EachEdit& edits, const Mapper& mapper,
              const std::function<void(std::string_view)>& sink) {
     std::string piece = "[";
+    Positions positions(mapper);
     bool first = true;
     edits([&](const LineEditView& edit) {
         if (!first) piece += ',';
         first = false;
-        AppendEdit(piece, edit, mapper);
+        AppendEdit(piece, edit, positions);
         if (piece.size() >= kEditsPieceBytes) {
             sink(piece);
             piece.clear();
@@ -37,9 +60,11 @@ void WriteTo(const EachEdit& edits, const Mapper& mapper,
 std::size_t SizeOf(const EachEdit& edits, const Mapper& mapper) {
     std::size_t size = 1;
     std::string range;
+    Positions positions(mapper);
     edits([&](const LineEditView& edit) {
         range.clear();
-        AppendRange(range, mapper.PositionOf(edit.begin), mapper.PositionOf(edit.end));
+        const Position start = positions.Of(edit.begin);
+        AppendRange(range, start, positions.Of(edit.end));
         size += kNewText.size() + JsonStringSize(edit.text) + kRange.size() + range.size() + 2;
     });
     return size == 1 ? 2 : size; // the commas between and the brackets
