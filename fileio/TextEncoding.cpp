@@ -3,6 +3,8 @@
 #include "bytes/Utf8.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -107,18 +109,40 @@ FileEncoding DetectEncoding(std::string_view bytes) {
     return {TextEncoding::Ansi, false};
 }
 
+namespace {
+
+// Where the next byte from 0x80 on is at or after at, eight bytes at a time.
+std::size_t NextHighByte(std::string_view bytes, std::size_t at) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (word & kHighBits) break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
+} // namespace
+
 std::string AnsiToUtf8(std::string_view bytes) {
+    // ASCII stands for itself: only the bytes from 0x80 on are looked up, and the runs between
+    // them are copied whole.
     const auto& table = ByteTable();
-    std::size_t size = 0;
-    for (const char b : bytes) size += table[static_cast<unsigned char>(b)].length;
+    std::size_t size = bytes.size();
+    for (std::size_t i = NextHighByte(bytes, 0); i < bytes.size(); i = NextHighByte(bytes, i + 1))
+        size += table[static_cast<unsigned char>(bytes[i])].length - 1u;
     std::string out(size, '\0');
     char* to = out.data();
-    for (const char b : bytes) {
-        const Utf8Bytes& u = table[static_cast<unsigned char>(b)];
-        to[0] = u.bytes[0];
-        if (u.length > 1) to[1] = u.bytes[1];
-        if (u.length > 2) to[2] = u.bytes[2];
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t high = NextHighByte(bytes, i);
+        std::memcpy(to, bytes.data() + i, high - i);
+        to += high - i;
+        if (high == bytes.size()) break;
+        const Utf8Bytes& u = table[static_cast<unsigned char>(bytes[high])];
+        std::memcpy(to, u.bytes.data(), u.length);
         to += u.length;
+        i = high + 1;
     }
     return out;
 }
