@@ -109,41 +109,47 @@ FileEncoding DetectEncoding(std::string_view bytes) {
     return {TextEncoding::Ansi, false};
 }
 
-namespace {
-
-// Where the next byte from 0x80 on is at or after at, eight bytes at a time.
-std::size_t NextHighByte(std::string_view bytes, std::size_t at) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (word & kHighBits) break;
-    }
-    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
-    return at;
-}
-
-} // namespace
-
 std::string AnsiToUtf8(std::string_view bytes) {
-    // ASCII stands for itself: only the bytes from 0x80 on are looked up, and the runs between
-    // them are copied whole.
+    // ASCII stands for itself: eight bytes without one from 0x80 on go at once, and only the
+    // others are looked up.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     const auto& table = ByteTable();
-    std::size_t size = bytes.size();
-    for (std::size_t i = NextHighByte(bytes, 0); i < bytes.size(); i = NextHighByte(bytes, i + 1))
-        size += table[static_cast<unsigned char>(bytes[i])].length - 1u;
+    const std::size_t n = bytes.size();
+    const auto word = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + at, sizeof w);
+        return w;
+    };
+    std::size_t size = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (!(word(i) & kHighBits)) {
+            size += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k)
+            size += table[static_cast<unsigned char>(bytes[k])].length;
+    }
+    for (; i < n; ++i) size += table[static_cast<unsigned char>(bytes[i])].length;
+
     std::string out(size, '\0');
     char* to = out.data();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t high = NextHighByte(bytes, i);
-        std::memcpy(to, bytes.data() + i, high - i);
-        to += high - i;
-        if (high == bytes.size()) break;
-        const Utf8Bytes& u = table[static_cast<unsigned char>(bytes[high])];
-        std::memcpy(to, u.bytes.data(), u.length);
+    const auto one = [&](std::size_t at) {
+        const Utf8Bytes& u = table[static_cast<unsigned char>(bytes[at])];
+        to[0] = u.bytes[0];
+        if (u.length > 1) to[1] = u.bytes[1];
+        if (u.length > 2) to[2] = u.bytes[2];
         to += u.length;
-        i = high + 1;
+    };
+    for (i = 0; i + 8 <= n; i += 8) {
+        const std::uint64_t w = word(i);
+        if (!(w & kHighBits)) {
+            std::memcpy(to, &w, sizeof w);
+            to += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) one(k);
     }
+    for (; i < n; ++i) one(i);
     return out;
 }
 
