@@ -48,6 +48,31 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
     }
 }
 
+std::size_t OffsetOfPosition(std::string_view text, const Position& position,
+                             PositionEncoding encoding) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < position.line; ++line) {
+        // The next line starts after the first LF, CR LF or lone CR.
+        const void* lf = std::memchr(data + start, '\n', size - start);
+        const std::size_t lfAt = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+        const void* cr = std::memchr(data + start, '\r', lfAt - start);
+        if (cr) {
+            const auto crAt = std::size_t(static_cast<const char*>(cr) - data);
+            start = lf && crAt + 1 == lfAt ? lfAt + 1 : crAt + 1;
+        } else if (lf) {
+            start = lfAt + 1;
+        } else {
+            return size; // a line past the last
+        }
+    }
+    // The line's bytes without its break.
+    std::size_t end = start;
+    while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+    return start + BytesOfColumn(text.substr(start, end - start), position.character, encoding);
+}
+
 std::string_view LineIndex::Line(std::size_t line) const {
     if (line >= starts_.size()) return {};
     const std::size_t begin = starts_[line];
