@@ -93,8 +93,21 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
             return std::nullopt;
         }
         if (rest.size() - headerEnd >= length.value) {
-            std::string body(rest.substr(headerEnd, length.value));
-            start_ += headerEnd + length.value;
+            std::string body;
+            const std::size_t bodyStart = start_ + headerEnd, bodyEnd = bodyStart + length.value;
+            if (length.value >= kKeptBufferBytes) {
+                // A large body is cut out of the buffer, which then holds only what follows it,
+                // rather than copied.
+                std::string after = buffer_.substr(bodyEnd);
+                body = std::move(buffer_);
+                body.resize(bodyEnd);
+                body.erase(0, bodyStart);
+                buffer_ = std::move(after);
+                start_ = 0;
+            } else {
+                body.assign(rest.substr(headerEnd, length.value));
+                start_ += headerEnd + length.value;
+            }
             scanned_ = 0;
             skipping_ = false;
             Compact();
