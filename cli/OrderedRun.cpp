@@ -104,15 +104,21 @@ void OrderedRun::Finish() {
 void OrderedRun::HandOn(std::unique_lock<std::mutex>& lock) {
     if (handingOn_) return;
     handingOn_ = true;
+    // Every finished result in turn is taken at once and handed on without the lock, so that the
+    // workers that finish meanwhile are not kept waiting for it.
+    std::vector<ItemResult> ready;
     while (!done_.empty() && done_.front()) {
-        ItemResult result = std::move(*done_.front());
-        done_.pop_front();
-        ++emitted_;
-        const bool wasFull = held_ > kHeldBytes;
-        held_ -= Weight(result);
+        bool wasFull = held_ > kHeldBytes;
+        while (!done_.empty() && done_.front()) {
+            ready.push_back(std::move(*done_.front()));
+            done_.pop_front();
+            ++emitted_;
+            held_ -= Weight(ready.back());
+        }
         lock.unlock();
         if (wasFull) wakeWorker_.notify_all();
-        emit_(result);
+        for (ItemResult& result : ready) emit_(result);
+        ready.clear();
         lock.lock();
     }
     handingOn_ = false;
