@@ -147,6 +147,39 @@ void AppendUtf8(std::string& out, unsigned long code) {
 
 } // namespace
 
+namespace {
+
+// The \u escape whose digits start at inside[i], a surrogate pair whole, onto out; i goes past it.
+bool AppendUnicodeEscape(std::string_view inside, std::size_t& i, std::string& out) {
+    long code = Hex4(inside, i);
+    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+    i += 4;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        if (inside.size() - i < 6 || inside[i] != '\\' || inside[i + 1] != 'u') return false;
+        const long low = Hex4(inside, i + 2);
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        i += 6;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    AppendUtf8(out, static_cast<unsigned long>(code));
+    return true;
+}
+
+// The escape at inside[i] (a backslash) onto out; i goes past it.
+bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
+    if (i + 1 >= inside.size()) return false;
+    const char escaped = inside[i + 1];
+    i += 2;
+    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
+    if (const std::size_t at = kFrom.find(escaped); at != std::string_view::npos) {
+        out += kTo[at];
+        return true;
+    }
+    return escaped == 'u' && AppendUnicodeEscape(inside, i, out);
+}
+
+} // namespace
+
 std::optional<std::string> DecodeJsonString(std::string_view inside) {
     std::string out;
     out.reserve(inside.size());
@@ -163,42 +196,14 @@ std::optional<std::string> DecodeJsonString(std::string_view inside) {
         if (i == n) break;
         const auto c = static_cast<unsigned char>(inside[i]);
         if (c < 0x20) return std::nullopt;
-        if (c >= 0x80) {
-            const std::size_t length = Utf8Length(inside, i);
-            if (length == 0) return std::nullopt;
-            out.append(inside.substr(i, length));
-            i += length;
+        if (c == '\\') {
+            if (!AppendEscape(inside, i, out)) return std::nullopt;
             continue;
         }
-        if (i + 1 >= n) return std::nullopt;
-        const char escaped = inside[i + 1];
-        i += 2;
-        switch (escaped) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-            long code = Hex4(inside, i);
-            if (code < 0) return std::nullopt;
-            i += 4;
-            if (code >= 0xDC00 && code <= 0xDFFF) return std::nullopt;
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                if (n - i < 6 || inside[i] != '\\' || inside[i + 1] != 'u') return std::nullopt;
-                const long low = Hex4(inside, i + 2);
-                if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-                i += 6;
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            AppendUtf8(out, static_cast<unsigned long>(code));
-            break;
-        }
-        default: return std::nullopt;
-        }
+        const std::size_t length = Utf8Length(inside, i);
+        if (length == 0) return std::nullopt;
+        out.append(inside.substr(i, length));
+        i += length;
     }
     return out;
 }
