@@ -91,6 +91,12 @@ std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper) 
     return out;
 }
 
+std::string EditsJson(std::string_view before, std::string_view after, const Mapper& mapper) {
+    std::string out;
+    WriteTo(Found(before, after), mapper, [&](std::string_view piece) { out.append(piece); });
+    return out;
+}
+
 std::size_t EditsJsonSize(std::string_view before, std::string_view after, const Mapper& mapper) {
     return SizeOf(Found(before, after), mapper);
 }

@@ -18,6 +18,8 @@ std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper);
 // found (see ForEachLineEdit): its size first, then the answer to sink in pieces of about
 // kEditsPieceBytes, so that neither the edits nor the answer are ever held whole.
 inline constexpr std::size_t kEditsPieceBytes = 256 * 1024;
+// The same answer built whole, in one pass: for texts small enough to hold it.
+std::string EditsJson(std::string_view before, std::string_view after, const Mapper& mapper);
 std::size_t EditsJsonSize(std::string_view before, std::string_view after, const Mapper& mapper);
 void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink);

@@ -24,6 +24,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// Formatted texts below this size have their formatting answer built whole.
+constexpr std::size_t kAnswerHeldBytes = std::size_t{16} << 20;
+
 // Error codes of JSON-RPC and of the protocol.
 constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
@@ -326,8 +329,11 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    // The edits are found twice, for the answer's size and then for its pieces, rather than held.
     const std::string formatted = FormatInput(text, format, lines);
+    // The answer of a text of a few MB is built whole in one pass; that of a larger one is found
+    // twice, for its size and then for its pieces, rather than held.
+    if (formatted.size() < kAnswerHeldBytes)
+        return RespondWritten(id, EditsJson(text, formatted, mapper));
     const std::string head = ResultHead(id);
     write_("Content-Length: " +
            std::to_string(head.size() + EditsJsonSize(text, formatted, mapper) + 1) + "\r\n\r\n" +
