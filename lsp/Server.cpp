@@ -346,11 +346,13 @@ void Server::PublishPendingDiagnostics() {
     for (const std::string& uri : pendingDiagnostics_) {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
+        // A text out of step gets none: they would stand on lines the client may not have. The
+        // report is made before the lines' index, so that the two are never held together.
+        const std::vector<StructureReport> reports =
+            documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{};
         const Mapper lines(*text, encoding_);
         json diagnostics = json::array();
-        // A text out of step gets none: they would stand on lines the client may not have.
-        for (const StructureReport& report :
-             documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{}) {
+        for (const StructureReport& report : reports) {
             const Position start = lines.EngineAt(report.line - 1, 0);
             const Position end = lines.EngineEnd(report.line - 1);
             diagnostics.push_back(
