@@ -3,6 +3,73 @@
 #include "fileio/PathInfo.h"
 #include "frontend/ProjectSettings.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FolderSettings {
+    std::optional<std::string> error;
+    std::optional<FormatOptions> options;
+};
+
+// The project settings of each folder, searched and read once in a run: a tree of many files in
+// few folders would otherwise search the same folders up to the root, and read the same file,
+// for every file, and the threads' look-ups of the same folders stall each other in the kernel.
+// A folder without the file and not the root has the settings of the folder above it.
+class SettingsByFolder {
+  public:
+    FolderSettings Get(const std::string& folder) {
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto found = folders_.find(folder); found != folders_.end())
+                return found->second;
+        }
+        FolderSettings settings;
+        if (const auto parent = PlainParent(folder)) {
+            settings = Get(*parent);
+        } else {
+            settings.error = ProjectOptions(folder, settings.options);
+        }
+        std::lock_guard lock(mutex_);
+        return folders_.try_emplace(folder, std::move(settings)).first->second;
+    }
+
+  private:
+    // The folder above folder when the search goes on there as it would from folder itself:
+    // folder has no entry of the settings file's name (and could be searched), is not the root,
+    // and ends in a plain name. Anything else is left to the search itself.
+    std::optional<std::string> PlainParent(const std::string& folder) const {
+        const fs::path path = FsPath(folder);
+        if (path.filename().empty() || path.filename() == "." || path.filename() == "..")
+            return std::nullopt;
+        std::string parent = Utf8Path(path.parent_path());
+        if (parent.empty() || parent == folder) return std::nullopt;
+        PathInfo info;
+        if (StatPath(folder + NativeSeparator() + kProjectSettingsName, false, info) != ENOENT)
+            return std::nullopt;
+        // A folder that is the root under another name (a link to it) is left to the search.
+        PathInfo root;
+        std::error_code error;
+        const fs::path absolute = fs::absolute(path, error);
+        if (error || StatPath(folder, true, info) != 0 || info.kind != PathKind::Folder)
+            return std::nullopt;
+        if (StatPath(Utf8Path(absolute.root_path()), true, root) == 0 &&
+            root.stamp.device == info.stamp.device && root.stamp.inode == info.stamp.inode)
+            return std::nullopt;
+        return parent;
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, FolderSettings> folders_;
+};
+
+} // namespace
+
 std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptions& options,
                                            FormatOptions& format) {
     format = options.format;
@@ -12,10 +79,12 @@ std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptio
         start = Utf8Path(FsPath(item.path).parent_path());
     else if (!options.stdinFilename.empty())
         start = Utf8Path(FsPath(options.stdinFilename).parent_path());
-    std::optional<FormatOptions> fromFile;
-    if (auto error = ProjectOptions(start, fromFile)) return error;
-    if (!fromFile) return std::nullopt;
-    OverrideGiven(options.given, options.format, *fromFile);
-    format = *fromFile;
+    static SettingsByFolder cache;
+    const FolderSettings settings = cache.Get(start);
+    if (settings.error) return settings.error;
+    if (!settings.options) return std::nullopt;
+    FormatOptions fromFile = *settings.options;
+    OverrideGiven(options.given, options.format, fromFile);
+    format = fromFile;
     return std::nullopt;
 }

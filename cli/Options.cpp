@@ -194,7 +194,7 @@ bool HasSourceExtension(std::string_view name, const std::vector<std::string>& e
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     CliOptions options;
-    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    options.jobs = DefaultJobs(std::thread::hardware_concurrency());
     std::vector<std::string> extensions{"bas", "inc"};
     std::string lines;
     std::string settingsPath;
@@ -236,7 +236,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->type_name("EXT,...")
         ->capture_default_str();
     app.add_option("-j,--jobs", options.jobs,
-                   "Files formatted in parallel (default: the number of cores)")
+                   "Files formatted in parallel (default: the number of cores, at most 8)")
         ->check(CLI::Range(1u, 1024u).description(""))
         ->type_name("N");
     auto* settings = app.add_option("--settings", settingsPath,

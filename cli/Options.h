@@ -45,3 +45,12 @@ std::string LineRangeProblem(std::string_view text, LineRange* parsed = nullptr)
 
 // The name ends in "." and one of the extensions, ignoring ASCII letter case.
 bool HasSourceExtension(std::string_view name, const std::vector<std::string>& extensions);
+
+// The job count when none is given, for a machine of cores cores (0: unknown): one a core, but
+// no more than kMostDefaultJobs. Measured over a tree of 16,000 files (bench/cli/check_jobs.py),
+// the one thread that walks the folders feeds no more than about eight: more jobs were never
+// faster there, and on a machine busy with other work they were slower.
+inline constexpr unsigned kMostDefaultJobs = 8;
+constexpr unsigned DefaultJobs(unsigned cores) {
+    return cores == 0 ? 1 : cores < kMostDefaultJobs ? cores : kMostDefaultJobs;
+}

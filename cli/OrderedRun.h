@@ -23,16 +23,18 @@ class OrderedRun {
     // does not stop the others but finished output does not pile up either.
     static constexpr std::size_t kHeldBytes = std::size_t{64} << 20;
 
-    // emit gets every result on the thread that calls Add and Finish, strictly in job order.
-    // With one thread or fewer every job runs inside Add, on the calling thread.
+    // emit gets every result strictly in job order, one call at a time: on the worker that
+    // finished the result next in turn (it goes on with those after it that are finished), so
+    // that the thread that adds the jobs only adds them. With one thread or fewer every job
+    // runs inside Add, on the calling thread.
     OrderedRun(unsigned threads, Emit emit);
     ~OrderedRun();
     OrderedRun(const OrderedRun&) = delete;
     OrderedRun& operator=(const OrderedRun&) = delete;
 
-    // Adds the next job, then hands on the results that are ready, without waiting for any.
+    // Adds the next job.
     void Add(Job job);
-    // No more jobs: waits for the rest and hands them on.
+    // No more jobs: waits until every result is handed on.
     void Finish();
 
   private:
@@ -40,20 +42,24 @@ class OrderedRun {
 
     void Work();
     void Publish();
-    // Hands on results in order; with wait, until every job added is handed on.
-    void HandOn(bool wait);
+    // Hands on the finished results in order, lock held on entry and on return; does nothing
+    // while another thread does it.
+    void HandOn(std::unique_lock<std::mutex>& lock);
 
     Emit emit_;
     bool serial_;
+    std::size_t threads_;
     std::mutex mutex_;
     std::condition_variable wakeWorker_;
-    std::condition_variable wakeEmitter_;
+    std::condition_variable allHandedOn_;
     std::vector<Job> batch_;                     // added, not yet given to the workers
     std::deque<Job> jobs_;                       // added, not yet taken
     std::deque<std::optional<ItemResult>> done_; // finished, not yet handed on
     std::size_t next_ = 0;                       // next job to take
     std::size_t emitted_ = 0;                    // jobs handed on
     std::size_t held_ = 0;                       // bytes of finished results not yet handed on
+    unsigned idle_ = 0;                          // workers waiting for a job
+    bool handingOn_ = false;                     // a thread is in HandOn
     bool finished_ = false;                      // no more jobs come
     std::vector<std::jthread> pool_;
 };

@@ -1,7 +1,7 @@
 #include "cli/ProcessInput.h"
 
 #include "cli/InputSettings.h"
-#include "cli/UnifiedDiff.h"
+#include "cli/PairedDiff.h"
 #include "fileio/AtomicWrite.h"
 #include "fileio/Descriptor.h"
 #include "fileio/MappedFile.h"
@@ -119,11 +119,17 @@ ItemResult Process(const InputItem& item, const CliOptions& options, StandardOut
         break;
     }
     case OutputMode::Diff: {
-        const std::string formatted = FormatInput(input, format, options.lines);
-        result.changed = formatted != input;
+        const MakeText make = [&](const FormatSink& sink) {
+            return FormatInputTo(input, format, options.lines, sink);
+        };
+        const PairedDiff diff(input, make);
+        result.changed = diff.Changed();
         if (!result.changed) break;
         if (!direct) {
-            result.out = UnifiedDiff(item.path, input, formatted);
+            diff.WriteTo(item.path, [&](std::string_view piece) {
+                result.out.append(piece);
+                return true;
+            });
             break;
         }
         // Nothing goes out before the whole input is known to have been read as it stands.
@@ -131,8 +137,7 @@ ItemResult Process(const InputItem& item, const CliOptions& options, StandardOut
             failure = changed->Detail();
             break;
         }
-        UnifiedDiffTo(item.path, input, formatted,
-                      [&](std::string_view piece) { return direct->Write(piece); });
+        diff.WriteTo(item.path, [&](std::string_view piece) { return direct->Write(piece); });
         break;
     }
     case OutputMode::InPlace:

@@ -3,6 +3,8 @@
 #include "bytes/Utf8.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -108,18 +110,46 @@ FileEncoding DetectEncoding(std::string_view bytes) {
 }
 
 std::string AnsiToUtf8(std::string_view bytes) {
+    // ASCII stands for itself: eight bytes without one from 0x80 on go at once, and only the
+    // others are looked up.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     const auto& table = ByteTable();
-    std::size_t size = 0;
-    for (const char b : bytes) size += table[static_cast<unsigned char>(b)].length;
+    const std::size_t n = bytes.size();
+    const auto word = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + at, sizeof w);
+        return w;
+    };
+    std::size_t size = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (!(word(i) & kHighBits)) {
+            size += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k)
+            size += table[static_cast<unsigned char>(bytes[k])].length;
+    }
+    for (; i < n; ++i) size += table[static_cast<unsigned char>(bytes[i])].length;
+
     std::string out(size, '\0');
     char* to = out.data();
-    for (const char b : bytes) {
-        const Utf8Bytes& u = table[static_cast<unsigned char>(b)];
+    const auto one = [&](std::size_t at) {
+        const Utf8Bytes& u = table[static_cast<unsigned char>(bytes[at])];
         to[0] = u.bytes[0];
         if (u.length > 1) to[1] = u.bytes[1];
         if (u.length > 2) to[2] = u.bytes[2];
         to += u.length;
+    };
+    for (i = 0; i + 8 <= n; i += 8) {
+        const std::uint64_t w = word(i);
+        if (!(w & kHighBits)) {
+            std::memcpy(to, &w, sizeof w);
+            to += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) one(k);
     }
+    for (; i < n; ++i) one(i);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "lsp/Documents.h"
 
-#include "lsp/Mapper.h"
+#include "lsp/Position.h"
 
 const std::string* Documents::Find(const std::string& uri) const {
     const auto found = texts_.find(uri);
@@ -19,7 +19,9 @@ bool Documents::Replace(const std::string& uri, const Range& range, std::string_
     const auto found = texts_.find(uri);
     if (found == texts_.end()) return false;
     std::string& document = found->second.text;
-    const ByteRange bytes = Mapper(document, encoding).OffsetsOf(range);
+    // Only the lines up to the range are read: no index of the whole text is made for a change.
+    const ByteRange bytes = {OffsetOfPosition(document, range.start, encoding),
+                             OffsetOfPosition(document, range.end, encoding)};
     document.replace(bytes.begin, bytes.end - bytes.begin, text);
     return true;
 }

@@ -2,20 +2,106 @@
 
 #include "lsp/JsonText.h"
 
-std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper) {
-    std::size_t size = 2;
-    for (const LineEdit& edit : edits) size += edit.text.size() + 96;
-    std::string out;
-    out.reserve(size);
-    out += '[';
-    for (const LineEdit& edit : edits) {
-        if (out.size() > 1) out += ',';
-        out += "{\"newText\":";
-        AppendJsonString(out, edit.text);
-        out += ",\"range\":";
-        AppendRange(out, mapper.PositionOf(edit.begin), mapper.PositionOf(edit.end));
-        out += '}';
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kNewText = "{\"newText\":";
+constexpr std::string_view kRange = ",\"range\":";
+
+using EachEdit = std::function<void(const std::function<void(const LineEditView&)>&)>;
+
+// The positions of offsets that never go back, as Mapper::PositionOf gives them: the line is
+// found by stepping on from the last one rather than by a search of every line each time.
+class Positions {
+  public:
+    explicit Positions(const Mapper& mapper) : mapper_(mapper), lines_(mapper.Lines()) {}
+    Position Of(std::size_t offset) {
+        if (offset < lines_.Start(line_)) return mapper_.PositionOf(offset);
+        while (line_ + 1 < lines_.Count() && lines_.Start(line_ + 1) <= offset) ++line_;
+        const std::string_view text = lines_.Line(line_);
+        const std::size_t bytes = std::min(offset - lines_.Start(line_), text.size());
+        return {line_, ColumnOf(text, bytes, mapper_.Encoding())};
     }
-    out += ']';
+
+  private:
+    const Mapper& mapper_;
+    const LineIndex& lines_;
+    std::size_t line_ = 0;
+};
+
+void AppendEdit(std::string& out, const LineEditView& edit, Positions& positions) {
+    out += kNewText;
+    AppendJsonString(out, edit.text);
+    out += kRange;
+    const Position start = positions.Of(edit.begin);
+    AppendRange(out, start, positions.Of(edit.end));
+    out += '}';
+}
+
+void WriteTo(const EachEdit& edits, const Mapper& mapper,
+             const std::function<void(std::string_view)>& sink) {
+    std::string piece = "[";
+    Positions positions(mapper);
+    bool first = true;
+    edits([&](const LineEditView& edit) {
+        if (!first) piece += ',';
+        first = false;
+        AppendEdit(piece, edit, positions);
+        if (piece.size() >= kEditsPieceBytes) {
+            sink(piece);
+            piece.clear();
+        }
+    });
+    piece += ']';
+    sink(piece);
+}
+
+std::size_t SizeOf(const EachEdit& edits, const Mapper& mapper) {
+    std::size_t size = 1;
+    std::string range;
+    Positions positions(mapper);
+    edits([&](const LineEditView& edit) {
+        range.clear();
+        const Position start = positions.Of(edit.begin);
+        AppendRange(range, start, positions.Of(edit.end));
+        size += kNewText.size() + JsonStringSize(edit.text) + kRange.size() + range.size() + 2;
+    });
+    return size == 1 ? 2 : size; // the commas between and the brackets
+}
+
+EachEdit Listed(const std::vector<LineEdit>& edits) {
+    return [&edits](const std::function<void(const LineEditView&)>& each) {
+        for (const LineEdit& edit : edits) each({edit.begin, edit.end, edit.text});
+    };
+}
+
+EachEdit Found(std::string_view before, std::string_view after) {
+    return [before, after](const std::function<void(const LineEditView&)>& each) {
+        ForEachLineEdit(before, after, each);
+    };
+}
+
+} // namespace
+
+std::string EditsJson(const std::vector<LineEdit>& edits, const Mapper& mapper) {
+    std::string out;
+    out.reserve(SizeOf(Listed(edits), mapper));
+    WriteTo(Listed(edits), mapper, [&](std::string_view piece) { out.append(piece); });
     return out;
+}
+
+std::string EditsJson(std::string_view before, std::string_view after, const Mapper& mapper) {
+    std::string out;
+    WriteTo(Found(before, after), mapper, [&](std::string_view piece) { out.append(piece); });
+    return out;
+}
+
+std::size_t EditsJsonSize(std::string_view before, std::string_view after, const Mapper& mapper) {
+    return SizeOf(Found(before, after), mapper);
+}
+
+void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
+                 const std::function<void(std::string_view)>& sink) {
+    WriteTo(Found(before, after), mapper, sink);
 }

@@ -93,10 +93,24 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
             return std::nullopt;
         }
         if (rest.size() - headerEnd >= length.value) {
-            std::string body(rest.substr(headerEnd, length.value));
-            start_ += headerEnd + length.value;
+            std::string body;
+            const std::size_t bodyStart = start_ + headerEnd, bodyEnd = bodyStart + length.value;
+            if (length.value >= kKeptBufferBytes) {
+                // A large body is cut out of the buffer, which then holds only what follows it,
+                // rather than copied.
+                std::string after = buffer_.substr(bodyEnd);
+                body = std::move(buffer_);
+                body.resize(bodyEnd);
+                body.erase(0, bodyStart);
+                buffer_ = std::move(after);
+                start_ = 0;
+            } else {
+                body.assign(rest.substr(headerEnd, length.value));
+                start_ += headerEnd + length.value;
+            }
             scanned_ = 0;
             skipping_ = false;
+            Compact();
             return body;
         }
         awaitedEnd_ = headerEnd + length.value;
@@ -107,12 +121,18 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
         if (!skipping_) problem = "bytes that are not a message header were skipped";
         skipping_ = true;
     }
-    // Keep only what is still to be read.
+    Compact();
+    return std::nullopt;
+}
+
+void FrameReader::Compact() {
+    // Keep only what is still to be read, and not the memory of a large message read already.
     if (start_ > 0 && start_ * 2 >= buffer_.size()) {
         buffer_.erase(0, start_);
         start_ = 0;
+        if (buffer_.capacity() > kKeptBufferBytes && buffer_.capacity() > 4 * buffer_.size())
+            buffer_.shrink_to_fit();
     }
-    return std::nullopt;
 }
 
 std::string Frame(std::string_view body) {

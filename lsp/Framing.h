@@ -29,6 +29,9 @@ class FrameReader {
     }
 
   private:
+    static constexpr std::size_t kKeptBufferBytes = std::size_t{4} << 20;
+    void Compact();
+
     std::string buffer_;
     std::size_t start_ = 0;
     std::size_t scanned_ = 0;    // from start_: where the header's last unfinished line starts

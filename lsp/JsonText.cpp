@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +16,22 @@ constexpr auto kPlain = [] {
     for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
     return plain;
 }();
+
+// Where the run of plain bytes from at on ends, eight bytes at a time while none of them is
+// below 0x20, from 0x80 on, '"' or '\\'.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHigh) || ((word - kOnes * 0x20) & kHigh) || hasZero(word ^ (kOnes * '"')) ||
+            hasZero(word ^ (kOnes * '\\')))
+            break;
+    }
+    while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
 
 // text as a JSON string, escaped as the JSON library escapes it (a byte below 0x20 by its short
 // form or as \u00xx, '"' and '\\' with a backslash, UTF-8 as it is); false, with out as it was,
@@ -25,7 +43,7 @@ bool AppendEscaped(std::string& out, std::string_view text) {
     std::size_t plain = 0; // the start of the bytes not yet copied
     for (std::size_t i = 0; i < text.size();) {
         // Runs of plain ASCII are the common case: skip them first.
-        while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+        i = PlainRunEnd(text, i);
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
@@ -66,6 +84,34 @@ void AppendJsonString(std::string& out, std::string_view text) {
     if (!AppendEscaped(out, text))
         out += nlohmann::json(std::string(text))
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::size_t JsonStringSize(std::string_view text) {
+    // Counted as AppendEscaped writes it.
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t plain = PlainRunEnd(text, i);
+        size += plain - i;
+        i = plain;
+        if (i == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8Length(text, i);
+            if (length == 0) {
+                std::string replaced;
+                AppendJsonString(replaced, text);
+                return replaced.size();
+            }
+            size += length;
+            i += length;
+        } else {
+            const bool short_ = c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' ||
+                                c == '\f' || c == '\r';
+            size += short_ ? 2 : 6;
+            ++i;
+        }
+    }
+    return size;
 }
 
 void AppendPosition(std::string& out, const Position& position) {

@@ -9,6 +9,8 @@
 
 // text as a JSON string; bytes that are not well-formed UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
+// The size of what AppendJsonString appends.
+std::size_t JsonStringSize(std::string_view text);
 // {"character":C,"line":L}
 void AppendPosition(std::string& out, const Position& position);
 // {"end":{...},"start":{...}}

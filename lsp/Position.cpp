@@ -3,6 +3,7 @@
 #include "bytes/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -22,18 +23,54 @@ Character CharacterAt(std::string_view line, std::size_t i) {
 } // namespace
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
+    // The next LF and the next CR are found by memchr, a line at a time, instead of byte by byte.
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const auto next = [&](char c, std::size_t from) {
+        const void* found = std::memchr(data + from, c, size - from);
+        return found ? std::size_t(static_cast<const char*>(found) - data) : size;
+    };
+    // Taken at its size once, so that it is not copied as it grows.
+    starts_.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
     starts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            else
-                loneCr_ = true;
-            starts_.push_back(i + 1);
-        } else if (text[i] == '\n') {
-            starts_.push_back(i + 1);
+    std::size_t lf = next('\n', 0), cr = next('\r', 0);
+    while (lf < size || cr < size) {
+        if (cr < lf && (lf == size || cr + 1 != lf)) {
+            loneCr_ = true;
+            starts_.push_back(cr + 1);
+            cr = next('\r', cr + 1);
+            continue;
+        }
+        // LF, or the CR LF it ends.
+        if (cr < lf) cr = next('\r', lf + 1);
+        starts_.push_back(lf + 1);
+        lf = next('\n', lf + 1);
+    }
+}
+
+std::size_t OffsetOfPosition(std::string_view text, const Position& position,
+                             PositionEncoding encoding) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < position.line; ++line) {
+        // The next line starts after the first LF, CR LF or lone CR.
+        const void* lf = std::memchr(data + start, '\n', size - start);
+        const std::size_t lfAt = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+        const void* cr = std::memchr(data + start, '\r', lfAt - start);
+        if (cr) {
+            const auto crAt = std::size_t(static_cast<const char*>(cr) - data);
+            start = lf && crAt + 1 == lfAt ? lfAt + 1 : crAt + 1;
+        } else if (lf) {
+            start = lfAt + 1;
+        } else {
+            return size; // a line past the last
         }
     }
+    // The line's bytes without its break.
+    std::size_t end = start;
+    while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+    return start + BytesOfColumn(text.substr(start, end - start), position.character, encoding);
 }
 
 std::string_view LineIndex::Line(std::size_t line) const {

@@ -37,6 +37,10 @@ class LineIndex {
     bool loneCr_ = false;
 };
 
+// LineIndex(text).Offset(position, encoding), found by reading only the lines up to position's.
+std::size_t OffsetOfPosition(std::string_view text, const Position& position,
+                             PositionEncoding encoding);
+
 // The columns of a line's first bytes, and the byte a column falls on (a column inside a
 // character falls on the character's end).
 std::size_t ColumnOf(std::string_view line, std::size_t bytes, PositionEncoding encoding);

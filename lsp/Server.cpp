@@ -6,6 +6,7 @@
 #include "frontend/ProjectSettings.h"
 #include "lsp/EditsJson.h"
 #include "lsp/FileUri.h"
+#include "lsp/LongTexts.h"
 #include "lsp/Mapper.h"
 #include "lsp/OutlineAnswers.h"
 #include "lsp/ProjectAnswers.h"
@@ -16,12 +17,16 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
 using json = nlohmann::json;
+
+// Formatted texts below this size have their formatting answer built whole.
+constexpr std::size_t kAnswerHeldBytes = std::size_t{16} << 20;
 
 // Error codes of JSON-RPC and of the protocol.
 constexpr int kParseError = -32700;
@@ -92,7 +97,13 @@ std::string WithClientLines(const std::string& message, const Mapper& lines) {
 Server::Server(FrontEndOptions options, Output write, Output log)
     : options_(std::move(options)), write_(std::move(write)), log_(std::move(log)),
       project_([this](const std::string& uri) { return documents_.Find(uri); },
-               [this](const std::string& folder) { return IncludeFoldersFor(folder); }) {}
+               [this](const std::string& folder) { return IncludeFoldersFor(folder); }) {
+    std::random_device random;
+    const std::string nonce =
+        "zorvane-text-" + std::to_string(random()) + "-" + std::to_string(random()) + "-";
+    markJson_ = "\\u0000" + nonce;
+    markValue_ = std::string(1, '\0') + nonce;
+}
 
 void Server::Receive(std::string_view bytes) {
     reader_.Feed(bytes);
@@ -111,7 +122,15 @@ void Server::Receive(std::string_view bytes) {
 }
 
 void Server::Handle(const std::string& body) {
-    const json message = json::parse(body, nullptr, false);
+    // A document's text is taken out before the parse and moved where it goes.
+    std::optional<TakenTexts> taken;
+    if (body.size() >= kLongMessageBytes) taken = TakeLongTexts(body, markJson_);
+    const json message = json::parse(taken ? taken->body : body, nullptr, false);
+    taken_ = taken ? &taken->texts : nullptr;
+    struct Forget {
+        std::vector<std::string>*& taken;
+        ~Forget() { taken = nullptr; }
+    } forget{taken_};
     if (message.is_discarded()) return Fail(nullptr, kParseError, "the message is not valid JSON");
     try {
         Dispatch(message);
@@ -139,7 +158,7 @@ void Server::Dispatch(const json& message) {
             throw RequestError(kServerNotInitialized, "the server is not initialized yet");
         // Formatting answers can hold thousands of edits: their JSON is written directly.
         if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting")
-            return RespondWritten(id, Formatting(params, method == "textDocument/rangeFormatting"));
+            return Formatting(id, params, method == "textDocument/rangeFormatting");
         // So can the outline of a large document.
         if (method == "textDocument/documentSymbol")
             return RespondWritten(id, DocumentSymbols(Text(params), encoding_));
@@ -183,7 +202,7 @@ void Server::Notification(const std::string& method, const json& params) {
         if (method == "textDocument/didOpen") {
             const json& document = params.at("textDocument");
             const std::string uri = document.at("uri").get<std::string>();
-            documents_.Open(uri, document.at("text").get<std::string>());
+            documents_.Open(uri, TextOf(document.at("text")));
             project_.Changed(uri);
             pendingDiagnostics_.insert(uri);
         } else if (method == "textDocument/didChange") {
@@ -256,7 +275,7 @@ void Server::DidChange(const json& params) {
             const json& change = list[i];
             const std::string what = "contentChanges[" + std::to_string(i) + "]";
             if (!change.is_object()) throw InvalidParams(what + " must be an object");
-            Change checked{std::nullopt, change.at("text").get<std::string>()};
+            Change checked{std::nullopt, TextOf(change.at("text"))};
             if (change.contains("range"))
                 checked.range = ParseRange(change["range"], what + ".range");
             changes.push_back(std::move(checked));
@@ -309,7 +328,7 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
     return format;
 }
 
-std::string Server::Formatting(const json& params, bool range) {
+void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string& text = Text(params);
     const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
     const Mapper mapper(text, encoding_);
@@ -323,18 +342,29 @@ std::string Server::Formatting(const json& params, bool range) {
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
     const std::string formatted = FormatInput(text, format, lines);
-    return EditsJson(LineEdits(text, formatted), mapper);
+    // The answer of a text of a few MB is built whole in one pass; that of a larger one is found
+    // twice, for its size and then for its pieces, rather than held.
+    if (formatted.size() < kAnswerHeldBytes)
+        return RespondWritten(id, EditsJson(text, formatted, mapper));
+    const std::string head = ResultHead(id);
+    write_("Content-Length: " +
+           std::to_string(head.size() + EditsJsonSize(text, formatted, mapper) + 1) + "\r\n\r\n" +
+           head);
+    EditsJsonTo(text, formatted, mapper, write_);
+    write_("}");
 }
 
 void Server::PublishPendingDiagnostics() {
     for (const std::string& uri : pendingDiagnostics_) {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
+        // A text out of step gets none: they would stand on lines the client may not have. The
+        // report is made before the lines' index, so that the two are never held together.
+        const std::vector<StructureReport> reports =
+            documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{};
         const Mapper lines(*text, encoding_);
         json diagnostics = json::array();
-        // A text out of step gets none: they would stand on lines the client may not have.
-        for (const StructureReport& report :
-             documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{}) {
+        for (const StructureReport& report : reports) {
             const Position start = lines.EngineAt(report.line - 1, 0);
             const Position end = lines.EngineEnd(report.line - 1);
             diagnostics.push_back(
@@ -375,14 +405,33 @@ void Server::Respond(const json& id, json result) {
     Send(std::move(message));
 }
 
+std::string Server::ResultHead(const json& id) {
+    // The keys in the order Send's would come out in.
+    return "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+}
+
 void Server::RespondWritten(const json& id, const std::string& result) {
-    // The keys in the order Send's would come out in; the result, which may be hundreds of MB,
-    // goes out as it is rather than copied into one message.
-    const std::string head = "{\"id\":" + Dump(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+    // The result, which may be hundreds of MB, goes out as it is rather than copied into one
+    // message.
+    const std::string head = ResultHead(id);
     write_("Content-Length: " + std::to_string(head.size() + result.size() + 1) + "\r\n\r\n" +
            head);
     write_(result);
     write_("}");
+}
+
+std::string Server::TextOf(const json& value) {
+    if (taken_ && value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        std::size_t index = 0;
+        const char* digits = text.data() + markValue_.size();
+        if (text.starts_with(markValue_) &&
+            std::from_chars(digits, text.data() + text.size(), index).ptr ==
+                text.data() + text.size() &&
+            index < taken_->size())
+            return std::move((*taken_)[index]);
+    }
+    return value.get<std::string>();
 }
 
 void Server::Fail(const json& id, int code, const std::string& message) {

@@ -48,8 +48,8 @@ class Server {
     std::optional<json> ProjectRequest(const std::string& method, const json& params);
     std::vector<std::string> IncludeFoldersFor(const std::string& folder) const;
     void DidChange(const json& params);
-    // The answer's TextEdit[] as JSON text.
-    std::string Formatting(const json& params, bool range);
+    // The answer's TextEdit[] as JSON text, handed to write in pieces after its size is known.
+    void Formatting(const json& id, const json& params, bool range);
 
     // The text of the document params names; throws a request error when it is not open.
     const std::string& Text(const json& params) const;
@@ -59,7 +59,12 @@ class Server {
     void Respond(const json& id, json result);
     // result is JSON text already.
     void RespondWritten(const json& id, const std::string& result);
+    // An answer's bytes up to its result.
+    static std::string ResultHead(const json& id);
     void Fail(const json& id, int code, const std::string& message);
+    // A document's text from its JSON value: moved out of the texts taken before the parse when
+    // it is one of their marks.
+    std::string TextOf(const json& value);
 
     FrontEndOptions options_;
     Output write_;
@@ -73,6 +78,10 @@ class Server {
     std::optional<int> exitCode_;
     std::set<std::string> pendingDiagnostics_;
     ProjectIndex project_;
+    // The long texts of the message being handled, and the mark that stands for them in it (as
+    // it is written in JSON, and as its value reads), made unlike anything a client sends.
+    std::vector<std::string>* taken_ = nullptr;
+    std::string markJson_, markValue_;
 };
 
 // Refuses an initializationOptions include path that is not a string (InvalidParams).

@@ -1,79 +1,127 @@
 #include "lsp/TextEdits.h"
 
-#include "frontend/LineDiff.h"
-
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
-using Lines = std::vector<std::string_view>;
-
 bool IsBlank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    for (const char c : line)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    return true;
 }
 
-std::vector<std::size_t> NonBlank(const Lines& lines, std::size_t from, std::size_t to) {
-    std::vector<std::size_t> found;
-    for (std::size_t i = from; i < to; ++i)
-        if (!IsBlank(lines[i])) found.push_back(i);
-    return found;
+// The line of text that starts at at, with its break.
+std::string_view LineAt(std::string_view text, std::size_t at) {
+    const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
+    const std::size_t end =
+        lf ? std::size_t(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
+    return text.substr(at, end - at);
 }
 
-// Collects the edits over the old text's lines, joining those that meet.
+// The line of text that ends at end (end > 0), with its break.
+std::string_view LineBefore(std::string_view text, std::size_t end) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && text[begin - 1] != '\n') --begin;
+    return text.substr(begin, end - begin);
+}
+
+// The non-blank lines of text[from, to).
+std::size_t NonBlankCount(std::string_view text, std::size_t from, std::size_t to) {
+    std::size_t count = 0;
+    for (std::size_t at = from; at < to;) {
+        const std::string_view line = LineAt(text.substr(0, to), at);
+        count += !IsBlank(line);
+        at += line.size();
+    }
+    return count;
+}
+
+// Joins the edits over the old text's bytes that meet, and hands each on once it is whole. The
+// spans come in order, so an edit's new bytes are one run of the new text.
 class EditList {
   public:
-    EditList(std::string_view before, const Lines& a, const Lines& b)
-        : before_(before), a_(a), b_(b) {}
+    EditList(std::string_view before, std::string_view after,
+             const std::function<void(const LineEditView&)>& each)
+        : before_(before), after_(after), each_(each) {}
+    ~EditList() { Close(); }
+    EditList(const EditList&) = delete;
+    EditList& operator=(const EditList&) = delete;
 
-    // Old lines [i, iEnd) become new lines [j, jEnd), unless they are the same.
+    // Old bytes [i, iEnd) become new bytes [j, jEnd), whole lines each, unless they are the same.
     void Span(std::size_t i, std::size_t iEnd, std::size_t j, std::size_t jEnd) {
-        if (iEnd - i == jEnd - j &&
-            std::equal(a_.begin() + Signed(i), a_.begin() + Signed(iEnd), b_.begin() + Signed(j)))
+        if (before_.substr(i, iEnd - i) == after_.substr(j, jEnd - j)) return;
+        if (open_ && end_ == i) {
+            end_ = iEnd;
+            newEnd_ = jEnd;
             return;
-        const std::size_t begin = Offset(i);
-        if (edits_.empty() || edits_.back().end != begin) edits_.push_back({begin, begin, {}});
-        edits_.back().end = Offset(iEnd);
-        for (std::size_t k = j; k < jEnd; ++k) edits_.back().text.append(b_[k]);
+        }
+        Close();
+        begin_ = i;
+        end_ = iEnd;
+        newBegin_ = j;
+        newEnd_ = jEnd;
+        open_ = true;
     }
-    std::vector<LineEdit> Take() { return std::move(edits_); }
+    void Close() {
+        if (open_) each_({begin_, end_, after_.substr(newBegin_, newEnd_ - newBegin_)});
+        open_ = false;
+    }
 
   private:
-    static std::ptrdiff_t Signed(std::size_t n) { return static_cast<std::ptrdiff_t>(n); }
-    std::size_t Offset(std::size_t line) const {
-        return line < a_.size() ? static_cast<std::size_t>(a_[line].data() - before_.data())
-                                : before_.size();
-    }
-
     std::string_view before_;
-    const Lines& a_;
-    const Lines& b_;
-    std::vector<LineEdit> edits_;
+    std::string_view after_;
+    const std::function<void(const LineEditView&)>& each_;
+    std::size_t begin_ = 0, end_ = 0;       // the old bytes of the edit not yet handed on
+    std::size_t newBegin_ = 0, newEnd_ = 0; // and its new ones
+    bool open_ = false;
 };
 
 } // namespace
 
-std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {
-    const Lines a = SplitKeepingBreaks(before);
-    const Lines b = SplitKeepingBreaks(after);
-    const auto [head, tail] = FindCommonEnds(a, b);
-    const std::size_t aEnd = a.size() - tail;
-    const std::size_t bEnd = b.size() - tail;
-    EditList edits(before, a, b);
-    const auto anchorsA = NonBlank(a, head, aEnd);
-    const auto anchorsB = NonBlank(b, head, bEnd);
-    if (anchorsA.size() != anchorsB.size()) {
-        edits.Span(head, aEnd, head, bEnd);
-        return edits.Take();
+void ForEachLineEdit(std::string_view before, std::string_view after,
+                     const std::function<void(const LineEditView&)>& each) {
+    // The lines the two share at their start, then at their end, as byte offsets: nothing is
+    // held per line.
+    std::size_t head = 0, headB = 0;
+    while (head < before.size() && headB < after.size()) {
+        const std::string_view line = LineAt(before, head);
+        if (LineAt(after, headB) != line) break;
+        head += line.size();
+        headB += line.size();
+    }
+    std::size_t aEnd = before.size(), bEnd = after.size();
+    while (aEnd > head && bEnd > headB) {
+        const std::string_view line = LineBefore(before, aEnd);
+        if (LineBefore(after, bEnd) != line) break;
+        aEnd -= line.size();
+        bEnd -= line.size();
+    }
+    EditList edits(before, after, each);
+    if (NonBlankCount(before, head, aEnd) != NonBlankCount(after, headB, bEnd)) {
+        edits.Span(head, aEnd, headB, bEnd);
+        return;
     }
     // The blank run before each paired line, the line itself, then the run after the last one.
-    std::size_t i = head, j = head;
-    for (std::size_t k = 0; k < anchorsA.size(); ++k) {
-        edits.Span(i, anchorsA[k], j, anchorsB[k]);
-        edits.Span(anchorsA[k], anchorsA[k] + 1, anchorsB[k], anchorsB[k] + 1);
-        i = anchorsA[k] + 1;
-        j = anchorsB[k] + 1;
+    const std::string_view a = before.substr(0, aEnd), b = after.substr(0, bEnd);
+    std::size_t i = head, j = headB;
+    for (;;) {
+        std::size_t anchorA = i, anchorB = j;
+        std::string_view lineA, lineB;
+        while (anchorA < aEnd && IsBlank(lineA = LineAt(a, anchorA))) anchorA += lineA.size();
+        while (anchorB < bEnd && IsBlank(lineB = LineAt(b, anchorB))) anchorB += lineB.size();
+        if (anchorA == aEnd || anchorB == bEnd) break;
+        edits.Span(i, anchorA, j, anchorB);
+        edits.Span(anchorA, anchorA + lineA.size(), anchorB, anchorB + lineB.size());
+        i = anchorA + lineA.size();
+        j = anchorB + lineB.size();
     }
     edits.Span(i, aEnd, j, bEnd);
-    return edits.Take();
+}
+
+std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {
+    std::vector<LineEdit> edits;
+    ForEachLineEdit(before, after, [&](const LineEditView& edit) {
+        edits.push_back({edit.begin, edit.end, std::string(edit.text)});
+    });
+    return edits;
 }

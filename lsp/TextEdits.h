@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,3 +19,13 @@ struct LineEdit {
 // between them may grow or shrink; when the counts differ, one edit replaces everything between
 // the lines the two texts share at their start and end.
 std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after);
+
+// The same edits handed to each as they are found, without copying their text: it is a view of
+// after's bytes.
+struct LineEditView {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string_view text;
+};
+void ForEachLineEdit(std::string_view before, std::string_view after,
+                     const std::function<void(const LineEditView&)>& each);

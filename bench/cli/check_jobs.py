@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""zorvane-format --check over a large tree at several -j, against -j 1.
+"""zorvane-format --check over a large tree at several -j, against -j 1 and against the machine.
 
 The tree is COPIES copies of a folder of FILES PowerBASIC files made of the project's real
 sources (the start-up sample and the golden inputs, whole and cut into parts, some formatted
-already), in nested folders. Each -j runs several times; the report gives the median wall time,
-its ratio to -j 1, and checks that the output and exit code are the same at every -j.
+already), in nested folders. Each -j runs several times, in rounds with the default job count
+(no -j) and with the yardstick of each -j: the copies shared out among J separate processes
+at -j 1 run at once, which is as fast as J jobs can be on this machine as it is loaded now
+(nothing shared between them). The report gives the median wall time, its ratio to -j 1 and to
+its yardstick, and checks that the output and exit code are the same at every -j.
 
 Usage: bench/cli/check_jobs.py TOOL [--files 799] [--copies 20] [--jobs 1,2,4,8,15] [--runs 5]
 """
@@ -58,13 +61,24 @@ def main():
     jobs = [int(j) for j in args.jobs.split(",")]
     with tempfile.TemporaryDirectory(prefix="zorvane-jobs-") as top:
         make_tree(top, args.files, args.copies)
-        times = {j: [] for j in jobs}
+        times = {j: [] for j in jobs + [0]}
+        machine = {j: [] for j in jobs}
+        copies = sorted(os.listdir(top))
         outputs = {}
         for _ in range(args.runs):
             for j in jobs:
                 start = time.perf_counter()
-                run = subprocess.run([args.tool, "--check", "-j", str(j), top],
-                                     capture_output=True)
+                procs = [subprocess.Popen([args.tool, "--check", "-j", "1"] +
+                                          [os.path.join(top, c) for c in copies[p::j]],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                         for p in range(min(j, len(copies)))]
+                for proc in procs:
+                    proc.wait()
+                machine[j].append(time.perf_counter() - start)
+            for j in jobs + [0]:
+                start = time.perf_counter()
+                given = ["-j", str(j)] if j else []
+                run = subprocess.run([args.tool, "--check"] + given + [top], capture_output=True)
                 times[j].append(time.perf_counter() - start)
                 outputs.setdefault(j, (run.returncode, run.stdout, run.stderr))
                 if outputs[j] != (run.returncode, run.stdout, run.stderr):
@@ -72,10 +86,14 @@ def main():
         print(f"--check over {args.files * args.copies} files, {os.cpu_count()} cores, "
               f"{args.runs} runs each, median wall time")
         base = statistics.median(times[jobs[0]])
-        for j in jobs:
+        for j in jobs + [0]:
             t = statistics.median(times[j])
             same = "same output" if outputs[j] == outputs[jobs[0]] else "OUTPUT DIFFERS"
-            print(f"-j {j:<3} {t:7.3f} s  {t / base:5.2f} of -j {jobs[0]}  {same}, exit {outputs[j][0]}")
+            name = f"-j {j:<3}" if j else "default"
+            against = (f"{t / statistics.median(machine[j]):5.2f} of {j} processes"
+                       if j in machine else " " * 17)
+            print(f"{name} {t:7.3f} s  {t / base:5.2f} of -j {jobs[0]} ({base / t:5.2f}x)  "
+                  f"{against}  {same}, exit {outputs[j][0]}")
 
 
 if __name__ == "__main__":

@@ -2,9 +2,11 @@
 // 100,000-line document beside the command line's own pass on the same text (FormatInput), the
 // diagnostics republished after an incremental change of one line, and the document symbols of
 // a document of nothing but procedures at 1 and 10 times the size, whose time per MB stays flat
-// when their cost is linear (it grew with the square of their number).
+// when their cost is linear (it grew with the square of their number). The diagnostics after a
+// change stand beside the engine's structure report alone, the floor they are made from.
 //
 // Run: build/bin/lsp_bench
+#include "format/Structure.h"
 #include "frontend/FormatInput.h"
 #include "lsp/Server.h"
 
@@ -153,6 +155,17 @@ void BM_DiagnosticsAfterChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DiagnosticsAfterChange)->Unit(benchmark::kMillisecond);
+
+// The floor of the diagnostics after a change: the engine's structure report of the whole
+// document, which they are made from.
+void BM_StructureReportAlone(benchmark::State& state) {
+    const std::string& document = Document();
+    for (auto _ : state) {
+        auto reports = ReportStructure(document);
+        benchmark::DoNotOptimize(reports);
+    }
+}
+BENCHMARK(BM_StructureReportAlone)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentSymbolsPerMb(benchmark::State& state) {
     std::string document;

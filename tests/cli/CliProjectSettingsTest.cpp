@@ -150,4 +150,34 @@ TEST(CliProjectSettings, AFolderThatCannotBeSearchedIsAnErrorNamingIt) {
     }
 }
 
+// A walk finds for each file what a run on that file alone finds, whatever the jobs: the
+// nearest file above it, a broken one as an error for each of its files.
+TEST(CliProjectSettings, AWalkFindsForEachFileWhatARunOnItAloneFinds) {
+    TempDir dir;
+    dir.Write("tree/.zorvane.ini", "[All]\nIndentSize=1\n");
+    dir.Write("tree/p/.zorvane.ini", "[All]\nIndentSize=4\n");
+    dir.Write("tree/s/.zorvane.ini", "[All]\nIndentSize=many\n");
+    std::filesystem::create_directories(dir.path() / "tree/u/.zorvane.ini");
+    const char* files[] = {"tree/p/q/b.bas", "tree/p/q/r/a.bas", "tree/s/t/c.bas",
+                           "tree/s/t/d.bas", "tree/u/e.bas",     "tree/z.bas"};
+    std::string out, err;
+    for (const char* file : files) {
+        dir.Write(file, kSub);
+        const ToolRun alone = RunTool({file}, {}, dir.path());
+        out += alone.out;
+        err += alone.err;
+    }
+    EXPECT_TRUE(out.starts_with("SUB a\n    x=1 ' c\nEND SUB\nSUB a\n    x=1 ' c\nEND SUB\n"))
+        << out;
+    EXPECT_TRUE(out.ends_with("SUB a\n x=1 ' c\nEND SUB\n")) << out;
+    EXPECT_NE(err.find("s/.zorvane.ini"), std::string::npos) << err;
+    for (const char* jobs : {"1", "8"}) {
+        SCOPED_TRACE(jobs);
+        const ToolRun walk = RunTool({"-j", jobs, "tree"}, {}, dir.path());
+        EXPECT_EQ(walk.exitCode, 2);
+        EXPECT_EQ(walk.out, out);
+        EXPECT_EQ(walk.err, err);
+    }
+}
+
 } // namespace

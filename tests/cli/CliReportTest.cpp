@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -61,7 +63,8 @@ TEST(CliDiff, MarksALastLineWithoutLineBreak) {
 }
 
 // The diff is only right if patch turns the file into the formatted text: separate hunks,
-// context at both ends, CR LF lines, removed trailing blank lines, a last line without break.
+// context at both ends, CR LF lines, removed trailing blank lines, a last line without break,
+// and every golden input, whose blank lines come and go around changed lines.
 TEST(CliDiff, PatchAppliesItToGiveTheFormattedText) {
     if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch";
     std::string crlf;
@@ -71,11 +74,14 @@ TEST(CliDiff, PatchAppliesItToGiveTheFormattedText) {
             crlf += (line == block ? "x=" : "   y=") + std::to_string(line) + "\r\n";
         crlf += "END SUB\r\n\r\n\r\n";
     }
-    const std::string inputs[] = {
+    std::vector<std::string> inputs = {
         crlf,
         "  a\nb\nc\nd\ne\nf\ng\nh\ni\n  j\nk\n\n\n\n",
         "SUB a\nx=1\nEND SUB\n\n\n  ' the end",
     };
+    for (const auto& entry : std::filesystem::directory_iterator(ZORVANE_GOLDEN_DIR))
+        if (entry.path().extension() == ".input") inputs.push_back(ReadBytes(entry.path()));
+    ASSERT_GT(inputs.size(), 4u);
     for (const auto& input : inputs) {
         TempDir dir;
         const auto file = dir.Write("f.bas", input);

@@ -44,6 +44,12 @@ TEST(EditsJson, ReadsBackAsTheObjectBuiltArray) {
             EXPECT_EQ(json::parse(written), expected) << c.after;
             // Byte for byte as the library writes the same array.
             EXPECT_EQ(written, expected.dump()) << c.after;
+            // Written as the edits are found, after its size: the same bytes.
+            const Mapper mapper(c.before, encoding);
+            std::string pieces;
+            EditsJsonTo(c.before, c.after, mapper, [&](std::string_view p) { pieces += p; });
+            EXPECT_EQ(pieces, written);
+            EXPECT_EQ(EditsJsonSize(c.before, c.after, mapper), written.size());
         }
     }
 }
@@ -70,9 +76,10 @@ TEST(EditsJson, NewTextIsEscapedAsTheLibraryEscapesIt) {
     for (const std::string& text : texts) {
         const std::vector<LineEdit> edits = {{0, 2, text}};
         const json expected = ObjectBuilt(edits, index, PositionEncoding::Utf8);
-        EXPECT_EQ(EditsJson(edits, Mapper("x\n", PositionEncoding::Utf8)),
-                  expected.dump(-1, ' ', false, json::error_handler_t::replace))
-            << text;
+        const std::string written = EditsJson(edits, Mapper("x\n", PositionEncoding::Utf8));
+        EXPECT_EQ(written, expected.dump(-1, ' ', false, json::error_handler_t::replace)) << text;
+        const Mapper mapper("x\n", PositionEncoding::Utf8);
+        EXPECT_EQ(EditsJsonSize("x\n", text, mapper), written.size()) << text;
     }
 }
 

@@ -105,3 +105,32 @@ TEST(Mapper, PlacesEngineLinesOnTheClientsLines) {
 }
 
 } // namespace
+
+namespace {
+
+// A change finds its offsets by reading only the lines up to them: the same offsets the index of
+// the whole text gives, for every position on, inside and past every line.
+TEST(Position, OffsetsFoundWithoutAnIndexAreTheIndexs) {
+    const char* texts[] = {"",
+                           "a",
+                           "a\n",
+                           "a\r\nb\r\n",
+                           "a\rb\rc",
+                           "a\r",
+                           "\r\n\r\n\r",
+                           "\n\n",
+                           "x\xC3\xBC\xF0\x9F\x98\x80y\r\nz",
+                           "ab\r\rcd\n\r\n"};
+    for (const std::string text : texts) {
+        const LineIndex index(text);
+        for (const auto encoding : {PositionEncoding::Utf8, PositionEncoding::Utf16})
+            for (std::size_t line = 0; line < index.Count() + 2; ++line)
+                for (std::size_t character = 0; character < 12; ++character) {
+                    const Position at{line, character};
+                    EXPECT_EQ(OffsetOfPosition(text, at, encoding), index.Offset(at, encoding))
+                        << text << " " << line << ":" << character;
+                }
+    }
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "lsp/LongTexts.h"
+
+#include "bytes/Utf8.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kLongText = std::size_t{64} << 10;
+constexpr int kDeepest = 32;
+
+struct Span {
+    std::size_t begin, end; // of the string with its quotes
+};
+
+// Walks a JSON text just far enough to know its strings' places and keys: the parse after it
+// checks everything else.
+class Walk {
+  public:
+    explicit Walk(std::string_view in) : in_(in) {}
+
+    bool Run() {
+        if (!Value(0, {})) return false;
+        Space();
+        return at_ == in_.size();
+    }
+    std::string_view Method() const { return method_; }
+    const std::vector<Span>& Texts() const { return texts_; }
+
+  private:
+    void Space() {
+        while (at_ < in_.size() &&
+               (in_[at_] == ' ' || in_[at_] == '\t' || in_[at_] == '\n' || in_[at_] == '\r'))
+            ++at_;
+    }
+    bool Take(char c) {
+        Space();
+        if (at_ >= in_.size() || in_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+
+    // The string at at_, its inside into inside.
+    bool String(std::string_view& inside) {
+        if (!Take('"')) return false;
+        const std::size_t begin = at_;
+        const char* const data = in_.data();
+        for (;;) {
+            const void* quote = std::memchr(data + at_, '"', in_.size() - at_);
+            if (!quote) return false;
+            const auto end = std::size_t(static_cast<const char*>(quote) - data);
+            const void* escape = std::memchr(data + at_, '\\', end - at_);
+            if (!escape) {
+                inside = in_.substr(begin, end - begin);
+                at_ = end + 1;
+                return true;
+            }
+            at_ = std::size_t(static_cast<const char*>(escape) - data) + 2;
+            if (at_ > in_.size()) return false;
+        }
+    }
+
+    bool Value(int depth, std::string_view key) {
+        Space();
+        // Deeper than any message of the protocol: left to the parse, which takes any depth.
+        if (at_ >= in_.size() || depth > kDeepest) return false;
+        switch (in_[at_]) {
+        case '{': return Object(depth + 1);
+        case '[': return Array(depth + 1);
+        case '"': {
+            const std::size_t begin = at_;
+            std::string_view inside;
+            if (!String(inside)) return false;
+            if (depth == 1 && key == "method") method_ = inside;
+            if (key == "text" && inside.size() >= kLongText) texts_.push_back({begin, at_});
+            return true;
+        }
+        default:
+            // A number or a literal: up to what ends it.
+            while (at_ < in_.size() && !std::strchr(",]} \t\r\n", in_[at_])) ++at_;
+            return true;
+        }
+    }
+
+    bool Object(int depth) {
+        ++at_;
+        if (Take('}')) return true;
+        do {
+            std::string_view key;
+            if (!String(key) || !Take(':') || !Value(depth, key)) return false;
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool Array(int depth) {
+        ++at_;
+        if (Take(']')) return true;
+        do {
+            if (!Value(depth, {})) return false;
+        } while (Take(','));
+        return Take(']');
+    }
+
+    std::string_view in_;
+    std::size_t at_ = 0;
+    std::string_view method_;
+    std::vector<Span> texts_;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits at inside[at], or -1.
+long Hex4(std::string_view inside, std::size_t at) {
+    if (inside.size() - at < 4) return -1;
+    long value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int digit = HexDigit(inside[at + i]);
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void AppendUtf8(std::string& out, unsigned long code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The \u escape whose digits start at inside[i], a surrogate pair whole, onto out; i goes past it.
+bool AppendUnicodeEscape(std::string_view inside, std::size_t& i, std::string& out) {
+    long code = Hex4(inside, i);
+    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+    i += 4;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        if (inside.size() - i < 6 || inside[i] != '\\' || inside[i + 1] != 'u') return false;
+        const long low = Hex4(inside, i + 2);
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        i += 6;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    AppendUtf8(out, static_cast<unsigned long>(code));
+    return true;
+}
+
+// The escape at inside[i] (a backslash) onto out; i goes past it.
+bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
+    if (i + 1 >= inside.size()) return false;
+    const char escaped = inside[i + 1];
+    i += 2;
+    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
+    if (const std::size_t at = kFrom.find(escaped); at != std::string_view::npos) {
+        out += kTo[at];
+        return true;
+    }
+    return escaped == 'u' && AppendUnicodeEscape(inside, i, out);
+}
+
+} // namespace
+
+std::optional<std::string> DecodeJsonString(std::string_view inside) {
+    std::string out;
+    out.reserve(inside.size());
+    const std::size_t n = inside.size();
+    for (std::size_t i = 0; i < n;) {
+        // A run of plain ASCII goes whole.
+        const std::size_t run = i;
+        while (i < n) {
+            const auto c = static_cast<unsigned char>(inside[i]);
+            if (c < 0x20 || c >= 0x80 || c == '\\') break;
+            ++i;
+        }
+        out.append(inside.substr(run, i - run));
+        if (i == n) break;
+        const auto c = static_cast<unsigned char>(inside[i]);
+        if (c < 0x20) return std::nullopt;
+        if (c == '\\') {
+            if (!AppendEscape(inside, i, out)) return std::nullopt;
+            continue;
+        }
+        const std::size_t length = Utf8Length(inside, i);
+        if (length == 0) return std::nullopt;
+        out.append(inside.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::optional<TakenTexts> TakeLongTexts(std::string_view body, std::string_view mark) {
+    Walk walk(body);
+    if (!walk.Run() || walk.Texts().empty()) return std::nullopt;
+    if (walk.Method() != "textDocument/didOpen" && walk.Method() != "textDocument/didChange")
+        return std::nullopt;
+    TakenTexts taken;
+    std::size_t copied = 0;
+    for (const Span& span : walk.Texts()) {
+        auto text = DecodeJsonString(body.substr(span.begin + 1, span.end - span.begin - 2));
+        if (!text) return std::nullopt;
+        taken.body.append(body.substr(copied, span.begin - copied));
+        taken.body += '"';
+        taken.body.append(mark);
+        taken.body += std::to_string(taken.texts.size());
+        taken.body += '"';
+        copied = span.end;
+        taken.texts.push_back(std::move(*text));
+    }
+    taken.body.append(body.substr(copied));
+    return taken;
+}

@@ -1,0 +1,99 @@
+// A document's text taken out of its message before the parse: the same text a JSON parse
+// gives, and only where the server takes it as a document's text.
+#include "lsp/LongTexts.h"
+#include "LspClient.h"
+#include "frontend/FormatInput.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<std::string> Parsed(const std::string& inside) {
+    const json value = json::parse("\"" + inside + "\"", nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value.get<std::string>();
+}
+
+TEST(LongTexts, DecodesEveryStringAsTheJsonParserDoes) {
+    const std::vector<std::string> insides = {
+        "plain text, CR LF\\r\\n",
+        "\\\" \\\\ \\/ \\b \\f \\n \\r \\t",
+        "\\u00e9 \\u20AC \\ud83d\\ude00",
+        "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+        "a lone high surrogate \\ud83d",
+        "a lone low surrogate \\ude00",
+        "a high surrogate before no low one \\ud83d\\u0041",
+        "bad hex \\u12g4",
+        "cut short \\u12",
+        "an unknown escape \\x41",
+        "a backslash at the end \\",
+        "a raw control byte \x01",
+        "a raw tab \t",
+        "a stray continuation byte \x80",
+        "an overlong form \xC0\xAF",
+        "a surrogate in UTF-8 \xED\xA0\x80",
+        "a sequence cut short \xE2\x82",
+        "past U+10FFFF \xF4\x90\x80\x80",
+        "",
+    };
+    for (const std::string& inside : insides) {
+        SCOPED_TRACE(inside);
+        EXPECT_EQ(DecodeJsonString(inside), Parsed(inside));
+    }
+}
+
+std::string Message(const std::string& method, const json& params) {
+    return json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump();
+}
+
+TEST(LongTexts, TakesOnlyTheLongTextsOfDocumentsOpenedOrChanged) {
+    const std::string text = std::string(70'000, 'x') + "\r\n\t\"\\\xC3\xA9";
+    const std::string mark = "\\u0000mark-";
+    const json open = {{"textDocument", {{"uri", "file:///a.bas"}, {"text", text}}}};
+    const auto taken = TakeLongTexts(Message("textDocument/didOpen", open), mark);
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->texts, std::vector<std::string>{text});
+    const json rest = json::parse(taken->body);
+    EXPECT_EQ(rest["params"]["textDocument"]["text"], std::string("\0mark-0", 7));
+    EXPECT_EQ(rest["params"]["textDocument"]["uri"], "file:///a.bas");
+
+    const json changes = {
+        {"textDocument", {{"uri", "file:///a.bas"}}},
+        {"contentChanges", json::array({{{"text", text + "1"}},
+                                        {{"text", "short"}},
+                                        {{"range", json::object()}, {"text", text + "2"}}})}};
+    const auto both = TakeLongTexts(Message("textDocument/didChange", changes), mark);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->texts, (std::vector<std::string>{text + "1", text + "2"}));
+    EXPECT_EQ(json::parse(both->body)["params"]["contentChanges"][1]["text"], "short");
+
+    // Another method, another key, a short text, a message that is no JSON: left to the parse.
+    EXPECT_FALSE(TakeLongTexts(Message("textDocument/formatting", open), mark));
+    EXPECT_FALSE(TakeLongTexts(
+        Message("textDocument/didOpen", {{"textDocument", {{"uri", text}, {"text", "x"}}}}), mark));
+    EXPECT_FALSE(TakeLongTexts(Message("textDocument/didOpen", open) + "}", mark));
+    EXPECT_FALSE(TakeLongTexts(std::string(100, '[') + Message("textDocument/didOpen", open) +
+                                   std::string(100, ']'),
+                               mark));
+}
+
+// The server formats a long document it was sent, escapes and all, as the command line does.
+TEST(LongTexts, AServerGivesALongDocumentTheCommandLinesFormatting) {
+    std::string text;
+    while (text.size() < 1'200'000)
+        text += "SUB a\r\nx$ = \"\\\t\xC3\xA9\xF0\x9F\x98\x80\"\r\n  y = 1 '   c\r\nEND SUB\r\n";
+    LspClient client;
+    client.Initialize();
+    client.Open("file:///work/long.bas", text);
+    const json answer = client.Request("textDocument/formatting",
+                                       {{"textDocument", {{"uri", "file:///work/long.bas"}}},
+                                        {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
+    EXPECT_EQ(ApplyEdits(text, answer.at("result"), PositionEncoding::Utf16),
+              FormatInput(text, FormatOptions{}, std::nullopt));
+}
+
+} // namespace
