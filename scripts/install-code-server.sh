@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs code-server (VS Code in a browser) from npm into build-editors/code-server for the
+# extension's end-to-end test, without its install scripts' downloads: Debian's ripgrep stands in
+# for the one @vscode/ripgrep would fetch, and the native modules are compiled here against the
+# installed Node's headers. Needs Node 20 (code-server 4.99 runs on it), ripgrep, build-essential and
+# libkrb5-dev (scripts/deps.sh --editors installs the Debian ones).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+version=4.99.4
+prefix=$PWD/build-editors/code-server
+root=$prefix/node_modules/code-server
+if [ -f "$prefix/.installed-$version" ]; then
+  echo "code-server $version is in $prefix"
+  exit 0
+fi
+command -v rg >/dev/null || { echo "ripgrep is missing: apt-get install ripgrep" >&2; exit 1; }
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+[ "$node_major" = 20 ] || { echo "code-server $version needs Node 20, found $(node -v)" >&2; exit 1; }
+# node-gyp builds against these headers instead of downloading them.
+nodedir=$(dirname "$(dirname "$(readlink -f "$(command -v node)")")")
+[ -f "$nodedir/include/node/node.h" ] || { echo "Node's headers are missing under $nodedir/include/node" >&2; exit 1; }
+export npm_config_nodedir=$nodedir
+# prebuild-install would fetch ready-made binaries; these build them.
+export npm_config_build_from_source=true
+mkdir -p "$prefix"
+npm="npm --no-audit --no-fund --loglevel=error"
+(cd "$prefix" && $npm install --ignore-scripts "code-server@$version")
+(cd "$root/lib/vscode" && $npm install --ignore-scripts --omit=dev)
+(cd "$root/lib/vscode/extensions" && $npm install --ignore-scripts --omit=dev)
+# What code-server's own install script does after its downloads.
+(cd "$root/lib/vscode" && rm -rf node_modules.asar && ln -s node_modules node_modules.asar
+ cd bin/remote-cli && ln -sf code-linux.sh code-server
+ cd ../helpers && ln -sf browser-linux.sh browser.sh)
+rg_dir=$root/lib/vscode/node_modules/@vscode/ripgrep/bin
+mkdir -p "$rg_dir" && ln -sf "$(command -v rg)" "$rg_dir/rg"
+# Compiles every native module (node-pty, spdlog, the file watchers, ...) from its source.
+(cd "$root" && $npm rebuild --foreground-scripts argon2)
+(cd "$root/lib/vscode" && $npm rebuild --foreground-scripts \
+  $(cd "$root/lib/vscode/node_modules" && for d in $(find . -maxdepth 3 -name binding.gyp -printf '%h\n' | sed 's|^\./||'); do echo "$d"; done))
+touch "$prefix/.installed-$version"
+echo "code-server $version is in $prefix"

@@ -1,0 +1,23 @@
+#include "editors/ReadmeSnippets.h"
+
+#include "cli/RunTool.h"
+
+#include <sstream>
+
+std::string AsReadmeBlock(const std::filesystem::path& file) {
+    std::istringstream lines(ReadBytes(file));
+    std::string block;
+    for (std::string line; std::getline(lines, line);) {
+        block += line.empty() ? "\n" : "    " + line + "\n";
+    }
+    return block;
+}
+
+std::string Readme() {
+    return ReadBytes(std::filesystem::path(ZORVANE_SOURCE_DIR) / "README.md");
+}
+
+std::string WithServerOnPath(const std::string& command) {
+    const std::string folder = std::filesystem::path(ZORVANE_FORMAT_EXE).parent_path().string();
+    return "PATH='" + folder + "':\"$PATH\" " + command;
+}
