@@ -89,7 +89,7 @@ function grammar(text) {
       string: {
         name: "string.quoted.double.powerbasic",
         begin: '"',
-        end: '"|$',
+        end: '"(?!")|$',
         patterns: [{ name: "constant.character.escape.powerbasic", match: '""' }],
       },
       continuation: {
