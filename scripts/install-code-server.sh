@@ -20,8 +20,6 @@ node_major=$(node -p 'process.versions.node.split(".")[0]')
 nodedir=$(dirname "$(dirname "$(readlink -f "$(command -v node)")")")
 [ -f "$nodedir/include/node/node.h" ] || { echo "Node's headers are missing under $nodedir/include/node" >&2; exit 1; }
 export npm_config_nodedir=$nodedir
-# prebuild-install would fetch ready-made binaries; these build them.
-export npm_config_build_from_source=true
 mkdir -p "$prefix"
 npm="npm --no-audit --no-fund --loglevel=error"
 (cd "$prefix" && $npm install --ignore-scripts "code-server@$version")
@@ -33,9 +31,20 @@ npm="npm --no-audit --no-fund --loglevel=error"
  cd ../helpers && ln -sf browser-linux.sh browser.sh)
 rg_dir=$root/lib/vscode/node_modules/@vscode/ripgrep/bin
 mkdir -p "$rg_dir" && ln -sf "$(command -v rg)" "$rg_dir/rg"
-# Compiles every native module (node-pty, spdlog, the file watchers, ...) from its source.
-(cd "$root" && $npm rebuild --foreground-scripts argon2)
-(cd "$root/lib/vscode" && $npm rebuild --foreground-scripts \
-  $(cd "$root/lib/vscode/node_modules" && for d in $(find . -maxdepth 3 -name binding.gyp -printf '%h\n' | sed 's|^\./||'); do echo "$d"; done))
+# Compiles every native module (argon2, node-pty, spdlog, the file watchers, kerberos, ...) from
+# its source with npm's own node-gyp; their install scripts would fetch ready-made binaries.
+node_gyp=$(dirname "$(readlink -f "$(command -v npm)")")/../node_modules/node-gyp/bin/node-gyp.js
+find "$prefix/node_modules" -name binding.gyp -not -path '*/test/*' -not -path '*/node-addon-api/*' \
+    -not -path '*/deps/*' -not -path '*/windows-*' -printf '%h\n' | sort -u |
+  while read -r module; do
+    echo "Compiling $module"
+    if grep -q '"module_name"' "$module/package.json"; then
+      # node-pre-gyp's modules name their output in package.json; it compiles them when told to.
+      (cd "$module" && node "$prefix/node_modules/@mapbox/node-pre-gyp/bin/node-pre-gyp" rebuild \
+         --build-from-source --nodedir="$nodedir" >/dev/null)
+    else
+      (cd "$module" && node "$node_gyp" rebuild --nodedir="$nodedir" -j 3 >/dev/null)
+    fi
+  done
 touch "$prefix/.installed-$version"
 echo "code-server $version is in $prefix"
