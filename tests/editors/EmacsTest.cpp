@@ -12,10 +12,13 @@ namespace {
 
 const std::filesystem::path kSource = ZORVANE_SOURCE_DIR;
 
-TEST(Emacs, TheReadmeShowsTheTestedMode) {
+TEST(Emacs, TheReadmeAndHelpPageShowTheTestedMode) {
     EXPECT_NE(Readme().find(AsReadmeBlock(kSource / "editors/emacs/powerbasic.el")),
               std::string::npos)
         << "README's Emacs block differs from editors/emacs/powerbasic.el";
+    EXPECT_NE(HelpPage().find(AsHelpPageBlock(kSource / "editors/emacs/powerbasic.el")),
+              std::string::npos)
+        << "the help page's Emacs block differs from editors/emacs/powerbasic.el";
 }
 
 TEST(Emacs, EglotFormatsLikeTheCommandLine) {

@@ -12,9 +12,12 @@ namespace {
 
 const std::filesystem::path kSource = ZORVANE_SOURCE_DIR;
 
-TEST(Neovim, TheReadmeShowsTheTestedInitFile) {
+TEST(Neovim, TheReadmeAndHelpPageShowTheTestedInitFile) {
     EXPECT_NE(Readme().find(AsReadmeBlock(kSource / "editors/nvim/init.lua")), std::string::npos)
         << "README's Neovim block differs from editors/nvim/init.lua";
+    EXPECT_NE(HelpPage().find(AsHelpPageBlock(kSource / "editors/nvim/init.lua")),
+              std::string::npos)
+        << "the help page's Neovim block differs from editors/nvim/init.lua";
 }
 
 TEST(Neovim, TheSnippetAttachesAndFormatsLikeTheCommandLine) {

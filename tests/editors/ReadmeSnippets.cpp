@@ -13,6 +13,27 @@ std::string AsReadmeBlock(const std::filesystem::path& file) {
     return block;
 }
 
+std::string AsHelpPageBlock(const std::filesystem::path& file) {
+    std::string text = ReadBytes(file);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string block;
+    for (const char c : text) {
+        if (c == '&')
+            block += "&amp;";
+        else if (c == '<')
+            block += "&lt;";
+        else if (c == '>')
+            block += "&gt;";
+        else
+            block += c;
+    }
+    return "<pre>" + block + "</pre>";
+}
+
+std::string HelpPage() {
+    return ReadBytes(std::filesystem::path(ZORVANE_SOURCE_DIR) / "files/help.html");
+}
+
 std::string Readme() {
     return ReadBytes(std::filesystem::path(ZORVANE_SOURCE_DIR) / "README.md");
 }
