@@ -28,6 +28,7 @@ package() { # TARGET SERVER
   cp -r "$src/package.json" "$src/package-lock.json" "$src/extension.js" "$src/README.md" \
     "$src/language-configuration.json" "$src/.vscodeignore" "$src/syntaxes" "$src/node_modules" "$stage/"
   cp "$2" "$stage/server/"
+  [[ $2 == *.exe ]] || strip "$stage/server/$(basename "$2")"
   chmod 755 "$stage/server/"*
   (cd "$stage" && "$src/node_modules/.bin/vsce" package --target "$1" --skip-license \
      --allow-missing-repository --out "../zorvane-$1.vsix" >/dev/null)
