@@ -13,7 +13,7 @@ mkdir -p "$out" build/web-obj
 exports=$(printf '"_%s",' zv_option_count zv_option_key zv_option_server_key zv_option_help \
   zv_option_is_switch zv_option_least zv_option_most zv_option_default zv_set_option zv_format \
   zv_structure zv_result zv_result_size zv_error malloc free)
-flags=(-std=c++20 -O3 -fwasm-exceptions -I.)
+flags=(-std=c++20 -O3 -flto -fwasm-exceptions -I.)
 objects=()
 pids=()
 for src in format/*.cpp web/Engine.cpp; do
@@ -27,7 +27,7 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 em++ "${flags[@]}" "${objects[@]}" -o "$out/zorvane-engine.js" \
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=ZorvaneEngine -sENVIRONMENT=web \
-  -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sINITIAL_MEMORY=64MB \
+  -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sINITIAL_MEMORY=256MB \
   "-sEXPORTED_FUNCTIONS=[${exports%,}]" '-sEXPORTED_RUNTIME_METHODS=["UTF8ToString","HEAPU8"]'
 cp web/index.html web/page.js web/page.css "$out/"
 echo "$out/index.html"

@@ -35,29 +35,29 @@ function initializationOptions() {
   return options;
 }
 
-async function activate(context) {
+async function start(context) {
   const command = serverCommand(context);
   if (!command) {
     vscode.window.showErrorMessage("Zorvane: this extension holds no zorvane-format for " +
       `${process.platform}-${process.arch}; set "zorvane.serverPath" to one.`);
     return;
   }
-  client = new LanguageClient("zorvane-format", "zorvane-format",
-    { command, args: ["--lsp"] },
-    {
-      documentSelector: [{ language: "powerbasic" }],
-      initializationOptions: initializationOptions(),
-    });
-  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (change) => {
-    if (!change.affectsConfiguration("zorvane") || !client) return;
-    // The options travel with initialize: a new server takes them.
-    await client.stop();
-    client = new LanguageClient("zorvane-format", "zorvane-format",
-      { command: serverCommand(context), args: ["--lsp"] },
-      { documentSelector: [{ language: "powerbasic" }], initializationOptions: initializationOptions() });
-    await client.start();
-  }));
+  client = new LanguageClient("zorvane-format", "zorvane-format", { command, args: ["--lsp"] }, {
+    documentSelector: [{ language: "powerbasic" }],
+    initializationOptions: initializationOptions(),
+  });
   await client.start();
+}
+
+async function activate(context) {
+  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (change) => {
+    if (!change.affectsConfiguration("zorvane")) return;
+    // The options travel with initialize: a new server takes them.
+    if (client) await client.stop();
+    client = undefined;
+    await start(context);
+  }));
+  await start(context);
 }
 
 async function deactivate() {

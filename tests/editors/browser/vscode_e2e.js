@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // VS Code as a user meets it: code-server (scripts/install-code-server.sh) with the .vsix installed,
 // driven through Debian's chromium. Opens WF.BAS, runs Format Document and saves; the file on disk
-// must hold zorvane-format's bytes. Then the outline (Go to Symbol in Editor) must list the
+// must hold zorvane-format's bytes with the indent size set in VS Code's settings. Then the outline (Go to Symbol in Editor) must list the
 // procedures and the Problems panel must show an unclosed block's structure hint.
 //   node vscode_e2e.js VSIX ZORVANE_FORMAT
 "use strict";
@@ -54,7 +54,8 @@ async function main() {
   const file = path.join(workspace, "WF.BAS");
   fs.writeFileSync(file, whole, "latin1");
   fs.writeFileSync(path.join(workspace, "Broken.bi"), broken);
-  const expected = execFileSync(zorvaneFormat, [], { input: Buffer.from(whole, "latin1"), cwd: workspace });
+  const expected = execFileSync(zorvaneFormat, ["--indent-size", "2"],
+    { input: Buffer.from(whole, "latin1"), cwd: workspace });
 
   const dirs = ["--user-data-dir", path.join(tmp, "data"), "--extensions-dir", path.join(tmp, "extensions")];
   // code-server keeps its own configuration under XDG_CONFIG_HOME: a fresh one, not the user's.
@@ -65,6 +66,8 @@ async function main() {
   fs.writeFileSync(path.join(tmp, "data/User/settings.json"), JSON.stringify({
     "workbench.startupEditor": "none", "security.workspace.trust.enabled": false,
     "workbench.tips.enabled": false, "telemetry.telemetryLevel": "off",
+    // An option set in VS Code reaches the server as an initialization option.
+    "zorvane.indentSize": 2,
   }));
   const port = await freePort();
   const server = spawn("node", [codeServer, ...dirs, "--auth", "none", "--bind-addr", `127.0.0.1:${port}`,
@@ -113,7 +116,8 @@ async function main() {
   // The server answers once the client has started; Format Document does nothing before that.
   const tFormat = Date.now();
   let formatted = false;
-  for (let attempt = 0; attempt < 20 && !formatted; attempt++) {
+  let attempt = 0;
+  for (; attempt < 20 && !formatted; attempt++) {
     await command("Format Document");
     await sleep(500);
     await page.keyboard.down("Control"); await page.keyboard.press("KeyS"); await page.keyboard.up("Control");
@@ -153,7 +157,7 @@ async function main() {
   if (!/zorvane-format/.test(problem)) fail("the hint names no source: " + problem);
 
   console.log(`code-server end to end: passed (code-server ready in ${((tReady - t0) / 1000).toFixed(1)} s, ` +
-    `Format Document to saved bytes ${((tSaved - tFormat) / 1000).toFixed(1)} s, ` +
+    `Format Document to saved bytes ${((tSaved - tFormat) / 1000).toFixed(1)} s in ${attempt} tries, ` +
     `all ${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   console.log("outline: " + symbols.join(" | "));
   console.log("problem: " + problem);

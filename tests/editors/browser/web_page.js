@@ -44,7 +44,7 @@ function iniOptions(file) {
 
 async function main() {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--js-flags=--max-old-space-size=4096"] });
+    args: ["--no-sandbox", "--disable-gpu", "--js-flags=--max-old-space-size=4096 --expose-gc"] });
   const page = await browser.newPage();
   const requests = [];
   page.on("request", (r) => { if (!/^(file|data|blob):/.test(r.url())) requests.push(r.url()); });
@@ -135,23 +135,23 @@ async function main() {
   const selected = await page.$eval("#input", (t) => t.value.slice(t.selectionStart, t.selectionEnd));
   check(selected === "IF a THEN", `the hint selected ${JSON.stringify(selected)}, not line 2`);
 
-  // 15 MB: the page against the native engine, best of three each.
+  // 15 MB: the page's Format against the native zorvane-format on the same file.
   const pieces = inputs.map((n) => fs.readFileSync(path.join(golden, n), "latin1").replace(/\r?\n/g, "\r\n"));
   let big = "";
   while (big.length < 15 * 1024 * 1024) big += pieces.join("\r\n");
   const bigFile = path.join(tmp, "BIG.BAS");
   fs.writeFileSync(bigFile, big, "latin1");
-  const nativeMs = [];
-  for (let i = 0; i < 3; i++) {
+  await load();
+  await open(bigFile);
+  // Turn about, seven times each, so a busy machine slows both alike; the best of each counts.
+  const nativeMs = [], pageMs = [], engineMs = [];
+  for (let i = 0; i < 7; i++) {
     const t = process.hrtime.bigint();
     const run = spawnSync(zorvaneFormat, ["--no-config", bigFile], { maxBuffer: 1 << 30, cwd: tmp });
     nativeMs.push(Number(process.hrtime.bigint() - t) / 1e6);
     check(run.status === 0, "native run failed");
-  }
-  await load();
-  await open(bigFile);
-  const pageMs = [], engineMs = [];
-  for (let i = 0; i < 3; i++) {
+    // The previous result's lines are garbage by now: collected here, not inside the next Format.
+    await page.evaluate(() => window.gc());
     pageMs.push(await formatNow());
     engineMs.push(Number(await page.evaluate(() => document.body.dataset.formatMs)));
   }
@@ -162,6 +162,7 @@ async function main() {
   console.log(`15 MB (${big.length} bytes): native zorvane-format ${best(nativeMs).toFixed(0)} ms, ` +
     `the page's Format ${best(engineMs).toFixed(0)} ms (${ratio.toFixed(2)}x), ` +
     `click to result shown ${best(pageMs)} ms`);
+  console.log(`   native ${nativeMs.map((t) => t.toFixed(0)).join(" ")} ms; page ${engineMs.map((t) => t.toFixed(0)).join(" ")} ms`);
   check(ratio <= 1.3, `the page took ${ratio.toFixed(2)} times the native time`);
 
   check(requests.length === 0, "network requests: " + requests.join(", "));
