@@ -25,14 +25,30 @@ const OptionRow* Row(int index) {
 
 extern "C" {
 
-int zv_option_count() { return static_cast<int>(OptionTable().size()); }
-const char* zv_option_key(int i) { return Row(i) ? Row(i)->key : ""; }
-const char* zv_option_server_key(int i) { return Row(i) ? Row(i)->serverKey : ""; }
-const char* zv_option_help(int i) { return Row(i) ? Row(i)->help : ""; }
-int zv_option_is_switch(int i) { return Row(i) && Row(i)->isSwitch ? 1 : 0; }
-int zv_option_least(int i) { return Row(i) ? Row(i)->least : 0; }
-int zv_option_most(int i) { return Row(i) ? Row(i)->most : 0; }
-int zv_option_default(int i) { return Row(i) ? Row(i)->Default() : 0; }
+int zv_option_count() {
+    return static_cast<int>(OptionTable().size());
+}
+const char* zv_option_key(int i) {
+    return Row(i) ? Row(i)->key : "";
+}
+const char* zv_option_server_key(int i) {
+    return Row(i) ? Row(i)->serverKey : "";
+}
+const char* zv_option_help(int i) {
+    return Row(i) ? Row(i)->help : "";
+}
+int zv_option_is_switch(int i) {
+    return Row(i) && Row(i)->isSwitch ? 1 : 0;
+}
+int zv_option_least(int i) {
+    return Row(i) ? Row(i)->least : 0;
+}
+int zv_option_most(int i) {
+    return Row(i) ? Row(i)->most : 0;
+}
+int zv_option_default(int i) {
+    return Row(i) ? Row(i)->Default() : 0;
+}
 
 // Sets option i for the next Format; 0 when the value is out of its range.
 int zv_set_option(int i, int value) {
@@ -74,8 +90,14 @@ int zv_structure(const char* text, std::size_t size) {
     }
 }
 
-const char* zv_result() { return g_result.data(); }
-std::size_t zv_result_size() { return g_result.size(); }
-const char* zv_error() { return g_error.c_str(); }
+const char* zv_result() {
+    return g_result.data();
+}
+std::size_t zv_result_size() {
+    return g_result.size();
+}
+const char* zv_error() {
+    return g_error.c_str();
+}
 
 } // extern "C"

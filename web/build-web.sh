@@ -13,7 +13,7 @@ mkdir -p "$out" build/web-obj
 exports=$(printf '"_%s",' zv_option_count zv_option_key zv_option_server_key zv_option_help \
   zv_option_is_switch zv_option_least zv_option_most zv_option_default zv_set_option zv_format \
   zv_structure zv_result zv_result_size zv_error malloc free)
-flags=(-std=c++20 -O3 -flto -fwasm-exceptions -I.)
+flags=(-std=c++20 -O3 -flto -fwasm-exceptions -Wall -Wextra -I.)
 objects=()
 pids=()
 for src in format/*.cpp web/Engine.cpp; do
