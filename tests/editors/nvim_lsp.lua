@@ -26,8 +26,8 @@ local function open(path)
   return buf
 end
 
-local function request(buf, method, params)
-  local answers = vim.lsp.buf_request_sync(buf, method, params, 5000)
+local function request(buffer, method, params)
+  local answers = vim.lsp.buf_request_sync(buffer, method, params, 5000)
   for _, answer in pairs(answers or {}) do
     if answer.err then fail(method .. ": " .. vim.inspect(answer.err)) end
     return answer.result
@@ -44,13 +44,17 @@ end
 vim.cmd("write")
 
 local buf = open(os.getenv("ZORVANE_RANGE"))
--- Lines 3 and 4 (counted from 1), as a selection of them sends them.
-local edits = request(buf, "textDocument/rangeFormatting", {
-  textDocument = { uri = vim.uri_from_bufnr(buf) },
-  range = { start = { line = 2, character = 0 }, ["end"] = { line = 4, character = 0 } },
-  options = { tabSize = 8, insertSpaces = true },
-})
-vim.lsp.util.apply_text_edits(edits or {}, buf, "utf-16")
+-- Lines 3 and 4, as :3,4 (or a selection of them) gives them to the README's range command.
+local tick = vim.api.nvim_buf_get_changedtick(buf)
+if vim.lsp.buf.format then
+  vim.lsp.buf.format({ timeout_ms = 5000, range = { start = { 3, 0 }, ["end"] = { 4, 0 } } })
+else
+  local fourth = vim.api.nvim_buf_get_lines(buf, 3, 4, true)[1]
+  vim.lsp.buf.range_formatting(nil, { 3, 0 }, { 4, #fourth })
+end
+if not vim.wait(5000, function() return vim.api.nvim_buf_get_changedtick(buf) ~= tick end, 10) then
+  fail("range formatting changed nothing")
+end
 vim.cmd("write")
 
 local lines = {}
