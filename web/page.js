@@ -14,12 +14,17 @@ const ui = {
 const ansiDecoder = new TextDecoder("windows-1252");
 const ansiCodes = ansiDecoder.decode(Uint8Array.from({ length: 256 }, (_, i) => i));
 const ansiByChar = new Map([...ansiCodes].map((c, i) => [c, i]));
-const ansiLookup = [...ansiCodes].map((c, i) => (c.charCodeAt(0) === i ? -1 : i));
 function encodeAnsi(text) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
-    bytes[i] = code < 0x80 ? code : ansiByChar.has(text[i]) ? ansiByChar.get(text[i]) : 0x3f; // "?"
+    if (code < 0x80) bytes[i] = code;
+    else if (ansiByChar.has(text[i])) bytes[i] = ansiByChar.get(text[i]);
+    else {
+      const line = text.slice(0, i).split("\n").length;
+      throw new Error(`line ${line} holds "${String.fromCodePoint(text.codePointAt(i))}", which ANSI ` +
+        "(Windows-1252) cannot hold: choose UTF-8");
+    }
   }
   return bytes;
 }
@@ -41,6 +46,7 @@ let engine;
 const optionInputs = []; // [index, element, isSwitch]
 let fileBytes = null; // the opened file's bytes, while the text is as opened
 let fileName = "formatted.bas";
+let utf8Bom = false; // the opened file began with one: an edited text keeps it
 let result = null; // the formatted bytes
 let resultLines = [];
 let changedLines = new Set();
@@ -94,7 +100,8 @@ function inputBytes() {
   if (fileBytes) return fileBytes;
   let text = ui.input.value.replace(/\r\n?/g, "\n");
   if (ui.eol.value === "crlf") text = text.replace(/\n/g, "\r\n");
-  return ui.encoding.value === "utf8" ? new TextEncoder().encode(text) : encodeAnsi(text);
+  if (ui.encoding.value !== "utf8") return encodeAnsi(text);
+  return new TextEncoder().encode((utf8Bom ? "\ufeff" : "") + text);
 }
 
 function splitLines(text) {
@@ -226,6 +233,7 @@ ui.open.addEventListener("change", async () => {
   ui.eol.value = detectEol(bytes);
   ui.input.value = decode(bytes, ui.encoding.value);
   fileBytes = bytes;
+  utf8Bom = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
   ui.inputName.textContent = `${file.name} (${ui.encoding.value === "utf8" ? "UTF-8" : "ANSI"}, ` +
     `${ui.eol.value === "crlf" ? "CR LF" : "LF"})`;
   ui.open.value = "";

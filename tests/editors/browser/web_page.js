@@ -135,6 +135,15 @@ async function main() {
   const selected = await page.$eval("#input", (t) => t.value.slice(t.selectionStart, t.selectionEnd));
   check(selected === "IF a THEN", `the hint selected ${JSON.stringify(selected)}, not line 2`);
 
+  // A character ANSI cannot hold is refused, not replaced.
+  await load();
+  await page.focus("#input");
+  await page.keyboard.sendCharacter("PRINT \"\u20ac \u4e2d\"\n");
+  await page.click("#format");
+  const refusal = await page.$eval("#status", (s) => s.textContent);
+  check(/^Not formatted: line 1 holds "\u4e2d", which ANSI/.test(refusal), "no refusal: " + refusal);
+  check(await page.$eval("#download", (b) => b.disabled), "Download offered after a refusal");
+
   // 15 MB: the page's Format against the native zorvane-format on the same file.
   const pieces = inputs.map((n) => fs.readFileSync(path.join(golden, n), "latin1").replace(/\r?\n/g, "\r\n"));
   let big = "";
