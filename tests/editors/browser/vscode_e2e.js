@@ -2,7 +2,8 @@
 // VS Code as a user meets it: code-server (scripts/install-code-server.sh) with the .vsix installed,
 // driven through Debian's chromium. Opens WF.BAS, runs Format Document and saves; the file on disk
 // must hold zorvane-format's bytes with the indent size set in VS Code's settings. Then the outline (Go to Symbol in Editor) must list the
-// procedures and the Problems panel must show an unclosed block's structure hint.
+// procedures, Format Selection of lines 3 and 4 must save what --lines 3:4 gives, and the
+// Problems panel must show an unclosed block's structure hint.
 //   node vscode_e2e.js VSIX ZORVANE_FORMAT
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -20,6 +21,7 @@ const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const whole = "#COMPILE EXE\r\nFUNCTION PBMAIN() AS LONG\r\nlocal x as long\r\nIF x THEN\r\n" +
   "x = 1   ' one\r\nEND IF\r\nEND FUNCTION\r\nSUB Helper\r\nFOR i = 1 TO 3\r\nNEXT\r\nEND SUB\r\n";
 const broken = "SUB Broken\n  IF x THEN\n    y = 1\nEND SUB\n";
+const ranged = "SUB Ranged\nIF a THEN\nb = 1\nc = 2\nEND IF\nEND SUB\n";
 
 let page;
 async function fail(message) {
@@ -54,6 +56,8 @@ async function main() {
   const file = path.join(workspace, "WF.BAS");
   fs.writeFileSync(file, whole, "latin1");
   fs.writeFileSync(path.join(workspace, "Broken.bi"), broken);
+  const rangedFile = path.join(workspace, "bi2ai.inc");
+  fs.writeFileSync(rangedFile, ranged);
   const expected = execFileSync(zorvaneFormat, ["--indent-size", "2"],
     { input: Buffer.from(whole, "latin1"), cwd: workspace });
 
@@ -87,9 +91,11 @@ async function main() {
   await page.waitForSelector(".explorer-folders-view .monaco-list-row", { timeout: 60000 });
   const tReady = Date.now();
 
-  const command = async (name) => {
+  // A command from the Command Palette; the editor gets the focus first unless it has a
+  // selection to keep.
+  const command = async (name, keepSelection = false) => {
     const editor = await page.$(".part.editor .monaco-editor .view-lines");
-    if (editor) await editor.click();
+    if (editor && !keepSelection) await editor.click();
     await page.keyboard.press("F1");
     await until("the Command Palette", () => page.evaluate(() =>
       document.activeElement && !!document.activeElement.closest(".quick-input-widget")));
@@ -146,6 +152,31 @@ async function main() {
     if (!symbols.some((r) => r.includes(name))) fail(`the outline lacks ${name}: ${JSON.stringify(symbols)}`);
   }
   await page.keyboard.press("Escape");
+
+  // Format Selection: lines 3 and 4 selected from the keyboard.
+  await openFile("bi2ai.inc");
+  const lines = await until("bi2ai.inc in the editor", () => page.evaluateHandle(() =>
+    [...document.querySelectorAll(".part.editor .monaco-editor .view-lines")].find((v) => v.textContent.includes("Ranged")))
+    .then((h) => (h.asElement() ? h : null)));
+  await lines.click();
+  const chord = async (key, ...mods) => {
+    for (const m of mods) await page.keyboard.down(m);
+    await page.keyboard.press(key);
+    for (const m of mods.reverse()) await page.keyboard.up(m);
+  };
+  await chord("Home", "Control");
+  await chord("ArrowDown"); await chord("ArrowDown");
+  await chord("ArrowDown", "Shift"); await chord("ArrowDown", "Shift");
+  await command("Format Selection", true);
+  await sleep(500);
+  await chord("KeyS", "Control");
+  const rangedWant = execFileSync(zorvaneFormat, ["--indent-size", "2", "--lines", "3:4"],
+    { input: ranged, cwd: workspace });
+  for (let i = 0; i < 100 && !fs.readFileSync(rangedFile).equals(rangedWant); i++) await sleep(100);
+  if (!fs.readFileSync(rangedFile).equals(rangedWant)) {
+    await fail("bi2ai.inc on disk:\n" + JSON.stringify(fs.readFileSync(rangedFile, "latin1")) +
+      "\nzorvane-format --lines 3:4:\n" + JSON.stringify(rangedWant.toString("latin1")));
+  }
 
   // A structure hint in the Problems panel.
   await openFile("Broken.bi");
