@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The editor integrations tested with the real clients:
-#   the VS Code grammar (vscode-tmgrammar-test) on annotated PowerBASIC snippets;
+#   the VS Code grammar (vscode-tmgrammar-test) on annotated PowerBASIC snippets, and its
+#   indentation rules against zorvane-format's;
 #   Neovim and Emacs with eglot attaching to zorvane-format --lsp (ctest in build/);
 #   the .vsix installed in VS Code (code-server) driven by chromium: Format Document, save,
 #   the bytes on disk, the outline, a structure hint;
 #   the web page in chromium: every golden pair, and a 15 MB file against the native engine.
-# With --quick only the grammar (what CI runs besides the ctest cases).
+# With --quick only the grammar and the indentation rules (what CI runs besides the ctest cases).
 # Needs: bash scripts/deps.sh --editors (Debian packages), Node 20 with npm; npm modules are
 # installed on first use, code-server by scripts/install-code-server.sh.
 set -euo pipefail
@@ -15,10 +16,12 @@ quick=0
 step() { printf '\n== %s\n' "$1"; SECONDS_AT=$SECONDS; }
 took() { echo "   ($((SECONDS - SECONDS_AT)) s)"; }
 
-step "VS Code grammar"
+step "VS Code grammar and indentation rules"
+[ -x build/bin/zorvane-format ] || bash scripts/build.sh
 (cd editors/vscode && { [ -d node_modules/vscode-tmgrammar-test ] || npm ci --no-audit --no-fund >/dev/null; }
  node tools/grammar.js --check
- node_modules/.bin/vscode-tmgrammar-test -g syntaxes/powerbasic.tmLanguage.json 'test/grammar/*.bas')
+ node_modules/.bin/vscode-tmgrammar-test -g syntaxes/powerbasic.tmLanguage.json 'test/grammar/*.bas'
+ node test/indentation.js ../../build/bin/zorvane-format)
 took
 [ $quick = 1 ] && exit 0
 
