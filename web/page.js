@@ -248,8 +248,17 @@ for (const list of [ui.encoding, ui.eol]) list.addEventListener("change", () => 
 ui.format.addEventListener("click", format);
 ui.download.addEventListener("click", download);
 
+// A first pass over a few thousand lines at load lets the browser compile the engine's busy
+// loops fully before a user's large file arrives.
+function warmUp() {
+  const block = "SUB Warm\r\nIF a THEN\r\nFOR i = 1 TO 2\r\nx = i ' note\r\nNEXT\r\nEND IF\r\nEND SUB\r\n";
+  const bytes = encodeAnsi(block.repeat(3000));
+  for (let i = 0; i < 3; i++) call(engine._zv_format, bytes);
+}
+
 ZorvaneEngine().then((module) => {
   engine = module;
+  warmUp();
   buildOptions();
   ui.format.disabled = false;
   ui.status.textContent = "Ready.";
