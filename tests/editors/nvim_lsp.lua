@@ -1,60 +1,79 @@
--- Drives zorvane-format --lsp from Neovim's own LSP client: formats a file, a range, and asks
--- for the document symbols. Arguments (after --): SERVER FILE RANGE_FILE SYMBOLS_OUT.
--- Writes the formatted buffers back and the symbol names to SYMBOLS_OUT; exits 0 when all went.
-local server, file, rangeFile, symbolsOut = unpack(_G.arg or {})
+-- Run after editors/nvim/init.lua, the README's snippet, as Neovim's init file: the snippet alone
+-- must give the files their filetype and attach zorvane-format --lsp. Environment:
+--   ZORVANE_WHOLE  a file formatted whole (Format Document), written back
+--   ZORVANE_RANGE  a file whose lines 3 and 4 are formatted (Format Selection), written back
+--   ZORVANE_BROKEN a file with an unclosed block: its diagnostic's line and message are read
+--   ZORVANE_OUT    gets the symbols of ZORVANE_RANGE (nested by one space) and the diagnostic
+-- Exits 0 when all went.
 local function fail(message)
   io.stderr:write("nvim_lsp.lua: " .. message .. "\n")
   vim.cmd("cquit 1")
 end
 
-local client = vim.lsp.start_client({
-  name = "zorvane-format",
-  cmd = { server, "--lsp", "--no-config" },
-  root_dir = vim.fn.fnamemodify(file, ":h"),
-})
-if not client then fail("the server did not start") end
-
 local function open(path)
   vim.cmd("edit " .. vim.fn.fnameescape(path))
   local buf = vim.api.nvim_get_current_buf()
-  vim.lsp.buf_attach_client(buf, client)
-  local ready = vim.wait(5000, function()
-    local c = vim.lsp.get_client_by_id(client)
-    return c and c.initialized
+  if vim.bo[buf].filetype ~= "powerbasic" then
+    fail(path .. " has the filetype '" .. vim.bo[buf].filetype .. "'")
+  end
+  local attached = vim.wait(5000, function()
+    for _, c in pairs(vim.lsp.buf_get_clients(buf)) do
+      if c.name == "zorvane-format" and c.initialized then return true end
+    end
+    return false
   end, 10)
-  if not ready then fail("the server did not initialize") end
+  if not attached then fail("no zorvane-format client attached to " .. path) end
   return buf
 end
 
-open(file)
-vim.lsp.buf.formatting_sync(nil, 5000)
+local function request(buffer, method, params)
+  local answers = vim.lsp.buf_request_sync(buffer, method, params, 5000)
+  for _, answer in pairs(answers or {}) do
+    if answer.err then fail(method .. ": " .. vim.inspect(answer.err)) end
+    return answer.result
+  end
+  fail(method .. ": no answer")
+end
+
+open(os.getenv("ZORVANE_WHOLE"))
+if vim.lsp.buf.format then
+  vim.lsp.buf.format({ timeout_ms = 5000 })
+else
+  vim.lsp.buf.formatting_sync(nil, 5000)
+end
 vim.cmd("write")
 
-local buf = open(rangeFile)
--- Lines 3 and 4 (counted from 1).
-local params = {
-  textDocument = { uri = vim.uri_from_bufnr(buf) },
-  range = { start = { line = 2, character = 0 }, ["end"] = { line = 4, character = 0 } },
-  options = { tabSize = 8, insertSpaces = true },
-}
-local answers = vim.lsp.buf_request_sync(buf, "textDocument/rangeFormatting", params, 5000)
-if not answers or not answers[client] or answers[client].err then fail("no range formatting") end
-vim.lsp.util.apply_text_edits(answers[client].result, buf, "utf-16")
+local buf = open(os.getenv("ZORVANE_RANGE"))
+-- Lines 3 and 4, as :3,4 (or a selection of them) gives them to the README's range command.
+local tick = vim.api.nvim_buf_get_changedtick(buf)
+if vim.lsp.buf.format then
+  vim.lsp.buf.format({ timeout_ms = 5000, range = { start = { 3, 0 }, ["end"] = { 4, 0 } } })
+else
+  local fourth = vim.api.nvim_buf_get_lines(buf, 3, 4, true)[1]
+  vim.lsp.buf.range_formatting(nil, { 3, 0 }, { 4, #fourth })
+end
+if not vim.wait(5000, function() return vim.api.nvim_buf_get_changedtick(buf) ~= tick end, 10) then
+  fail("range formatting changed nothing")
+end
 vim.cmd("write")
 
-local symbols = vim.lsp.buf_request_sync(buf, "textDocument/documentSymbol",
-  { textDocument = { uri = vim.uri_from_bufnr(buf) } }, 5000)
-if not symbols or not symbols[client] or symbols[client].err then fail("no symbols") end
-local names = {}
+local lines = {}
 local function walk(list, depth)
   for _, s in ipairs(list) do
-    table.insert(names, string.rep(" ", depth) .. s.name)
+    table.insert(lines, string.rep(" ", depth) .. s.name)
     walk(s.children or {}, depth + 1)
   end
 end
-walk(symbols[client].result, 0)
-local out = io.open(symbolsOut, "w")
-out:write(table.concat(names, "\n") .. "\n")
+walk(request(buf, "textDocument/documentSymbol", { textDocument = { uri = vim.uri_from_bufnr(buf) } }) or {}, 0)
+
+local broken = open(os.getenv("ZORVANE_BROKEN"))
+local found = vim.wait(5000, function() return #vim.diagnostic.get(broken) > 0 end, 10)
+if not found then fail("no diagnostic for " .. os.getenv("ZORVANE_BROKEN")) end
+for _, d in ipairs(vim.diagnostic.get(broken)) do
+  table.insert(lines, (d.lnum + 1) .. ": " .. d.message)
+end
+
+local out = io.open(os.getenv("ZORVANE_OUT"), "w")
+out:write(table.concat(lines, "\n") .. "\n")
 out:close()
-vim.lsp.stop_client(client)
 vim.cmd("qall!")
