@@ -9,7 +9,7 @@ src=$PWD/editors/vscode
 (cd "$src" && { [ -d node_modules/vscode-languageclient ] || npm ci --no-audit --no-fund; })
 node "$src/tools/grammar.js" --check
 
-# The Linux server: libstdc++ and libgcc linked in, no libsimpleini, no ICU.
+# The Linux server: libstdc++ and libgcc linked in.
 cmake -S . -B build-vsix -DCMAKE_BUILD_TYPE=Release -DZORVANE_GUI=OFF -DZORVANE_TESTS=OFF \
   -DZORVANE_BENCH=OFF "-DZORVANE_DIRS=format;settings;cli" \
   "-DCMAKE_PROJECT_INCLUDE=$src/server/portable-server.cmake" >/dev/null
