@@ -202,6 +202,32 @@ CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringLi
     return CompilerRun::Abandoned;
 }
 
+// Reads the compile log: when it shows errors, says so (offering the first error's line or the
+// log) and returns true, so the built program never starts, whatever the answer. A log that cannot
+// be read is reported and stops the run too.
+bool LogStopsTheRun(QWidget* owner, SciHandle hSci, const std::string& log) {
+    if (!NamesFile(SettingPath(log))) return false;
+    std::string bytes;
+    if (const auto error = ReadWholeFile(log, bytes)) {
+        ReportFile(owner, error->code, error->path);
+        return true;
+    }
+    if (!LogShowsErrors(bytes)) return false;
+    const auto error = FirstCompileError(bytes, "zorvane_temp.bas");
+    const ErrorAnswer answer =
+        error ? AskAboutError(owner, *error)
+              : (OpenLogWanted(owner) ? ErrorAnswer::OpenLog : ErrorAnswer::Nothing);
+    if (answer == ErrorAnswer::GoTo) GoToError(hSci, *error);
+    if (answer == ErrorAnswer::OpenLog &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(SettingPath(log)))) {
+        ShowToolError(owner, kCaption, 53,
+                      QStringLiteral("No program to show the compile log was found. "
+                                     "The log is %1")
+                          .arg(QDir::toNativeSeparators(SettingPath(log))));
+    }
+    return true;
+}
+
 } // namespace
 
 bool CompileRunning() {
@@ -266,27 +292,7 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
     if (run == CompilerRun::Cancelled) return SayCancelled(owner);
 
     // The log decides; the compiler's exit code does not.
-    if (NamesFile(SettingPath(log))) {
-        std::string bytes;
-        if (const auto error = ReadWholeFile(log, bytes))
-            return ReportFile(owner, error->code, error->path);
-        if (LogShowsErrors(bytes)) {
-            // Errors seen: the built program never starts, whatever the answer.
-            const auto error = FirstCompileError(bytes, "zorvane_temp.bas");
-            const ErrorAnswer answer =
-                error ? AskAboutError(owner, *error)
-                      : (OpenLogWanted(owner) ? ErrorAnswer::OpenLog : ErrorAnswer::Nothing);
-            if (answer == ErrorAnswer::GoTo) GoToError(hSci, *error);
-            if (answer == ErrorAnswer::OpenLog &&
-                !QDesktopServices::openUrl(QUrl::fromLocalFile(SettingPath(log)))) {
-                ShowToolError(owner, kCaption, 53,
-                              QStringLiteral("No program to show the compile log was found. "
-                                             "The log is %1")
-                                  .arg(QDir::toNativeSeparators(SettingPath(log))));
-            }
-            return;
-        }
-    }
+    if (LogStopsTheRun(owner, hSci, log)) return;
     const QString program = SettingPath(work + "/zorvane_temp.exe");
     if (!NamesFile(program)) return CannotLocateProgram(owner);
     if (const auto why = StartBuiltProgram(program, SettingPath(work))) ReportStart(owner, *why);
