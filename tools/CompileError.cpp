@@ -1,6 +1,8 @@
 #include "tools/CompileError.h"
 
-#include <regex>
+#include <QRegularExpression>
+#include <QString>
+
 #include <vector>
 
 namespace {
@@ -39,34 +41,44 @@ std::string_view BaseName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-int Number(const std::string& digits) {
+int Number(const QString& digits) {
     // The log's numbers are short; a longer run of digits is no line the editor has.
-    return digits.size() > 9 ? 0 : std::stoi(digits);
+    return digits.size() > 9 ? 0 : digits.toInt();
+}
+
+// Back to the log's own bytes, trimmed.
+std::string Latin1Bytes(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(Trimmed(std::string_view(bytes.constData(), bytes.size())));
 }
 
 } // namespace
 
 std::optional<CompileError> FirstCompileError(std::string_view log, std::string_view sourceName) {
-    static const std::regex place(
-        R"(error\s+(\d+)\s+in\s+(.+?)\s*\(\s*(\d+)\s*(?::\s*(\d+)\s*)?\)\s*:?\s*(.*))",
-        std::regex::icase | std::regex::ECMAScript | std::regex::optimize);
-    static const std::regex lineText(R"(^\s*line\s+\d+\s*:\s*(.*))", std::regex::icase);
+    // The log's bytes are read as Latin-1 so that no byte of an ANSI path is lost or refused.
+    static const QRegularExpression place(
+        QStringLiteral(
+            R"(error\s+(\d+)\s+in\s+(.+?)\s*\(\s*(\d+)\s*(?::\s*(\d+)\s*)?\)\s*:?\s*(.*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineText(QStringLiteral(R"(^\s*line\s+\d+\s*:\s*(.*))"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const std::vector<std::string_view> lines = Lines(log);
+    const auto latin1 = [](std::string_view line) {
+        return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line(lines[i]);
-        std::smatch m;
-        if (!std::regex_search(line, m, place)) continue;
+        const QRegularExpressionMatch m = place.match(latin1(lines[i]));
+        if (!m.hasMatch()) continue;
         CompileError error;
-        error.number = m[1].str();
-        error.file = std::string(Trimmed(m[2].str()));
+        error.number = m.captured(1).toStdString();
+        error.file = Latin1Bytes(m.captured(2));
         error.inSource = SameNameWithoutCase(BaseName(error.file), sourceName);
-        error.line = Number(m[3].str());
-        error.column = m[4].matched ? Number(m[4].str()) : 0;
-        error.text = std::string(Trimmed(m[5].str()));
+        error.line = Number(m.captured(3));
+        error.column = m.hasCaptured(4) ? Number(m.captured(4)) : 0;
+        error.text = Latin1Bytes(m.captured(5));
         if (error.text.empty() && i + 1 < lines.size()) {
-            const std::string next(lines[i + 1]);
-            std::smatch n;
-            if (std::regex_search(next, n, lineText)) error.text = std::string(Trimmed(n[1].str()));
+            const QRegularExpressionMatch n = lineText.match(latin1(lines[i + 1]));
+            if (n.hasMatch()) error.text = Latin1Bytes(n.captured(1));
         }
         if (error.line > 0) return error;
     }
