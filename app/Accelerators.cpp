@@ -48,7 +48,9 @@ void BuildCommandActions(MainWindow& w) {
             action->setShortcut(QKeySequence(row.key));
             action->setShortcutContext(Qt::WindowShortcut);
         }
-        // The menus show no keys; the tool-tips and the help page name them.
+        // The menus show captions alone: no icons, and no keys (the tool-tips and the help page
+        // name them).
+        action->setIconVisibleInMenu(false);
         action->setShortcutVisibleInContextMenu(false);
         const int command = row.id;
         QObject::connect(action, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });

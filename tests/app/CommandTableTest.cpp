@@ -114,4 +114,5 @@ TEST_F(WindowTest, TheToolbarTheMenusAndTheKeysShareEachCommandsAction) {
     EXPECT_TRUE(w.menus.hMenuOpen->actions().contains(saveAs));
     // The menus show the items' captions alone, as they always have.
     EXPECT_FALSE(saveAs->isShortcutVisibleInContextMenu());
+    EXPECT_FALSE(saveAs->isIconVisibleInMenu());
 }
