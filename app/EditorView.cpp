@@ -104,7 +104,10 @@ void SetUpEditorView(MainWindow& w) {
     QObject::connect(w.hSci, &Sci::SCN_CHARADDED, &w, [&w](int ch) {
         if (AppSettings.AutoIndent != 0) SCI_AutoIndentAfter(w.hSci, ch, AppSettings.IndentSize);
     });
-    w.hSci->installEventFilter(new EditorMenu(w));
+    // A right click reaches the text area (the viewport) and the menu key the editor itself.
+    auto* menu = new EditorMenu(w);
+    w.hSci->installEventFilter(menu);
+    w.hSci->viewport()->installEventFilter(menu);
     // The margin folds of the loaded text, before the user sees it.
     w.outline->UpdateNow();
     showCaret();
