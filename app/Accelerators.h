@@ -1,30 +1,24 @@
-// The window's key table: every command that has a key of its own.
+// The window's keys and the one action of each command, built from the command table.
 #pragma once
-
-#include <QKeyCombination>
 
 #include <optional>
 #include <string>
 
 class MainWindow;
+class QAction;
 class QWidget;
 
-struct Accelerator {
-    QKeyCombination key;
-    int command;
-};
+// Builds the action of every command of the table, owned by the window: its text, icon and key
+// come from the row, and triggering it dispatches the command. The keys act anywhere in the
+// window, the editor included.
+void BuildCommandActions(MainWindow& w);
 
-// The table, in the order the help page lists it.
-const Accelerator* AcceleratorsBegin();
-const Accelerator* AcceleratorsEnd();
-
-// Replaces the window's key table by its entries; they act anywhere in the window, the
-// editor included.
-void BuildAccelerators(MainWindow& w);
+// The action of command, or nullptr for an identifier without a row.
+QAction* CommandAction(const MainWindow& w, int command);
 
 // Makes the window's keys come before the editor's own bindings (Scintilla binds Ctrl+L to cut
 // a line and Ctrl+Shift+L to delete one).
 void PutAcceleratorsFirst(QWidget* editor);
 
-// The key of command in the table as the user reads it ("Ctrl+Shift+F"), or nothing.
+// The key of command as the user reads it ("Ctrl+Shift+F"), or nothing.
 std::optional<std::string> KeyText(int command);

@@ -114,5 +114,5 @@ void Dispatch(MainWindow& w, int id);
 extern std::function<void(int id)> DispatchSpy;
 
 // The tool-tip of a toolbar command (1003 to 1021): what it does and the key that runs it, read
-// at the moment of the request; none for every other identifier.
+// at the moment of the request from the command's row; none for every other identifier.
 std::optional<std::string> ToolTipText(int id);

@@ -1,5 +1,7 @@
 #include "app/EditorView.h"
 
+#include "app/Accelerators.h"
+#include "app/CommandTable.h"
 #include "app/Commands.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
@@ -40,7 +42,12 @@ class EditorMenu : public QObject {
         QObject::connect(item, &QAction::triggered, hSci,
                          [hSci, message] { SCI_Send(hSci, message); });
     }
-    void Command(QMenu& menu, const QString& caption, int command) {
+    // The command's caption and key from its row.
+    void Command(QMenu& menu, int command) {
+        const CommandRow* row = FindCommand(command);
+        const std::optional<std::string> key = KeyText(command);
+        QString caption = QString::fromLatin1(row->caption);
+        if (key) caption += QLatin1Char('\t') + QString::fromStdString(*key);
         QAction* item = menu.addAction(caption);
         MainWindow& w = w_;
         QObject::connect(item, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
@@ -60,11 +67,11 @@ class EditorMenu : public QObject {
         menu.addSeparator();
         Edit(menu, QStringLiteral("Select All"), Sci::SCI_SELECTALL, true);
         menu.addSeparator();
-        Command(menu, QStringLiteral("Toggle Fold\tF8"), IDC_ToggleFold);
-        Command(menu, QStringLiteral("Fold All\tCtrl+F8"), IDC_FoldAll);
-        Command(menu, QStringLiteral("Unfold All\tCtrl+Shift+F8"), IDC_UnfoldAll);
+        Command(menu, IDC_ToggleFold);
+        Command(menu, IDC_FoldAll);
+        Command(menu, IDC_UnfoldAll);
         menu.addSeparator();
-        Command(menu, QStringLiteral("Procedure List\tCtrl+Shift+O"), IDC_ProcedureList);
+        Command(menu, IDC_ProcedureList);
         menu.setObjectName("EditorMenu");
         menu.exec(at);
     }
@@ -97,7 +104,10 @@ void SetUpEditorView(MainWindow& w) {
     QObject::connect(w.hSci, &Sci::SCN_CHARADDED, &w, [&w](int ch) {
         if (AppSettings.AutoIndent != 0) SCI_AutoIndentAfter(w.hSci, ch, AppSettings.IndentSize);
     });
-    w.hSci->installEventFilter(new EditorMenu(w));
+    // A right click reaches the text area (the viewport) and the menu key the editor itself.
+    auto* menu = new EditorMenu(w);
+    w.hSci->installEventFilter(menu);
+    w.hSci->viewport()->installEventFilter(menu);
     // The margin folds of the loaded text, before the user sees it.
     w.outline->UpdateNow();
     showCaret();

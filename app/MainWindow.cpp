@@ -64,7 +64,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent)
 
     // The start-up sequence; later steps rely on earlier ones.
     CreateSubFolder(paths_.workBase);
-    BuildAccelerators(*this);
+    BuildCommandActions(*this);
     WindowGeometry geometry;
     LoadSettings(paths_.iniPath, paths_.programFolder, AppSettings, geometry);
     PlaceWindow(geometry.Left, geometry.Top, geometry.Width, geometry.Height);

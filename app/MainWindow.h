@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ class Document;
 class OutlineWatcher;
 class ProcedureList;
 class QLabel;
-class QShortcut;
 class QToolBar;
 
 class MainWindow : public QMainWindow {
@@ -52,7 +52,7 @@ class MainWindow : public QMainWindow {
     ContextMenus menus;
     // The line of the structure report the status line shows after a Format, 0 for none.
     std::size_t structureLine = 0;
-    std::vector<QShortcut*> accelerators;
+    std::map<int, QAction*> actions; // the one action of each command, by its command
 
   protected:
     void moveEvent(QMoveEvent* event) override;

@@ -1,5 +1,6 @@
 #include "app/Menus.h"
 
+#include "app/Accelerators.h"
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/OptionMenus.h"
@@ -12,15 +13,22 @@
 #include <QLabel>
 #include <QMenu>
 
-#include <string>
-
 namespace {
 
-// Appends one item; checkable items are the ones whose check mark SetMenus maintains.
-void AddItem(MainWindow& w, QMenu* menu, const char* caption, int command, bool checkable = false) {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
-    item->setData(command);
+// Appends the command's own action; checkable items are the ones whose check mark SetMenus
+// maintains.
+void AddItem(MainWindow& w, QMenu* menu, int command, bool checkable = false) {
+    QAction* item = CommandAction(w, command);
     item->setCheckable(checkable);
+    menu->addAction(item);
+    w.menus.items[command] = item;
+}
+
+// A value choice of the option table: an item of its own, with the value as its caption.
+void AddChoice(MainWindow& w, QMenu* menu, int command, int value) {
+    QAction* item = menu->addAction(QString::number(value));
+    item->setData(command);
+    item->setCheckable(true);
     w.menus.items[command] = item;
     QObject::connect(item, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
 }
@@ -31,7 +39,7 @@ QMenu* NumberMenu(MainWindow& w, int first, int last) {
     auto* menu = new QMenu(&w);
     auto* group = new QActionGroup(menu);
     for (int id = first; id <= last; ++id) {
-        AddItem(w, menu, std::to_string(id - first).c_str(), id, true);
+        AddChoice(w, menu, id, id - first);
         group->addAction(MenuItem(w, id));
     }
     return menu;
@@ -52,36 +60,36 @@ void CreateContextMenus(MainWindow& w) {
     for (const NumberMenuRow& row : kNumberMenus) m.*row.menu = NumberMenu(w, row.first, row.last);
 
     m.hMenuOpen = new QMenu(&w);
-    AddItem(w, m.hMenuOpen, "Reload", IDC_Reload);
+    AddItem(w, m.hMenuOpen, IDC_Reload);
     m.hMenuOpen->addSeparator();
-    AddItem(w, m.hMenuOpen, "Save", IDC_Save);
-    AddItem(w, m.hMenuOpen, "Save As...", IDC_SaveAs);
+    AddItem(w, m.hMenuOpen, IDC_Save);
+    AddItem(w, m.hMenuOpen, IDC_SaveAs);
 
     m.hMenuRun = new QMenu(&w);
-    AddItem(w, m.hMenuRun, "Select IDE", IDC_SelectIDE);
-    AddItem(w, m.hMenuRun, "Select Compiler", IDC_SelectCompiler);
+    AddItem(w, m.hMenuRun, IDC_SelectIDE);
+    AddItem(w, m.hMenuRun, IDC_SelectCompiler);
     m.hMenuRun->addSeparator();
-    AddItem(w, m.hMenuRun, "Select PowerBASIC Include Folder", IDC_SelectPowerBASICIncludeFolder);
-    AddItem(w, m.hMenuRun, "Select Velmont Include Folder", IDC_SelectVelmontIncludeFolder);
+    AddItem(w, m.hMenuRun, IDC_SelectPowerBASICIncludeFolder);
+    AddItem(w, m.hMenuRun, IDC_SelectVelmontIncludeFolder);
     m.hMenuRun->addSeparator();
-    AddItem(w, m.hMenuRun, "Use Velmont Includes", IDC_UseVelmontIncludes, true);
+    AddItem(w, m.hMenuRun, IDC_UseVelmontIncludes, true);
 
     m.hMenuSettings = new QMenu(&w);
     QMenu* s = m.hMenuSettings;
-    AddItem(w, s, "Manage Blank Lines", IDC_ManageBlankLines, true);
-    AddItem(w, s, "Standardize Comments", IDC_StandardizeComments, true);
-    AddItem(w, s, "Remove Blanks in Plain", IDC_RemoveBlanksInPlain, true);
-    AddItem(w, s, "Format selection in context", IDC_FormatSelectionInContext, true);
-    AddItem(w, s, "Show Text in Toolbar", IDC_ShowTextInToolbar, true);
-    AddItem(w, s, "Minimal Toolbar Buttons", IDC_MinimalToolbarButtons, true);
+    AddItem(w, s, IDC_ManageBlankLines, true);
+    AddItem(w, s, IDC_StandardizeComments, true);
+    AddItem(w, s, IDC_RemoveBlanksInPlain, true);
+    AddItem(w, s, IDC_FormatSelectionInContext, true);
+    AddItem(w, s, IDC_ShowTextInToolbar, true);
+    AddItem(w, s, IDC_MinimalToolbarButtons, true);
     s->addSeparator();
-    AddItem(w, s, "Select Font...", IDC_SelectFont);
+    AddItem(w, s, IDC_SelectFont);
     s->addSeparator();
-    AddItem(w, s, "Select KeyWord Color...", IDC_ColorKeyWord);
-    AddItem(w, s, "Select String Color...", IDC_ColorString);
-    AddItem(w, s, "Select Comment Color...", IDC_ColorComment);
-    AddItem(w, s, "Select Operator Color...", IDC_ColorOperator);
-    AddItem(w, s, "Select Number Color...", IDC_ColorNumber);
+    AddItem(w, s, IDC_ColorKeyWord);
+    AddItem(w, s, IDC_ColorString);
+    AddItem(w, s, IDC_ColorComment);
+    AddItem(w, s, IDC_ColorOperator);
+    AddItem(w, s, IDC_ColorNumber);
     s->addSeparator();
     for (const NumberMenuRow& row : kNumberMenus) {
         (m.*row.menu)->setTitle(QString::fromLatin1(row.caption));

@@ -1,5 +1,6 @@
 #include "app/Toolbar.h"
 
+#include "app/Accelerators.h"
 #include "app/Commands.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
@@ -18,32 +19,15 @@
 #include <vector>
 
 const std::array<ToolbarEntry, 26> ToolbarEntries = {{
-    {"Open", "xopen", IDC_Open, true, true},
-    {"SaveAs", "xsave", IDC_SaveAs, false, true},
-    {nullptr, nullptr, 0, false, false},
-    {"Clear", "xclear", IDC_Clear, false, false},
-    {"CopyAll", "xcopyall", IDC_CopyAll, false, false},
-    {"Paste", "xpaste", IDC_Paste, false, false},
-    {nullptr, nullptr, 0, false, false},
-    {"Find", "xsearch", IDC_Find, false, false},
-    {nullptr, nullptr, 0, false, true},
-    {"Plain", "xunformat", IDC_Plain, false, true},
-    {"Format", "logo", IDC_Format, false, true},
-    {"Undo", "xundo", IDC_Undo, false, false},
-    {"Redo", "xredo", IDC_Redo, false, false},
-    {nullptr, nullptr, 0, false, false},
-    {"Quote", "xcomment", IDC_Quote, false, true},
-    {"UnQuote", "xuncomment", IDC_UnQuote, false, true},
-    {"Indent", "xindent", IDC_Indent, false, true},
-    {"Outdent", "xoutdent", IDC_Outdent, false, true},
-    {nullptr, nullptr, 0, false, true},
-    {"IDE", "xpbwin", IDC_IDE, false, true},
-    {"Run", "xcompile", IDC_Run, true, true},
-    {nullptr, nullptr, 0, false, true},
-    {"Font", "xfont", IDC_Font, false, false},
-    {"Settings", "xsettings", IDC_Settings, true, true},
-    {nullptr, nullptr, 0, false, true},
-    {"Help", "xhelp", IDC_Help, false, true},
+    {IDC_Open, true},    {IDC_SaveAs, true},   {0, false},
+    {IDC_Clear, false},  {IDC_CopyAll, false}, {IDC_Paste, false},
+    {0, false},          {IDC_Find, false},    {0, true},
+    {IDC_Plain, true},   {IDC_Format, true},   {IDC_Undo, false},
+    {IDC_Redo, false},   {0, false},           {IDC_Quote, true},
+    {IDC_UnQuote, true}, {IDC_Indent, true},   {IDC_Outdent, true},
+    {0, true},           {IDC_IDE, true},      {IDC_Run, true},
+    {0, true},           {IDC_Font, false},    {IDC_Settings, true},
+    {0, true},           {IDC_Help, true},
 }};
 
 namespace {
@@ -172,23 +156,27 @@ void CreateToolbar(MainWindow& w) {
 
     for (const ToolbarEntry& entry : ToolbarEntries) {
         if (minimal && !entry.minimal) continue;
-        if (!entry.caption) {
+        QAction* command = CommandAction(w, entry.command);
+        if (!command) {
             bar->addSeparator();
             continue;
         }
-        QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.icon)));
-        QAction* action = bar->addAction(icon, captions ? QString::fromLatin1(entry.caption) : "");
-        action->setObjectName(QString::fromLatin1(entry.caption));
-        action->setData(entry.command);
-        const int command = entry.command;
-        QObject::connect(action, &QAction::triggered, &w, [&w, command] { Dispatch(w, command); });
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-            button->installEventFilter(tips);
-            button->installEventFilter(keys);
-            // Reached with F10 and the arrow keys, never with Tab or a click.
-            button->setFocusPolicy(Qt::NoFocus);
-            if (entry.dropDown) button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+        // The button runs the command's own action; the toolbar's entry for it carries the
+        // caption the setting asks for.
+        auto* button = new QToolButton(bar);
+        button->setAutoRaise(true);
+        button->setIconSize(bar->iconSize());
+        button->setToolButtonStyle(bar->toolButtonStyle());
+        button->setDefaultAction(command);
+        button->installEventFilter(tips);
+        button->installEventFilter(keys);
+        // Reached with F10 and the arrow keys, never with Tab or a click.
+        button->setFocusPolicy(Qt::NoFocus);
+        QAction* place = bar->addWidget(button);
+        place->setText(captions ? command->iconText() : QString());
+        place->setIcon(command->icon());
+        place->setObjectName(command->objectName());
+        place->setData(entry.command);
     }
     w.hToolbar = bar;
     AttachDropDownMenus(w);
@@ -201,7 +189,9 @@ void AttachDropDownMenus(MainWindow& w) {
     for (QAction* action : w.hToolbar->actions()) {
         QMenu* menu = DropDownMenu(w, action->data().toInt());
         auto* button = qobject_cast<QToolButton*>(w.hToolbar->widgetForAction(action));
-        if (menu && button) button->setMenu(menu);
+        if (!menu || !button) continue;
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setMenu(menu);
     }
 }
 

@@ -5,12 +5,10 @@
 
 class MainWindow;
 
+// A place on the toolbar; the button's caption, icon and tool-tip come from its command's row.
 struct ToolbarEntry {
-    const char* caption; // nullptr for a separator
-    const char* icon;    // resource name under :/icons/
-    int command;
-    bool dropDown; // arrow that shows the button's menu
-    bool minimal;  // also built in minimal mode
+    int command;  // 0 for a separator
+    bool minimal; // also built in minimal mode
 };
 
 extern const std::array<ToolbarEntry, 26> ToolbarEntries;

@@ -137,20 +137,24 @@ TEST_F(EditorViewTest, AClickOnTheFoldMarginTogglesTheFold) {
 
 TEST_F(EditorViewTest, TheEditorsContextMenuHasTheFoldCommands) {
     MainWindow& w = OpenProgram();
-    QStringList items;
-    QTimer::singleShot(50, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* item : menu->actions())
-                if (!item->isSeparator()) items << item->text();
-            menu->close();
-        }
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(60, 10),
-                            w.hSci->mapToGlobal(QPoint(60, 10)));
-    QApplication::sendEvent(w.hSci, &click);
-    EXPECT_EQ(items, (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All",
-                                  "Toggle Fold\tF8", "Fold All\tCtrl+F8",
-                                  "Unfold All\tCtrl+Shift+F8", "Procedure List\tCtrl+Shift+O"}));
+    // The menu key reaches the editor, a right click the text area inside it.
+    for (QWidget* target : {static_cast<QWidget*>(w.hSci), w.hSci->viewport()}) {
+        QStringList items;
+        QTimer::singleShot(50, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* item : menu->actions())
+                    if (!item->isSeparator()) items << item->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(60, 10),
+                                target->mapToGlobal(QPoint(60, 10)));
+        QApplication::sendEvent(target, &click);
+        EXPECT_EQ(items, (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete",
+                                      "Select All", "Toggle Fold\tF8", "Fold All\tCtrl+F8",
+                                      "Unfold All\tCtrl+Shift+F8", "Procedure List\tCtrl+Shift+O"}))
+            << target->metaObject()->className();
+    }
 }
 
 TEST_F(EditorViewTest, TypingKeepsTheFoldsCurrentAndAFoldedBlockStaysFolded) {
