@@ -86,18 +86,20 @@ struct StructureListener::Walk {
     BlockStack stack;
     int lowest = 0;
     int level = 0;
+    bool mended = false;
     std::size_t lastLine = 0;
 
     void Line(std::size_t line, const WalkedLine& walked) {
         lowest = std::min(lowest, walked.levelAfter);
         level = walked.levelAfter;
         lastLine = line;
-        stack.Step(line, walked.Step());
+        mended = mended || walked.mended;
+        for (std::size_t k = 0; k < walked.StepCount(); ++k) stack.Step(line, walked.Step(k));
     }
 
     std::vector<StructureReport> Finish() {
         stack.Finish(lastLine);
-        if (lowest >= 0 && level == 0) return {};
+        if (!mended && lowest >= 0 && level == 0) return {};
         std::vector<StructureReport> reports;
         for (const BlockMismatch& m : stack.Mismatches())
             reports.push_back(Describe(m, stack.Blocks()));

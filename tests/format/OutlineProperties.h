@@ -22,10 +22,10 @@ namespace properties {
 
 namespace outline_detail {
 
-// What the walk says of each line: its block step (null for a blank line), the last line with
-// text, and whether the level the rules keep stays balanced.
+// What the walk says of each line: the block steps of its statements in order (none for a blank
+// line), the last line with text, and whether the rules met no misread and their level ends at 0.
 struct WalkFacts {
-    std::vector<const BlockStep*> steps;
+    std::vector<std::vector<const BlockStep*>> steps;
     std::size_t lastLine = 0;
     bool levelBalanced = true;
 };
@@ -38,12 +38,13 @@ inline WalkFacts Walk(std::string_view text) {
     int level = 0;
     WalkedLine line;
     while (walk.Next(line)) {
-        facts.steps.push_back(nullptr);
+        facts.steps.emplace_back();
         if (line.Blank()) continue;
-        facts.steps.back() = &line.Step();
+        for (std::size_t k = 0; k < line.StepCount(); ++k)
+            facts.steps.back().push_back(&line.Step(k));
         facts.lastLine = line.index;
         level = line.levelAfter;
-        if (level < 0) facts.levelBalanced = false;
+        if (level < 0 || line.mended) facts.levelBalanced = false;
     }
     if (level != 0) facts.levelBalanced = false;
     return facts;
@@ -55,6 +56,11 @@ inline std::string Line(std::size_t index) {
 
 inline bool Ends(const BlockStep* s) {
     return s && (s->role == BlockRole::Close || s->role == BlockRole::Middle);
+}
+
+// A step of the line that does what test asks.
+template <class Test> bool AnyStep(const std::vector<const BlockStep*>& steps, Test test) {
+    return std::any_of(steps.begin(), steps.end(), [&](const BlockStep* s) { return test(*s); });
 }
 
 // Ranges [first, last] in the order of their first lines: each lies inside every earlier one it
@@ -136,18 +142,22 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
         const std::string at = std::string(block.keyword) + " of " + Line(block.first);
         if (block.last < block.first || block.last > facts.lastLine || block.first >= steps.size())
             return at + " spans up to " + Line(block.last) + ", outside the text";
-        const BlockStep* opener = steps[block.first];
-        const bool declared = opener && opener->role == BlockRole::Declare;
-        if (!opener || opener->kind != block.kind ||
-            (opener->role != BlockRole::Open && !declared) || opener->name != block.keyword)
-            return at + ": no line opens it there";
-        if (b > 0 && block.first <= blocks[b - 1].first) return at + " is out of order";
+        const auto opens = [&](const BlockStep& s) {
+            return s.kind == block.kind && s.name == block.keyword &&
+                   (s.role == BlockRole::Open || s.role == BlockRole::Declare);
+        };
+        if (!AnyStep(steps[block.first], opens)) return at + ": no line opens it there";
+        const bool declared = AnyStep(steps[block.first], [&](const BlockStep& s) {
+            return opens(s) && s.role == BlockRole::Declare;
+        });
+        if (b > 0 && block.first < blocks[b - 1].first) return at + " is out of order";
         if (declared) {
             if (!block.closed || block.last != block.first) return at + " spans lines";
         } else if (block.closed) {
-            const BlockStep* closer = steps[block.last];
-            if (block.last == block.first || !closer || closer->role != BlockRole::Close ||
-                closer->kind != block.kind)
+            const bool closer = AnyStep(steps[block.last], [&](const BlockStep& s) {
+                return s.role == BlockRole::Close && s.kind == block.kind;
+            });
+            if (!closer)
                 return at + " is closed at " + Line(block.last) + ", which holds no closer";
         } else if (block.last == facts.lastLine) {
             expected.push_back({block.first, 'e', 0});
@@ -155,9 +165,13 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             // Left open: the line after its end ends a block around it.
             const std::size_t by = block.last + 1;
             std::size_t outer = block.parent;
+            const auto endsOuter = [&](std::size_t o) {
+                return AnyStep(steps[by], [&](const BlockStep& s) {
+                    return Ends(&s) && s.kind == blocks[o].kind;
+                });
+            };
             while (outer != OutlineBlock::kNoParent &&
-                   !(Ends(steps[by]) && steps[by]->kind == blocks[outer].kind &&
-                     blocks[outer].last >= by))
+                   !(endsOuter(outer) && blocks[outer].last >= by))
                 outer = blocks[outer].parent;
             if (outer == OutlineBlock::kNoParent)
                 return at + " ends at " + Line(block.last) +
@@ -189,31 +203,38 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
     std::size_t next = 0;
     for (std::size_t line = 0; line < steps.size(); ++line) {
         while (!around.empty() && blocks[around.back()].last < line) around.pop_back();
-        if (Ends(steps[line])) {
-            const BlockStep& step = *steps[line];
+        for (const BlockStep* step : steps[line]) {
+            if (step->role == BlockRole::Open || step->role == BlockRole::Declare) {
+                if (next >= blocks.size() || blocks[next].first != line)
+                    return step->name + " of " + Line(line) + " opens no block of the outline";
+                // Its parent, under which its symbol is listed, is the innermost block around it.
+                const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
+                if (blocks[next].parent != parent)
+                    return std::string(blocks[next].keyword) + " of " + Line(line) +
+                           " is listed under a block that is not the innermost around it";
+                around.push_back(next++);
+                continue;
+            }
+            if (!Ends(step)) continue;
             const bool open = std::any_of(around.begin(), around.end(), [&](std::size_t b) {
-                return blocks[b].kind == step.kind;
+                return blocks[b].kind == step->kind && blocks[b].last >= line;
             });
-            const std::string at = step.name + " of " + Line(line);
+            const std::string at = step->name + " of " + Line(line);
             if (!open) {
                 expected.push_back({line, 'n', 0});
-            } else {
-                const OutlineBlock& inner = blocks[around.back()];
-                if (inner.kind != step.kind)
-                    return at + " leaves the " + std::string(inner.keyword) + " of " +
-                           Line(inner.first) + " open inside its block";
-                if (step.role == BlockRole::Close && (!inner.closed || inner.last != line))
+                continue;
+            }
+            while (blocks[around.back()].last < line) around.pop_back();
+            const OutlineBlock& inner = blocks[around.back()];
+            if (inner.kind != step->kind)
+                return at + " leaves the " + std::string(inner.keyword) + " of " +
+                       Line(inner.first) + " open inside its block";
+            if (step->role == BlockRole::Close) {
+                if (!inner.closed || inner.last != line)
                     return at + " does not end the " + std::string(inner.keyword) + " of " +
                            Line(inner.first);
+                around.pop_back();
             }
-        }
-        for (; next < blocks.size() && blocks[next].first == line; ++next) {
-            // Its parent, under which its symbol is listed, is the innermost block around it.
-            const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
-            if (blocks[next].parent != parent)
-                return std::string(blocks[next].keyword) + " of " + Line(line) +
-                       " is listed under a block that is not the innermost around it";
-            around.push_back(next);
         }
     }
 
