@@ -282,7 +282,8 @@ std::size_t Place(FormatState& state, const IndentRule& rule) {
     }
     if (frame && rule.role == R::Open && rule.kind != K::CondIf) StartHeader(state, rule.kind);
     if (rule.before < 0) {
-        const int floor = LevelFloor(state);
+        // A closer stops at the body it stands in; ELSE, CASE and the like only at 0.
+        const int floor = rule.role == R::Close ? LevelFloor(state) : 0;
         if (state.level + rule.before < floor) {
             state.mended = true;
             if (state.level <= floor) return Keep(state, rule, state.level);

@@ -11,13 +11,15 @@ std::string At(std::size_t line) {
     return "line " + std::to_string(line);
 }
 
-// Why a closer of this kind may find its block not open.
+// Why a closer of this kind may find its block not open: what the rules still cannot see.
 std::string_view NothingOpenHint(BlockKind kind) {
     switch (kind) {
-    case BlockKind::For: return "; a FOR after a colon is not seen as an opener";
-    case BlockKind::Do: return "; a DO after a colon is not seen as an opener";
-    case BlockKind::While: return "; a WHILE after a colon is not seen as an opener";
-    case BlockKind::Select: return "; a SELECT after a colon is not seen as an opener";
+    case BlockKind::For: return "; a FOR after the THEN of a one-line IF is not seen as an opener";
+    case BlockKind::Do: return "; a DO after the THEN of a one-line IF is not seen as an opener";
+    case BlockKind::While:
+        return "; a WHILE after the THEN of a one-line IF is not seen as an opener";
+    case BlockKind::Select:
+        return "; a SELECT after the THEN of a one-line IF is not seen as an opener";
     case BlockKind::If:
         return "; an IF with a statement after its THEN is a one-line IF and opens nothing";
     default: return "";
@@ -66,7 +68,9 @@ StructureReport Describe(const BlockMismatch& m, const std::vector<OutlineBlock>
         return {line,
                 step + " at " + At(line) + " starts inside the " + name + " of " +
                     At(outer.first + 1) + ", which the formatter sees still open" +
-                    (m.inCondIf ? "; two headers in the branches of an #IF share one body" : ""),
+                    (m.inCondIf ? "; headers in two #IF blocks are read as two procedures, in the "
+                                 "branches of one #IF as alternatives"
+                               : ""),
                 step + " inside the " + name + " of " + At(outer.first + 1)};
     }
     case W::NeverClosed: break;

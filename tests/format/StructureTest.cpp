@@ -42,9 +42,13 @@ TEST(Structure, EachKindOfMessage) {
     };
     const Case cases[] = {
         {"a closer with nothing open",
-         Program({"SUB a", "x = 1 : FOR i = 1 TO 3", "PRINT i", "NEXT", "END SUB"}),
-         {{4, "NEXT at line 4 closes nothing the formatter saw open; a FOR after a colon is not "
-              "seen as an opener"}}},
+         Program({"SUB a", "IF x THEN FOR i = 1 TO 3", "PRINT i", "NEXT", "END SUB"}),
+         {{4, "NEXT at line 4 closes nothing the formatter saw open; a FOR after the THEN of a "
+              "one-line IF is not seen as an opener"}}},
+        {"a closer with nothing open at level 0",
+         Program({"x = 1", "END IF", "SUB a", "END SUB"}),
+         {{2, "END IF at line 2 closes nothing the formatter saw open; an IF with a statement "
+              "after its THEN is a one-line IF and opens nothing"}}},
         {"a closer of another kind than the open block",
          Program({"SUB a", "IF x THEN", "FOR i = 1 TO 3", "END IF", "END SUB"}),
          {{3, "FOR at line 3 is still open at the END IF of line 4, which belongs to the IF of "
@@ -75,7 +79,7 @@ TEST(Structure, EachKindOfMessage) {
 }
 
 TEST(Structure, TheStatusLineFormIsShort) {
-    const auto reports = ReportStructure(Program({"x = 1 : FOR i = 1 TO 3", "NEXT"}));
+    const auto reports = ReportStructure(Program({"IF a THEN FOR i = 1 TO 3", "NEXT"}));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].brief, "NEXT closes nothing open");
 }
@@ -155,15 +159,15 @@ TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
         return text;
     };
     const Case cases[] = {
-        {"a FOR after a colon",
+        {"a FOR after the THEN of a one-line IF",
          with("  LOCAL i AS LONG, s AS STRING",
-              "  LOCAL i AS LONG, s AS STRING : FOR i = 1 TO 2\r\n  NEXT"),
-         14},
-        {"two FUNCTION headers in the branches of an #IF",
-         with("FUNCTION PBMAIN() AS LONG",
-              "#IF %DEF(%WIN)\r\nFUNCTION PBMAIN() AS LONG\r\n#ELSE\r\nFUNCTION PBMAIN(x) AS "
-              "LONG\r\n#ENDIF"),
+              "  LOCAL i AS LONG, s AS STRING\r\n  IF i THEN FOR i = 1 TO 2\r\n  NEXT"),
          15},
+        {"two FUNCTION headers in two #IF blocks",
+         with("FUNCTION PBMAIN() AS LONG",
+              "#IF %DEF(%WIN)\r\nFUNCTION PBMAIN() AS LONG\r\n#ENDIF\r\n#IF NOT %DEF(%WIN)\r\n"
+              "FUNCTION PBMAIN(x) AS LONG\r\n#ENDIF"),
+         13},
         {"an IF whose THEN part was put on its own line",
          with("  IF %TRACE THEN PRINT \"start\" : s = \"\"", "  IF %TRACE THEN\r\n  PRINT 1"), 14},
         {"a missing END SELECT", with("    END SELECT\r\n", ""), 22},
@@ -186,8 +190,8 @@ TEST(Structure, TheReportAndTheOutlineCloseTheSameBlocks) {
               (std::vector<Expected>{
                   {3, "FOR at line 3 is still open at the ELSE of line 4, which belongs to the IF "
                       "of line 2"},
-                  {6, "NEXT at line 6 closes nothing the formatter saw open; a FOR after a colon "
-                      "is not seen as an opener"},
+                  {6, "NEXT at line 6 closes nothing the formatter saw open; a FOR after the "
+                      "THEN of a one-line IF is not seen as an opener"},
                   {9, "END IF at line 9 closes nothing the formatter saw open; an IF with a "
                       "statement after its THEN is a one-line IF and opens nothing"}}));
     const Outline outline = BuildOutline(text);
