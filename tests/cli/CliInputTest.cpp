@@ -121,7 +121,7 @@ TEST(CliStandardInput, BadSourceTextGivesItsResultOrAClearMessage) {
         {"100,000 nested IF blocks", Repeat("IF a THEN\n", 100'000) + Repeat("END IF\n", 100'000),
          2, nestedFormatted, tooLarge, true},
         {"100,000 unbalanced END IF lines", Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", 0,
-         Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", ""},
+         Repeat("END IF\n", 100'000) + "IF b THEN\n   x\n", ""},
         {"a statement continued over 10,000 lines",
          "x = a + _\n" + Repeat("b + _\n", 9'998) + "c\nEND SUB\n", 0,
          "x = a + _\n" + Repeat("   b + _\n", 9'998) + "   c\nEND SUB\n", ""},
