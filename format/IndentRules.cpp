@@ -355,6 +355,17 @@ bool IsAssignment(std::string_view t) {
     return space != std::string_view::npos && t.substr(space, 3) == " = ";
 }
 
+// A header the members of a TYPE, UNION or ENUM left open cannot be: a member is "name AS type"
+// or "name(bounds) AS type", a header names what it opens. A UNION stands inside a TYPE and
+// opens nothing there.
+bool HeaderInDecl(const IndentRule& rule, std::string_view t) {
+    if (rule.role != R::Open || !IsFrameKind(rule.kind) || rule.kind == K::Union) return false;
+    const std::size_t space = t.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view second = t.substr(space + 1);
+    return !second.empty() && !BeginsWith(second, "as ") && second[0] != '(' && second[0] != '=';
+}
+
 // The row that closes a PREFIX block, the only one read inside it.
 const std::size_t kEndPrefix = [] {
     std::size_t r = 0;
@@ -372,15 +383,22 @@ bool TakesTheRest(const IndentRule& rule) {
 int Match(FormatState& state, const Statement& s, const LineSpan& current,
           const SourceLines& lines) {
     const std::string_view t = s.Text();
-    if (state.inPrefix) return BeginsWith(t, "end prefix") ? static_cast<int>(kEndPrefix) : -1;
+    // Inside a PREFIX block only its END PREFIX counts, and the END of a procedure it was left
+    // open in.
+    if (state.inPrefix) {
+        if (BeginsWith(t, "end prefix")) return static_cast<int>(kEndPrefix);
+        if (!BeginsWith(t, "end ")) return -1;
+    }
     const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
     const bool assignment = IsAssignment(t);
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
+        if (state.inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
         if (assignment && (rule.role == R::Open || rule.role == R::Declare)) continue;
-        if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock)) continue;
+        if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
+            continue;
         if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
         return candidate.rule;
     }

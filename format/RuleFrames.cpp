@@ -95,6 +95,7 @@ bool CloseFrame(FormatState& state, BlockKind kind) {
     if (inner || state.level != level + 1) state.mended = true;
     DropFrames(state, at - 1);
     state.level = level;
+    state.inPrefix = false; // a PREFIX block left open ends with what it stood in
     if (inner) FlagsFromFrames(state);
     return true;
 }

@@ -69,8 +69,8 @@ StructureReport Describe(const BlockMismatch& m, const std::vector<OutlineBlock>
                 step + " at " + At(line) + " starts inside the " + name + " of " +
                     At(outer.first + 1) + ", which the formatter sees still open" +
                     (m.inCondIf ? "; headers in two #IF blocks are read as two procedures, in the "
-                                 "branches of one #IF as alternatives"
-                               : ""),
+                                  "branches of one #IF as alternatives"
+                                : ""),
                 step + " inside the " + name + " of " + At(outer.first + 1)};
     }
     case W::NeverClosed: break;
