@@ -66,12 +66,15 @@ std::size_t BlockStack::Find(BlockKind kind) const {
 bool BlockStack::Reach(std::size_t line, const BlockStep& step) {
     const std::size_t at = Find(step.kind);
     if (at == open_.size()) {
-        mismatches_.push_back({BlockMismatch::What::NothingOpen, line, &step});
+        if (Find(BlockKind::Macro) == open_.size())
+            mismatches_.push_back({BlockMismatch::What::NothingOpen, line, &step});
         return false;
     }
+    const bool endMacro = blocks_[open_[at]].kind == BlockKind::Macro;
     for (std::size_t inner = at + 1; inner < open_.size(); ++inner) {
-        mismatches_.push_back(
-            {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
+        if (!endMacro)
+            mismatches_.push_back(
+                {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
         blocks_[open_[inner]].last = line > 0 ? line - 1 : 0;
     }
     open_.resize(at + 1);

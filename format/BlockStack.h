@@ -4,7 +4,9 @@
 //
 // A closer closes the innermost open block of its kind, a divider (ELSE, CASE, CATCH, #ELSEIF)
 // divides it; either closes every block still open inside it first, which then ends on the line
-// before. A closer or divider with nothing of its kind open changes nothing.
+// before. A closer or divider with nothing of its kind open changes nothing. A MACRO may hold half
+// a block: a closer with nothing open inside it, and a block its END MACRO closes, are no
+// mismatch.
 #pragma once
 
 #include <cstddef>

@@ -285,7 +285,7 @@ std::size_t Place(FormatState& state, const IndentRule& rule) {
         // A closer stops at the body it stands in; ELSE, CASE and the like only at 0.
         const int floor = rule.role == R::Close ? LevelFloor(state) : 0;
         if (state.level + rule.before < floor) {
-            state.mended = true;
+            state.mended = state.mended || !InMacro(state);
             if (state.level <= floor) return Keep(state, rule, state.level);
             state.level = floor - rule.before;
         }

@@ -92,12 +92,19 @@ bool CloseFrame(FormatState& state, BlockKind kind) {
     if (at == 0) return false;
     const int level = state.frames[at - 1].level;
     const bool inner = at != state.frames.size();
-    if (inner || state.level != level + 1) state.mended = true;
+    // A MACRO may hold half a block: its END MACRO closes what it opened, and that is no misread.
+    if ((inner || state.level != level + 1) && kind != K::Macro) state.mended = true;
     DropFrames(state, at - 1);
     state.level = level;
     state.inPrefix = false; // a PREFIX block left open ends with what it stood in
     if (inner) FlagsFromFrames(state);
     return true;
+}
+
+bool InMacro(const FormatState& state) {
+    for (std::size_t at = state.frames.size(); at-- > 0;)
+        if (state.frames[at].kind != K::CondIf) return state.frames[at].kind == K::Macro;
+    return false;
 }
 
 int LevelFloor(const FormatState& state) {

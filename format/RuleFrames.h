@@ -21,6 +21,9 @@ void PushFrame(FormatState& state, BlockKind kind, int level);
 // it closes. False when no frame of kind is open.
 bool CloseFrame(FormatState& state, BlockKind kind);
 
+// Whether the innermost procedure or container is a MACRO, which may hold half a block.
+bool InMacro(const FormatState& state);
+
 // The lowest level a closer may bring the level to: the body of the innermost procedure or
 // container, or 0.
 int LevelFloor(const FormatState& state);

@@ -176,7 +176,7 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             if (outer == OutlineBlock::kNoParent)
                 return at + " ends at " + Line(block.last) +
                        " but the next line ends no block around it";
-            expected.push_back({block.first, 'l', by});
+            if (blocks[outer].kind != BlockKind::Macro) expected.push_back({block.first, 'l', by});
         }
         if (block.parent != OutlineBlock::kNoParent && block.parent >= b)
             return at + " stands in a block that opens after it";
@@ -221,7 +221,10 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             });
             const std::string at = step->name + " of " + Line(line);
             if (!open) {
-                expected.push_back({line, 'n', 0});
+                const bool inMacro = std::any_of(around.begin(), around.end(), [&](std::size_t b) {
+                    return blocks[b].kind == BlockKind::Macro && blocks[b].last >= line;
+                });
+                if (!inMacro) expected.push_back({line, 'n', 0});
                 continue;
             }
             while (blocks[around.back()].last < line) around.pop_back();
