@@ -36,18 +36,30 @@ void BlockStack::Step(std::size_t line, const BlockStep& step, std::string_view 
 
 void BlockStack::Open(std::size_t line, const BlockStep& step, std::string_view text,
                       std::size_t lead) {
-    if (IsProcedure(step.kind)) {
-        const auto outer = std::find_if(open_.rbegin(), open_.rend(), [&](std::size_t b) {
-            return IsProcedure(blocks_[b].kind);
-        });
-        if (outer != open_.rend()) {
-            const bool inCondIf = Find(BlockKind::CondIf) != open_.size();
-            mismatches_.push_back(
-                {BlockMismatch::What::Nested, line, &step, blocks_.size(), *outer, inCondIf});
-        }
-    }
+    if (IsFrameKind(step.kind) && step.kind != BlockKind::CondIf) EndAround(line, step);
     blocks_.push_back(Made(line, step, text, lead));
     open_.push_back(blocks_.size() - 1);
+}
+
+void BlockStack::EndAround(std::size_t line, const BlockStep& step) {
+    std::size_t at = open_.size();
+    while (at > 0 && !HeaderEncloses(blocks_[open_[at - 1]].kind, step.kind)) --at;
+    if (at == open_.size()) return;
+    const auto procedure =
+        std::find_if(open_.begin() + static_cast<std::ptrdiff_t>(at), open_.end(),
+                     [&](std::size_t b) { return IsProcedure(blocks_[b].kind); });
+    if (procedure != open_.end()) {
+        const bool inCondIf = Find(BlockKind::CondIf) != open_.size();
+        mismatches_.push_back(
+            {BlockMismatch::What::Nested, line, &step, blocks_.size(), *procedure, inCondIf});
+    }
+    for (std::size_t k = at; k < open_.size(); ++k) {
+        OutlineBlock& block = blocks_[open_[k]];
+        if (!IsProcedure(block.kind))
+            mismatches_.push_back({BlockMismatch::What::OpenAtHeader, line, &step, open_[k]});
+        block.last = std::max(block.first, line > 0 ? line - 1 : 0);
+    }
+    open_.resize(at);
 }
 
 void BlockStack::Declare(std::size_t line, const BlockStep& step, std::string_view text,

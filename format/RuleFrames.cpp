@@ -6,13 +6,6 @@ namespace {
 
 using K = BlockKind;
 
-// Whether a header of kind may stand inside an open frame of outer (an #IF holds anything).
-bool Encloses(BlockKind outer, BlockKind kind) {
-    if (outer == K::CondIf) return true;
-    if (kind == K::Method || kind == K::Property) return outer == K::Class || outer == K::Interface;
-    return kind == K::Interface && outer == K::Class;
-}
-
 // The context flags as the open frames make them; used once frames were dropped or closed
 // together, when the flags the lines set no longer tell.
 void FlagsFromFrames(FormatState& state) {
@@ -52,27 +45,9 @@ void Restore(FormatState& state, const RuleContext& context) {
 
 } // namespace
 
-bool IsFrameKind(BlockKind kind) {
-    switch (kind) {
-    case K::Macro:
-    case K::Type:
-    case K::Union:
-    case K::Sub:
-    case K::Function:
-    case K::Enum:
-    case K::FastProc:
-    case K::CondIf:
-    case K::Class:
-    case K::Interface:
-    case K::Property:
-    case K::Method: return true;
-    default: return false;
-    }
-}
-
 void StartHeader(FormatState& state, BlockKind kind) {
     std::size_t at = state.frames.size();
-    while (at > 0 && !Encloses(state.frames[at - 1].kind, kind)) --at;
+    while (at > 0 && !HeaderEncloses(state.frames[at - 1].kind, kind)) --at;
     const int base = at > 0 ? state.frames[at - 1].level + 1 : 0;
     if (at == state.frames.size() && state.level <= base) return;
     state.mended = true;

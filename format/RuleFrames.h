@@ -7,9 +7,6 @@
 #include "format/Blocks.h"
 #include "format/FormatState.h"
 
-// SUB, FUNCTION, METHOD, PROPERTY, FASTPROC, MACRO, CLASS, INTERFACE, TYPE, UNION, ENUM and #IF.
-bool IsFrameKind(BlockKind kind);
-
 // Before a header of kind is placed: blocks left open inside what encloses it are dropped and
 // the level goes back to that enclosure's body.
 void StartHeader(FormatState& state, BlockKind kind);

@@ -67,11 +67,19 @@ StructureReport Describe(const BlockMismatch& m, const std::vector<OutlineBlock>
         const std::string name(outer.keyword);
         return {line,
                 step + " at " + At(line) + " starts inside the " + name + " of " +
-                    At(outer.first + 1) + ", which the formatter sees still open" +
+                    At(outer.first + 1) + ", which the formatter sees still open and ends there" +
                     (m.inCondIf ? "; headers in two #IF blocks are read as two procedures, in the "
                                   "branches of one #IF as alternatives"
                                 : ""),
                 step + " inside the " + name + " of " + At(outer.first + 1)};
+    }
+    case W::OpenAtHeader: {
+        const OutlineBlock& block = blocks[m.block];
+        const std::string name(block.keyword);
+        return {block.first + 1,
+                name + " at " + At(block.first + 1) + " is still open where the " + step + " of " +
+                    At(line) + " starts" + std::string(StillOpenHint(block.kind)),
+                name + " still open at the " + step + " of " + At(line)};
     }
     case W::NeverClosed: break;
     }

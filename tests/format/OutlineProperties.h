@@ -79,7 +79,8 @@ template <class Range> std::size_t FirstCrossing(const std::vector<Range>& range
 // message names one (the closer of a block left open, the procedure one starts in).
 struct Named {
     std::size_t line;
-    char what; // 'n' nothing open, 'l' left open, 'e' open at the end, 'p' procedure inside one
+    char what; // 'n' nothing open, 'l' left open, 'e' open at the end, 'p' procedure inside one,
+               // 'h' open where a header starts
     std::size_t other;
     auto operator<=>(const Named&) const = default;
 };
@@ -100,6 +101,7 @@ inline std::string_view Describe(char what) {
     case 'n': return "closes nothing open";
     case 'l': return "left open";
     case 'e': return "open at the end";
+    case 'h': return "open where a header starts";
     default: return "procedure inside another";
     }
 }
@@ -115,6 +117,9 @@ inline Named Parse(const StructureReport& report) {
     const std::size_t belongs = m.find(", which belongs to the ");
     if (belongs != std::string_view::npos)
         return {line, 'l', LineAfter(m.substr(0, belongs), " of line ")};
+    const std::size_t where = m.find(" is still open where the ");
+    if (where != std::string_view::npos)
+        return {line, 'h', LineAfter(m.substr(where), " of line ")};
     if (m.find(" starts inside the ") != std::string_view::npos)
         return {line, 'p', LineAfter(m.substr(0, m.find(", which")), " of line ")};
     return {line, '?', 0};
@@ -161,9 +166,18 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 return at + " is closed at " + Line(block.last) + ", which holds no closer";
         } else if (block.last == facts.lastLine) {
             expected.push_back({block.first, 'e', 0});
+        } else if (const std::size_t by = block.last + 1;
+                   AnyStep(steps[by], [&](const BlockStep& s) {
+                       return s.role == BlockRole::Open && IsFrameKind(s.kind) &&
+                              s.kind != BlockKind::CondIf;
+                   })) {
+            // Ended by a header after it: the procedure it was is named at the header.
+            if (IsProcedure(block.kind))
+                expected.push_back({by, 'p', block.first});
+            else
+                expected.push_back({block.first, 'h', by});
         } else {
             // Left open: the line after its end ends a block around it.
-            const std::size_t by = block.last + 1;
             std::size_t outer = block.parent;
             const auto endsOuter = [&](std::size_t o) {
                 return AnyStep(steps[by], [&](const BlockStep& s) {
@@ -185,7 +199,7 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             while (outer != OutlineBlock::kNoParent && !IsProcedure(blocks[outer].kind))
                 outer = blocks[outer].parent;
             if (outer != OutlineBlock::kNoParent)
-                expected.push_back({block.first, 'p', blocks[outer].first});
+                return at + " is listed inside the procedure of " + Line(blocks[outer].first);
         }
         spans.push_back({block.first, block.last});
         // A folding range runs to the line before the closer, or to the last line it spans.

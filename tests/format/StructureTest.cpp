@@ -61,8 +61,14 @@ TEST(Structure, EachKindOfMessage) {
               "after its THEN is a one-line IF and opens nothing"}}},
         {"a procedure inside another",
          Program({"SUB a", "x = 1", "SUB b", "END SUB"}),
-         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open"},
-          {1, "SUB at line 1 is still open at the end of the text"}}},
+         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open "
+              "and ends there"}}},
+        {"a block open where a header starts",
+         Program({"SUB a", "IF x THEN", "SUB b", "END SUB"}),
+         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open "
+              "and ends there"},
+          {2, "IF at line 2 is still open where the SUB of line 3 starts; an IF with nothing "
+              "after its THEN opens a block"}}},
         {"a block open at the end",
          Program({"FUNCTION f() AS LONG", "DO", "INCR n", "END FUNCTION"}),
          {{2, "DO at line 2 is still open at the END FUNCTION of line 4, which belongs to the "
