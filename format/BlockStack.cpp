@@ -42,8 +42,9 @@ void BlockStack::Open(std::size_t line, const BlockStep& step, std::string_view 
 }
 
 void BlockStack::EndAround(std::size_t line, const BlockStep& step) {
-    std::size_t at = open_.size();
-    while (at > 0 && !HeaderEncloses(blocks_[open_[at - 1]].kind, step.kind)) --at;
+    // What may hold it must hold it all the way out: an #IF inside a procedure left open does not.
+    std::size_t at = 0;
+    while (at < open_.size() && HeaderEncloses(blocks_[open_[at]].kind, step.kind)) ++at;
     if (at == open_.size()) return;
     const auto procedure =
         std::find_if(open_.begin() + static_cast<std::ptrdiff_t>(at), open_.end(),

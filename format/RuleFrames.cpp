@@ -46,8 +46,9 @@ void Restore(FormatState& state, const RuleContext& context) {
 } // namespace
 
 void StartHeader(FormatState& state, BlockKind kind) {
-    std::size_t at = state.frames.size();
-    while (at > 0 && !HeaderEncloses(state.frames[at - 1].kind, kind)) --at;
+    // What may hold it must hold it all the way out: an #IF inside a procedure left open does not.
+    std::size_t at = 0;
+    while (at < state.frames.size() && HeaderEncloses(state.frames[at].kind, kind)) ++at;
     const int base = at > 0 ? state.frames[at - 1].level + 1 : 0;
     if (at == state.frames.size() && state.level <= base) return;
     state.mended = true;

@@ -107,7 +107,8 @@ inline std::string_view Describe(char what) {
 }
 
 inline Named Parse(const StructureReport& report) {
-    const std::string_view m = report.message;
+    const std::string message = ReportMessage(report);
+    const std::string_view m = message;
     const std::size_t line = report.line - 1;
     if (m.find(" closes nothing the formatter saw open") != std::string_view::npos ||
         m.find(" block the formatter saw open") != std::string_view::npos)
@@ -258,9 +259,10 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
     // The report: nothing when the rules' level balances; otherwise every mismatch, as found.
     std::vector<Named> reported;
     for (const StructureReport& report : ReportStructure(text)) {
-        if (report.line == 0) return "a report names line 0: " + report.message;
+        if (report.line == 0) return "a report names line 0: " + ReportMessage(report);
         reported.push_back(Parse(report));
-        if (reported.back().what == '?') return "a report of unknown form: " + report.message;
+        if (reported.back().what == '?')
+            return "a report of unknown form: " + ReportMessage(report);
     }
     if (reported.empty() && !expected.empty() && facts.levelBalanced) return {};
     std::sort(expected.begin(), expected.end());
@@ -313,8 +315,8 @@ inline std::string CheckPassReportIsResultReport(std::string_view text,
     if (ContinuedLineBeforeABlankLine(text)) return {};
     const std::vector<StructureReport> fresh = ReportStructure(result);
     for (std::size_t k = 0; k < std::max(pass.size(), fresh.size()); ++k) {
-        const std::string a = k < pass.size() ? pass[k].message : "nothing";
-        const std::string b = k < fresh.size() ? fresh[k].message : "nothing";
+        const std::string a = k < pass.size() ? ReportMessage(pass[k]) : "nothing";
+        const std::string b = k < fresh.size() ? ReportMessage(fresh[k]) : "nothing";
         if (a != b || (k < pass.size() && k < fresh.size() && pass[k].line != fresh[k].line))
             return "report " + std::to_string(k + 1) + " of the pass: " + a +
                    "; of its result: " + b;

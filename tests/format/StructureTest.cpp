@@ -22,7 +22,8 @@ struct Expected {
 
 std::vector<Expected> Reports(std::string_view text) {
     std::vector<Expected> out;
-    for (const auto& report : ReportStructure(text)) out.push_back({report.line, report.message});
+    for (const auto& report : ReportStructure(text))
+        out.push_back({report.line, ReportMessage(report)});
     return out;
 }
 
@@ -87,7 +88,7 @@ TEST(Structure, EachKindOfMessage) {
 TEST(Structure, TheStatusLineFormIsShort) {
     const auto reports = ReportStructure(Program({"IF a THEN FOR i = 1 TO 3", "NEXT"}));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].brief, "NEXT closes nothing open");
+    EXPECT_EQ(ReportBrief(reports[0]), "NEXT closes nothing open");
 }
 
 // Written as PowerBASIC programs are: colon-chained statements, one-line IFs, #IF branches,
@@ -183,7 +184,7 @@ TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
         SCOPED_TRACE(c.what);
         const auto reports = ReportStructure(c.text);
         ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(reports.front().line, c.causeLine) << reports.front().message;
+        EXPECT_EQ(reports.front().line, c.causeLine) << ReportMessage(reports.front());
     }
 }
 
@@ -253,9 +254,10 @@ TEST(Structure, AFormatPassReportsOnItsResultAsAFreshReadWould) {
                 &pieces);
             ASSERT_EQ(streamed, result);
             std::vector<std::pair<std::size_t, std::string>> fresh, fromPass, fromPieces;
-            for (const auto& r : ReportStructure(result)) fresh.emplace_back(r.line, r.message);
-            for (const auto& r : whole.Take()) fromPass.emplace_back(r.line, r.message);
-            for (const auto& r : pieces.Take()) fromPieces.emplace_back(r.line, r.message);
+            for (const auto& r : ReportStructure(result))
+                fresh.emplace_back(r.line, ReportMessage(r));
+            for (const auto& r : whole.Take()) fromPass.emplace_back(r.line, ReportMessage(r));
+            for (const auto& r : pieces.Take()) fromPieces.emplace_back(r.line, ReportMessage(r));
             EXPECT_EQ(fromPass, fresh);
             EXPECT_EQ(fromPieces, fresh);
         }
