@@ -59,8 +59,8 @@ StructureReport Describe(const BlockMismatch& m, const std::vector<OutlineBlock>
     case W::Nested:
         r.what = R::Nested;
         if (m.inCondIf)
-            r.hint = "; headers in two #IF blocks are read as two procedures, in the branches of "
-                     "one #IF as alternatives";
+            r.hint = "; the formatter takes headers in the branches of one #IF as alternatives, "
+                     "the outline as two procedures";
         return r;
     case W::OpenAtHeader:
         r.what = R::OpenAtHeader;

@@ -1,5 +1,6 @@
 // Standard input, files and folders: what is read, in which order, and what comes out.
 #include "RunTool.h"
+#include "support/MisreadProgram.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ TEST(CliStandardInput, FinalLineBreakRule) {
         EXPECT_EQ(run.exitCode, 0) << c.input;
         EXPECT_EQ(run.out, c.expected) << c.input;
     }
+}
+
+// The bytes the window and the language server write too (tests/support/MisreadProgram.h).
+TEST(CliStandardInput, AMisreadStaysInsideItsProcedure) {
+    const ToolRun run = RunTool({}, std::string(kMisreadProgram));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kMisreadProgramFormatted);
 }
 
 TEST(CliStandardInput, NulAndBinaryBytesPassThrough) {
