@@ -18,8 +18,17 @@ OutlineBlock BlockStack::Made(std::size_t line, const BlockStep& step, std::stri
     return block;
 }
 
+void BlockStack::End(std::size_t line, OutlineBlock& block) const {
+    // After an earlier statement of the same line, the line itself is the last the block holds.
+    block.endedOnLast = line == sameLine_ || line == block.first;
+    block.last = block.endedOnLast ? line : line - 1;
+}
+
 void BlockStack::Step(std::size_t line, const BlockStep& step, std::string_view text,
                       std::size_t lead) {
+    if (step.role == BlockRole::None) return;
+    sameLine_ = line == lastLine_ ? line : kNoLine;
+    lastLine_ = line;
     switch (step.role) {
     case BlockRole::None: return;
     case BlockRole::Open: return Open(line, step, text, lead);
@@ -58,7 +67,7 @@ void BlockStack::EndAround(std::size_t line, const BlockStep& step) {
         OutlineBlock& block = blocks_[open_[k]];
         if (!IsProcedure(block.kind))
             mismatches_.push_back({BlockMismatch::What::OpenAtHeader, line, &step, open_[k]});
-        block.last = std::max(block.first, line > 0 ? line - 1 : 0);
+        End(line, block);
     }
     open_.resize(at);
 }
@@ -88,7 +97,7 @@ bool BlockStack::Reach(std::size_t line, const BlockStep& step) {
         if (!endMacro)
             mismatches_.push_back(
                 {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
-        blocks_[open_[inner]].last = line > 0 ? line - 1 : 0;
+        End(line, blocks_[open_[inner]]);
     }
     open_.resize(at + 1);
     return true;

@@ -24,6 +24,7 @@ struct OutlineBlock {
     std::size_t first = 0;    // the opener's line
     std::size_t last = 0;     // the closer's line; the last line seen for a block never closed
     bool closed = false;      // by a closer of its kind (a one-line declaration is closed too)
+    bool endedOnLast = false; // ended by a later statement of its last line, which is not its own
     // For named kinds the name after the header's keywords, as written, and where it stands in
     // the opener's line (bytes from the line's start); empty for other blocks.
     std::string name;
@@ -78,4 +79,10 @@ class BlockStack {
     std::vector<OutlineBlock> blocks_;
     std::vector<std::size_t> open_; // indexes of the blocks still open, innermost last
     std::vector<BlockMismatch> mismatches_;
+    // Ends block at the step of line: on the line before, or on that line itself when an earlier
+    // statement of it took a step already (or the block opened there).
+    void End(std::size_t line, OutlineBlock& block) const;
+    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+    std::size_t lastLine_ = kNoLine; // the line of the last step
+    std::size_t sameLine_ = kNoLine; // the line of this step when an earlier step was on it
 };

@@ -167,31 +167,47 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 return at + " is closed at " + Line(block.last) + ", which holds no closer";
         } else if (block.last == facts.lastLine) {
             expected.push_back({block.first, 'e', 0});
-        } else if (const std::size_t by = block.last + 1;
-                   AnyStep(steps[by], [&](const BlockStep& s) {
-                       return s.role == BlockRole::Open && IsFrameKind(s.kind) &&
-                              s.kind != BlockKind::CondIf;
-                   })) {
-            // Ended by a header after it: the procedure it was is named at the header.
-            if (IsProcedure(block.kind))
-                expected.push_back({by, 'p', block.first});
-            else
-                expected.push_back({block.first, 'h', by});
         } else {
-            // Left open: the line after its end ends a block around it.
-            std::size_t outer = block.parent;
-            const auto endsOuter = [&](std::size_t o) {
-                return AnyStep(steps[by], [&](const BlockStep& s) {
-                    return Ends(&s) && s.kind == blocks[o].kind;
-                });
+            // Ended by a step after it: on the next line, or on its own last line by a statement
+            // after the one it stands in.
+            const auto isHeader = [](const BlockStep& s) {
+                return s.role == BlockRole::Open && IsFrameKind(s.kind) &&
+                       s.kind != BlockKind::CondIf;
             };
-            while (outer != OutlineBlock::kNoParent &&
-                   !(endsOuter(outer) && blocks[outer].last >= by))
-                outer = blocks[outer].parent;
-            if (outer == OutlineBlock::kNoParent)
+            const auto endsAround = [&](std::size_t by) {
+                std::size_t outer = block.parent;
+                const auto endsOuter = [&](std::size_t o) {
+                    return AnyStep(steps[by], [&](const BlockStep& s) {
+                        return Ends(&s) && s.kind == blocks[o].kind;
+                    });
+                };
+                while (outer != OutlineBlock::kNoParent &&
+                       !(endsOuter(outer) && blocks[outer].last >= by))
+                    outer = blocks[outer].parent;
+                return outer;
+            };
+            bool found = false;
+            for (const std::size_t by : {block.last + 1, block.last}) {
+                if (by >= steps.size()) continue;
+                if (AnyStep(steps[by], isHeader)) {
+                    // The procedure it was is named at the header.
+                    if (IsProcedure(block.kind))
+                        expected.push_back({by, 'p', block.first});
+                    else
+                        expected.push_back({block.first, 'h', by});
+                    found = true;
+                    break;
+                }
+                const std::size_t outer = endsAround(by);
+                if (outer == OutlineBlock::kNoParent) continue;
+                if (blocks[outer].kind != BlockKind::Macro)
+                    expected.push_back({block.first, 'l', by});
+                found = true;
+                break;
+            }
+            if (!found)
                 return at + " ends at " + Line(block.last) +
                        " but the next line ends no block around it";
-            if (blocks[outer].kind != BlockKind::Macro) expected.push_back({block.first, 'l', by});
         }
         if (block.parent != OutlineBlock::kNoParent && block.parent >= b)
             return at + " stands in a block that opens after it";
@@ -204,7 +220,8 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
         }
         spans.push_back({block.first, block.last});
         // A folding range runs to the line before the closer, or to the last line it spans.
-        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
+        const std::size_t end =
+            (block.closed || block.endedOnLast) && block.last > 0 ? block.last - 1 : block.last;
         if (end > block.first) folds.push_back({block.first, end});
     }
     if (const std::size_t r = FirstCrossing(spans); r != std::string_view::npos)
@@ -242,7 +259,13 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 if (!inMacro) expected.push_back({line, 'n', 0});
                 continue;
             }
-            while (blocks[around.back()].last < line) around.pop_back();
+            // Blocks this step ends: the ones that stop before its line, and the ones that stop
+            // on it because an earlier statement of the line took a step.
+            const auto endedHere = [&](const OutlineBlock& b) {
+                return b.last < line ||
+                       (!b.closed && b.endedOnLast && b.last == line && b.kind != step->kind);
+            };
+            while (endedHere(blocks[around.back()])) around.pop_back();
             const OutlineBlock& inner = blocks[around.back()];
             if (inner.kind != step->kind)
                 return at + " leaves the " + std::string(inner.keyword) + " of " +
