@@ -64,11 +64,14 @@ template <class Test> bool AnyStep(const std::vector<const BlockStep*>& steps, T
 }
 
 // Ranges [first, last] in the order of their first lines: each lies inside every earlier one it
-// starts in. Returns the first range that crosses another, or npos.
+// starts in before its last line (a line of statements may end one block and open the next).
+// Returns the first range that crosses another, or npos.
 template <class Range> std::size_t FirstCrossing(const std::vector<Range>& ranges) {
     std::vector<std::size_t> around;
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        while (!around.empty() && ranges[around.back()].second < ranges[r].first) around.pop_back();
+        while (!around.empty() && ranges[around.back()].second <= ranges[r].first &&
+               ranges[around.back()].second < ranges[r].second)
+            around.pop_back();
         if (!around.empty() && ranges[r].second > ranges[around.back()].second) return r;
         around.push_back(r);
     }
@@ -239,6 +242,11 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             if (step->role == BlockRole::Open || step->role == BlockRole::Declare) {
                 if (next >= blocks.size() || blocks[next].first != line)
                     return step->name + " of " + Line(line) + " opens no block of the outline";
+                // A header ends the blocks open around it that may not hold it.
+                if (IsFrameKind(step->kind) && step->kind != BlockKind::CondIf)
+                    while (!around.empty() && !blocks[around.back()].closed &&
+                           blocks[around.back()].last == line && blocks[around.back()].endedOnLast)
+                        around.pop_back();
                 // Its parent, under which its symbol is listed, is the innermost block around it.
                 const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
                 if (blocks[next].parent != parent)
