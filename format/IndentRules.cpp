@@ -296,22 +296,41 @@ std::size_t Place(FormatState& state, const IndentRule& rule) {
     return spaces;
 }
 
-// One statement of a test text: the bytes from one of its starts to the line's end. For the
-// statements after the first, the last places of the inner words are looked up once per line.
+// The last place of each inner word in a line's test text, each looked up once, when first
+// asked: the statements after a colon share the line's end.
+class LastWords {
+  public:
+    explicit LastWords(std::string_view line) : line_(line) {}
+    std::size_t Of(std::size_t k) {
+        if (!(found_ & (1u << k))) {
+            last_[k] = LastOf(line_, kInnerWords[k]);
+            found_ |= 1u << k;
+        }
+        return last_[k];
+    }
+
+  private:
+    std::string_view line_;
+    std::array<std::size_t, std::size(kInnerWords)> last_{};
+    unsigned found_ = 0;
+};
+
+// One statement of a test text: the bytes from one of its starts to the line's end.
 struct Statement {
     std::string_view line;
     std::size_t from = 0;
-    const std::array<std::size_t, std::size(kInnerWords)>* lastWords = nullptr;
+    LastWords* lastWords = nullptr; // for the statements after the first
 
     std::string_view Text() const { return line.substr(from); }
     // Where x last occurs in the statement, or npos; x is one of kInnerWords.
     std::size_t Last(std::string_view x) const {
         if (!lastWords) return LastOf(line, x);
-        for (std::size_t k = 0; k < std::size(kInnerWords); ++k)
-            if (kInnerWords[k] == x)
-                return (*lastWords)[k] != std::string_view::npos && (*lastWords)[k] >= from
-                           ? (*lastWords)[k] - from
-                           : std::string_view::npos;
+        for (std::size_t k = 0; k < std::size(kInnerWords); ++k) {
+            if (kInnerWords[k] != x) continue;
+            const std::size_t last = lastWords->Of(k);
+            return last != std::string_view::npos && last >= from ? last - from
+                                                                  : std::string_view::npos;
+        }
         return LastOf(Text(), x);
     }
     bool Has(std::string_view x) const { return Last(x) != std::string_view::npos; }
@@ -409,11 +428,14 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current,
 // npos when it is the line's last.
 std::size_t NextStatement(std::string_view t, std::size_t from) {
     bool inString = false;
-    for (std::size_t i = from; i + 1 < t.size(); ++i) {
-        if (t[i] == '"') inString = !inString;
-        if (!inString && t[i] == ':' && t[i + 1] == ' ' && i + 2 < t.size()) return i + 2;
+    for (std::size_t at = from;;) {
+        const std::size_t colon = t.find(':', at);
+        if (colon == std::string_view::npos) return colon;
+        for (std::size_t q = t.find('"', at); q < colon; q = t.find('"', q + 1))
+            inString = !inString;
+        if (!inString && colon + 2 < t.size() && t[colon + 1] == ' ') return colon + 2;
+        at = colon + 1;
     }
-    return std::string_view::npos;
 }
 
 const IndentRule& RuleOf(int row) {
@@ -456,9 +478,7 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     std::size_t next = first.goesOn ? NextStatement(t, 0) : std::string_view::npos;
     if (next == std::string_view::npos) return first.spaces;
     // The statements after a colon change the level; the line stands where its first put it.
-    std::array<std::size_t, std::size(kInnerWords)> lastWords;
-    for (std::size_t k = 0; k < std::size(kInnerWords); ++k)
-        lastWords[k] = LastOf(t, kInnerWords[k]);
+    LastWords lastWords(t);
     const bool procStart = state.procStart;
     while (next != std::string_view::npos) {
         const bool goesOn = Statements(state, {t, next, &lastWords}, current, lines).goesOn;
