@@ -168,7 +168,7 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             });
             if (!closer)
                 return at + " is closed at " + Line(block.last) + ", which holds no closer";
-        } else if (block.last == facts.lastLine) {
+        } else if (block.last == facts.lastLine && !block.endedOnLast) {
             expected.push_back({block.first, 'e', 0});
         } else {
             // Ended by a step after it: on the next line, or on its own last line by a statement
