@@ -23,8 +23,8 @@ const std::vector<std::string> kStarts = {
     "Method ", "abc",       "x = 1 _",      "  '",
     "",        "\"str\" ",  "loop",         "#IF ",
 };
-// No colon: the statements after a colon in the middle of a condensed line are not read (its
-// first and last statements are), which the colon chains of the ends test.
+// No colon: the statements that start in the dropped middle of a condensed line are not read
+// (those of its kept ends are, which the colon chains of kEnds test).
 const std::vector<std::string> kMiddle = {
     "THEN ", "then", "Goto ", "NEXT ", "Else ", "LOOP WHILE ", "loop until ", "loop ",
     "=",     "a",    "bc9",   "_",     "_",     " ",           "\t",          "\"",
