@@ -252,7 +252,9 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 if (blocks[next].parent != parent)
                     return std::string(blocks[next].keyword) + " of " + Line(line) +
                            " is listed under a block that is not the innermost around it";
-                around.push_back(next++);
+                // A one-line declaration holds nothing: what follows on its line is not in it.
+                if (step->role == BlockRole::Open) around.push_back(next);
+                ++next;
                 continue;
             }
             if (!Ends(step)) continue;
