@@ -180,37 +180,33 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             const auto endsAround = [&](std::size_t by) {
                 std::size_t outer = block.parent;
                 const auto endsOuter = [&](std::size_t o) {
-                    return AnyStep(steps[by], [&](const BlockStep& s) {
+                    const auto ends = [&](const BlockStep& s) {
                         return Ends(&s) && s.kind == blocks[o].kind;
-                    });
+                    };
+                    if (!block.endedOnLast) return !steps[by].empty() && ends(*steps[by][0]);
+                    return AnyStep(steps[by], ends);
                 };
                 while (outer != OutlineBlock::kNoParent &&
                        !(endsOuter(outer) && blocks[outer].last >= by))
                     outer = blocks[outer].parent;
                 return outer;
             };
-            bool found = false;
-            for (const std::size_t by : {block.last + 1, block.last}) {
-                if (by >= steps.size()) continue;
-                if (AnyStep(steps[by], isHeader)) {
-                    // The procedure it was is named at the header.
-                    if (IsProcedure(block.kind))
-                        expected.push_back({by, 'p', block.first});
-                    else
-                        expected.push_back({block.first, 'h', by});
-                    found = true;
-                    break;
-                }
-                const std::size_t outer = endsAround(by);
-                if (outer == OutlineBlock::kNoParent) continue;
-                if (blocks[outer].kind != BlockKind::Macro)
-                    expected.push_back({block.first, 'l', by});
-                found = true;
-                break;
+            // On the next line the first step ends it; on its own last line a later one does.
+            const std::size_t by = block.endedOnLast ? block.last : block.last + 1;
+            const std::size_t outer = endsAround(by);
+            const bool byHeader = block.endedOnLast ? AnyStep(steps[by], isHeader)
+                                                    : !steps[by].empty() && isHeader(*steps[by][0]);
+            if (byHeader) {
+                // The procedure it was is named at the header.
+                if (IsProcedure(block.kind))
+                    expected.push_back({by, 'p', block.first});
+                else
+                    expected.push_back({block.first, 'h', by});
+            } else if (outer == OutlineBlock::kNoParent) {
+                return at + " ends at " + Line(block.last) + " but no step there ends it";
+            } else if (blocks[outer].kind != BlockKind::Macro) {
+                expected.push_back({block.first, 'l', by});
             }
-            if (!found)
-                return at + " ends at " + Line(block.last) +
-                       " but the next line ends no block around it";
         }
         if (block.parent != OutlineBlock::kNoParent && block.parent >= b)
             return at + " stands in a block that opens after it";
