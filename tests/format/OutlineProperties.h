@@ -238,11 +238,19 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             if (step->role == BlockRole::Open || step->role == BlockRole::Declare) {
                 if (next >= blocks.size() || blocks[next].first != line)
                     return step->name + " of " + Line(line) + " opens no block of the outline";
-                // A header ends the blocks open around it that may not hold it.
-                if (IsFrameKind(step->kind) && step->kind != BlockKind::CondIf)
-                    while (!around.empty() && !blocks[around.back()].closed &&
-                           blocks[around.back()].last == line && blocks[around.back()].endedOnLast)
-                        around.pop_back();
+                // A header ends the blocks open around it from the first that may not hold it.
+                if (IsFrameKind(step->kind) && step->kind != BlockKind::CondIf) {
+                    std::size_t at = 0;
+                    while (at < around.size() &&
+                           HeaderEncloses(blocks[around[at]].kind, step->kind))
+                        ++at;
+                    for (std::size_t k = at; k < around.size(); ++k)
+                        if (blocks[around[k]].closed || blocks[around[k]].last != line)
+                            return step->name + " of " + Line(line) + " leaves the " +
+                                   std::string(blocks[around[k]].keyword) + " of " +
+                                   Line(blocks[around[k]].first) + " open around it";
+                    around.resize(at);
+                }
                 // Its parent, under which its symbol is listed, is the innermost block around it.
                 const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
                 if (blocks[next].parent != parent)
