@@ -239,7 +239,8 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 if (next >= blocks.size() || blocks[next].first != line)
                     return step->name + " of " + Line(line) + " opens no block of the outline";
                 // A header ends the blocks open around it from the first that may not hold it.
-                if (IsFrameKind(step->kind) && step->kind != BlockKind::CondIf) {
+                if (step->role == BlockRole::Open && IsFrameKind(step->kind) &&
+                    step->kind != BlockKind::CondIf) {
                     std::size_t at = 0;
                     while (at < around.size() &&
                            HeaderEncloses(blocks[around[at]].kind, step->kind))
