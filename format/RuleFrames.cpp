@@ -108,7 +108,9 @@ bool EndBranches(FormatState& state, int& lineLevel) {
                                     [](const OpenFrame& f) { return f.kind == K::CondIf; });
     if (frame != state.frames.rend()) {
         const auto at = std::prev(frame.base());
-        for (auto inner = std::next(at); inner != state.frames.end(); ++inner) --inner->level;
+        // Only those that stood deeper than the #IF: a branch may have closed blocks around it.
+        for (auto inner = std::next(at); inner != state.frames.end(); ++inner)
+            if (inner->level > at->level) --inner->level;
         state.frames.erase(at);
     }
     const int after = std::max(state.level - 1, LevelFloor(state));
