@@ -320,8 +320,8 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
 
 // The structure report a whole-document Format makes from its own walk (the window's) is the
 // report of its result read afresh (the language server's, for the formatted text).
-// Whether a line ending in the continuation mark " _" (blanks and CR after it aside) is followed
-// by a line of blanks only.
+// Whether a line ending in the continuation mark " _" (blanks and CR after it aside; "(_", "=_"
+// and ":_" too) is followed by a line of blanks only.
 inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
     bool continued = false;
     for (std::size_t start = 0; start <= text.size();) {
@@ -333,7 +333,9 @@ inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
             if (continued) return true;
         } else {
             line = line.substr(0, last + 1);
-            continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_");
+            // "(", "=" and ":" stand apart in the test text, so "DO(_" is continued too.
+            continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_") ||
+                        line.ends_with("(_") || line.ends_with("=_") || line.ends_with(":_");
         }
         start = end + 1;
     }
