@@ -194,8 +194,26 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             // On the next line the first step ends it; on its own last line a later one does.
             const std::size_t by = block.endedOnLast ? block.last : block.last + 1;
             const std::size_t outer = endsAround(by);
-            const bool byHeader = block.endedOnLast ? AnyStep(steps[by], isHeader)
-                                                    : !steps[by].empty() && isHeader(*steps[by][0]);
+            // On its own last line: the first step after its opener (or after the line's first)
+            // that ends blocks, a header or a closer or divider of a block around it.
+            bool byHeader = !block.endedOnLast && !steps[by].empty() && isHeader(*steps[by][0]);
+            if (block.endedOnLast) {
+                std::size_t k = 1;
+                if (block.first == by)
+                    while (k - 1 < steps[by].size() && !opens(*steps[by][k - 1])) ++k;
+                for (; k < steps[by].size(); ++k) {
+                    const BlockStep& s = *steps[by][k];
+                    if (isHeader(s)) {
+                        byHeader = true;
+                        break;
+                    }
+                    bool around = false;
+                    for (std::size_t o = block.parent; o != OutlineBlock::kNoParent;
+                         o = blocks[o].parent)
+                        around = around || (Ends(&s) && s.kind == blocks[o].kind);
+                    if (around) break;
+                }
+            }
             if (byHeader) {
                 // The procedure it was is named at the header.
                 if (IsProcedure(block.kind))
