@@ -16,7 +16,7 @@ void FormatWithStructureReport(MainWindow& w) {
     if (reports.empty()) return;
     const StructureReport& first = reports.front();
     w.structureLine = first.line;
-    const std::string text = "Line " + std::to_string(first.line) + ": " + first.brief;
+    const std::string text = "Line " + std::to_string(first.line) + ": " + ReportBrief(first);
     w.statusBar()->showMessage(QString::fromStdString(text));
 }
 

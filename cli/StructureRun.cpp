@@ -34,7 +34,8 @@ Outcome ReportInput(const InputItem& item, StandardOutput& out) {
     }
     const auto reports = ReportStructure(text);
     for (const StructureReport& report : reports)
-        out.Write(item.path + ":" + std::to_string(report.line) + ": " + report.message + "\n");
+        out.Write(item.path + ":" + std::to_string(report.line) + ": " + ReportMessage(report) +
+                  "\n");
     return {!reports.empty(), false};
 }
 

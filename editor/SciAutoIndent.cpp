@@ -44,11 +44,11 @@ sptr_t LineAbove(SciHandle hSci, sptr_t line) {
     return -1;
 }
 
-// What the rules' step of a line is, as the pass tells its listener.
+// What the rules' step of a line's first statement is, as the pass tells its listener.
 class StepOfLine : public PassListener {
   public:
     void Line(const WalkedLine& line, std::size_t) override {
-        if (!line.Blank()) role = line.Step().role;
+        if (!line.Blank() && line.StepCount() > 0) role = line.Step(0).role;
     }
     BlockRole role = BlockRole::None;
 };

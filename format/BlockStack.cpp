@@ -18,8 +18,17 @@ OutlineBlock BlockStack::Made(std::size_t line, const BlockStep& step, std::stri
     return block;
 }
 
+void BlockStack::End(std::size_t line, OutlineBlock& block) const {
+    // After an earlier statement of the same line, the line itself is the last the block holds.
+    block.endedOnLast = line == sameLine_ || line == block.first;
+    block.last = block.endedOnLast ? line : line - 1;
+}
+
 void BlockStack::Step(std::size_t line, const BlockStep& step, std::string_view text,
                       std::size_t lead) {
+    if (step.role == BlockRole::None) return;
+    sameLine_ = line == lastLine_ ? line : kNoLine;
+    lastLine_ = line;
     switch (step.role) {
     case BlockRole::None: return;
     case BlockRole::Open: return Open(line, step, text, lead);
@@ -36,18 +45,31 @@ void BlockStack::Step(std::size_t line, const BlockStep& step, std::string_view 
 
 void BlockStack::Open(std::size_t line, const BlockStep& step, std::string_view text,
                       std::size_t lead) {
-    if (IsProcedure(step.kind)) {
-        const auto outer = std::find_if(open_.rbegin(), open_.rend(), [&](std::size_t b) {
-            return IsProcedure(blocks_[b].kind);
-        });
-        if (outer != open_.rend()) {
-            const bool inCondIf = Find(BlockKind::CondIf) != open_.size();
-            mismatches_.push_back(
-                {BlockMismatch::What::Nested, line, &step, blocks_.size(), *outer, inCondIf});
-        }
-    }
+    if (IsFrameKind(step.kind) && step.kind != BlockKind::CondIf) EndAround(line, step);
     blocks_.push_back(Made(line, step, text, lead));
     open_.push_back(blocks_.size() - 1);
+}
+
+void BlockStack::EndAround(std::size_t line, const BlockStep& step) {
+    // What may hold it must hold it all the way out: an #IF inside a procedure left open does not.
+    std::size_t at = 0;
+    while (at < open_.size() && HeaderEncloses(blocks_[open_[at]].kind, step.kind)) ++at;
+    if (at == open_.size()) return;
+    const auto procedure =
+        std::find_if(open_.begin() + static_cast<std::ptrdiff_t>(at), open_.end(),
+                     [&](std::size_t b) { return IsProcedure(blocks_[b].kind); });
+    if (procedure != open_.end()) {
+        const bool inCondIf = Find(BlockKind::CondIf) != open_.size();
+        mismatches_.push_back(
+            {BlockMismatch::What::Nested, line, &step, blocks_.size(), *procedure, inCondIf});
+    }
+    for (std::size_t k = at; k < open_.size(); ++k) {
+        OutlineBlock& block = blocks_[open_[k]];
+        if (!IsProcedure(block.kind))
+            mismatches_.push_back({BlockMismatch::What::OpenAtHeader, line, &step, open_[k]});
+        End(line, block);
+    }
+    open_.resize(at);
 }
 
 void BlockStack::Declare(std::size_t line, const BlockStep& step, std::string_view text,
@@ -66,13 +88,16 @@ std::size_t BlockStack::Find(BlockKind kind) const {
 bool BlockStack::Reach(std::size_t line, const BlockStep& step) {
     const std::size_t at = Find(step.kind);
     if (at == open_.size()) {
-        mismatches_.push_back({BlockMismatch::What::NothingOpen, line, &step});
+        if (Find(BlockKind::Macro) == open_.size())
+            mismatches_.push_back({BlockMismatch::What::NothingOpen, line, &step});
         return false;
     }
+    const bool endMacro = blocks_[open_[at]].kind == BlockKind::Macro;
     for (std::size_t inner = at + 1; inner < open_.size(); ++inner) {
-        mismatches_.push_back(
-            {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
-        blocks_[open_[inner]].last = line > 0 ? line - 1 : 0;
+        if (!endMacro)
+            mismatches_.push_back(
+                {BlockMismatch::What::LeftOpen, line, &step, open_[inner], open_[at]});
+        End(line, blocks_[open_[inner]]);
     }
     open_.resize(at + 1);
     return true;

@@ -53,6 +53,32 @@ const BlockTraits& TraitsOf(BlockKind kind) {
     return kTraits[static_cast<std::size_t>(kind)];
 }
 
+bool IsFrameKind(BlockKind kind) {
+    using K = BlockKind;
+    switch (kind) {
+    case K::Macro:
+    case K::Type:
+    case K::Union:
+    case K::Sub:
+    case K::Function:
+    case K::Enum:
+    case K::FastProc:
+    case K::CondIf:
+    case K::Class:
+    case K::Interface:
+    case K::Property:
+    case K::Method: return true;
+    default: return false;
+    }
+}
+
+bool HeaderEncloses(BlockKind outer, BlockKind kind) {
+    using K = BlockKind;
+    if (outer == K::CondIf) return true;
+    if (kind == K::Method || kind == K::Property) return outer == K::Class || outer == K::Interface;
+    return kind == K::Interface && outer == K::Class;
+}
+
 bool IsHeaderWord(std::string_view word) {
     static constexpr std::array<std::string_view, 18> kWords = {
         "callback", "static", "thread", "function", "sub",       "method",

@@ -78,6 +78,15 @@ inline std::string_view OpenerName(BlockKind kind) {
     return TraitsOf(kind).opener;
 }
 
+// The blocks a level stands in that hold no other of their kind: SUB, FUNCTION, METHOD, PROPERTY,
+// FASTPROC, MACRO, CLASS, INTERFACE, TYPE, UNION, ENUM, and #IF.
+bool IsFrameKind(BlockKind kind);
+
+// Whether a header of kind (a frame kind) may stand inside an open block of kind outer: anything
+// in an #IF, a METHOD or PROPERTY in a CLASS or INTERFACE, an INTERFACE in a CLASS. Any other
+// header ends the blocks still open around it.
+bool HeaderEncloses(BlockKind outer, BlockKind kind);
+
 // The words that stand before the name in a header: CALLBACK, FUNCTION, CLASS, METHOD, GET ...
 bool IsHeaderWord(std::string_view word);
 

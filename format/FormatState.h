@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "format/Blocks.h"
 #include "format/FormatOff.h"
 #include "format/Lines.h"
 #include "format/TestText.h"
@@ -41,6 +43,32 @@ struct HeaderCommentState {
     bool leads = false;        // and found a procedure start there
 };
 
+// A procedure, a container (CLASS, INTERFACE, TYPE, UNION, ENUM) or an #IF the rules hold open,
+// and the level its header stands at.
+struct OpenFrame {
+    BlockKind kind = BlockKind::None;
+    int level = 0;
+};
+
+// What an #IF branch starts from and what the first branch leaves: the level, the context flags
+// and the open frames.
+struct RuleContext {
+    int level = 0;
+    bool inDeclBlock = false;
+    bool inClass = false;
+    bool interfaceDecl = false;
+    bool inPrefix = false;
+    std::vector<OpenFrame> frames;
+};
+
+// An open #IF: the context after its line, the one its first branch left, and its line's level.
+struct CondBranches {
+    RuleContext atIf;
+    RuleContext firstEnd;
+    bool divided = false; // an #ELSEIF or #ELSE was met
+    int ifLevel = 0;
+};
+
 struct FormatState {
     int level = 0;
     bool continued = false;
@@ -51,10 +79,15 @@ struct FormatState {
     int blankRun = 0;
     HeaderCommentState header;
     TestTextBuffer endText;
-    TestTextBuffer testText; // of the last non-blank line processed
-    int IndentSize = 3;      // spaces per level, never negative
-    OffRegions formatOff;    // inside a format-off region: lines are written as they stand
-    int rule = -1;           // the rule that placed the last line, -1 for none of the list
+    TestTextBuffer testText;         // of the last non-blank line processed
+    int IndentSize = 3;              // spaces per level, never negative
+    OffRegions formatOff;            // inside a format-off region: lines are written as they stand
+    int rule = -1;                   // the rule that placed the last line, -1 for none of the list
+    bool inPrefix = false;           // inside PREFIX ... END PREFIX: each line continues the prefix
+    std::vector<OpenFrame> frames;   // innermost last
+    std::vector<CondBranches> conds; // the open #IF blocks, innermost last
+    std::vector<int> lineRules;      // the block rules of the last line's statements, in order
+    bool mended = false;             // the last line met blocks that do not balance
 };
 
 // The pass over the lines of lines.Text from the line that starts at begin to the line that ends

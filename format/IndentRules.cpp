@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/LineWalk.h"
+#include "format/RuleFrames.h"
 #include "format/TestText.h"
 
 namespace {
@@ -21,7 +22,17 @@ enum class Extra {
     LoopWord,      // ends with the word LOOP, not EXIT LOOP or ITERATE LOOP
 };
 
-enum class Flag { None, DeclOn, DeclOff, ClassOn, ClassOff, InterfaceOn, InterfaceOff };
+enum class Flag {
+    None,
+    DeclOn,
+    DeclOff,
+    ClassOn,
+    ClassOff,
+    InterfaceOn,
+    InterfaceOff,
+    PrefixOn,
+    PrefixOff
+};
 
 struct IndentRule {
     std::string_view begins{};    // t begins with this (empty: no test)
@@ -70,8 +81,8 @@ const IndentRule kRules[] = {
     /* 22 */ {.begins = "enum ", .notD = true, .after = 1, .flag = Flag::DeclOn, .kind = K::Enum, .role = R::Open},
     /* 23 */ {.begins = "end enum", .before = -1, .flag = Flag::DeclOff, .kind = K::Enum, .role = R::Close},
     /* 24 */ {.begins = "prefix ="},
-    /* 25 */ {.begins = "prefix ", .notD = true, .after = 1, .kind = K::Prefix, .role = R::Open},
-    /* 26 */ {.begins = "end prefix", .before = -1, .kind = K::Prefix, .role = R::Close},
+    /* 25 */ {.begins = "prefix ", .notD = true, .after = 1, .flag = Flag::PrefixOn, .kind = K::Prefix, .role = R::Open},
+    /* 26 */ {.begins = "end prefix", .before = -1, .flag = Flag::PrefixOff, .kind = K::Prefix, .role = R::Close},
     /* 27 */ {.begins = "asmdata ", .notD = true, .after = 1, .kind = K::AsmData, .role = R::Open},
     /* 28 */ {.begins = "end asmdata", .before = -1, .kind = K::AsmData, .role = R::Close},
     /* 29 */ {.begins = "fastproc ", .notD = true, .after = 1, .kind = K::FastProc, .role = R::Open},
@@ -220,13 +231,12 @@ bool IsLabel(std::string_view t) {
     return std::all_of(head.begin(), head.end(), IsLabelByte);
 }
 
-// Applies a matched rule and returns the line's indentation.
-std::size_t Apply(FormatState& state, const IndentRule& rule) {
-    state.level += rule.before;
-    const long long spaces = static_cast<long long>(state.IndentSize) * std::max(state.level, 0);
-    state.level += rule.after;
-    state.procStart = rule.proc;
-    switch (rule.flag) {
+std::size_t Spaces(const FormatState& state, int level) {
+    return static_cast<std::size_t>(static_cast<long long>(state.IndentSize) * std::max(level, 0));
+}
+
+void SetFlag(FormatState& state, Flag flag) {
+    switch (flag) {
     case Flag::None: break;
     case Flag::DeclOn: state.inDeclBlock = true; break;
     case Flag::DeclOff: state.inDeclBlock = false; break;
@@ -234,17 +244,110 @@ std::size_t Apply(FormatState& state, const IndentRule& rule) {
     case Flag::ClassOff: state.inClass = false; break;
     case Flag::InterfaceOn: state.interfaceDecl = !state.inClass; break;
     case Flag::InterfaceOff: state.interfaceDecl = false; break;
+    case Flag::PrefixOn: state.inPrefix = true; break;
+    case Flag::PrefixOff: state.inPrefix = false; break;
     }
-    return static_cast<std::size_t>(spaces);
 }
+
+// Applies a matched rule and returns the line's indentation.
+std::size_t Apply(FormatState& state, const IndentRule& rule) {
+    state.level += rule.before;
+    const std::size_t spaces = Spaces(state, state.level);
+    state.level += rule.after;
+    state.procStart = rule.proc;
+    SetFlag(state, rule.flag);
+    return spaces;
+}
+
+// A line the rules placed at level without changing it, as a closer with nothing open is.
+std::size_t Keep(FormatState& state, const IndentRule& rule, int level) {
+    state.procStart = rule.proc;
+    SetFlag(state, rule.flag);
+    return Spaces(state, level);
+}
+
+// Applies a rule within the frames (RuleFrames.h): a header starts at its enclosure's level, an
+// END closes its frame, a closer stops at the body it stands in, an #IF's branches start alike.
+std::size_t Place(FormatState& state, const IndentRule& rule) {
+    const bool frame = IsFrameKind(rule.kind);
+    if (rule.kind == K::CondIf && rule.role == R::Middle && !DivideBranches(state))
+        state.mended = true;
+    if (frame && rule.role == R::Close) {
+        int lineLevel = state.level;
+        const bool closed =
+            rule.kind == K::CondIf ? EndBranches(state, lineLevel) : CloseFrame(state, rule.kind);
+        if (!closed) state.mended = true;
+        if (closed && rule.kind != K::CondIf) lineLevel = state.level;
+        return Keep(state, rule, lineLevel);
+    }
+    if (frame && rule.role == R::Open && rule.kind != K::CondIf) StartHeader(state, rule.kind);
+    if (rule.before < 0) {
+        // A closer stops at the body it stands in; ELSE, CASE and the like only at 0.
+        const int floor = rule.role == R::Close ? LevelFloor(state) : 0;
+        if (state.level + rule.before < floor) {
+            state.mended = state.mended || !InMacro(state);
+            if (state.level <= floor) return Keep(state, rule, state.level);
+            state.level = floor - rule.before;
+        }
+    }
+    const int lineLevel = state.level + rule.before;
+    const std::size_t spaces = Apply(state, rule);
+    if (frame && rule.role == R::Open) PushFrame(state, rule.kind, lineLevel);
+    return spaces;
+}
+
+// The last place of each inner word in a line's test text, each looked up once, when first
+// asked: the statements after a colon share the line's end.
+class LastWords {
+  public:
+    explicit LastWords(std::string_view line) : line_(line) {}
+    std::size_t Of(std::size_t k) {
+        if (!(found_ & (1u << k))) {
+            last_[k] = LastOf(line_, kInnerWords[k]);
+            found_ |= 1u << k;
+        }
+        return last_[k];
+    }
+
+  private:
+    std::string_view line_;
+    std::array<std::size_t, std::size(kInnerWords)> last_{};
+    unsigned found_ = 0;
+};
+
+// One statement of a test text: the bytes from one of its starts to the line's end.
+struct Statement {
+    std::string_view line;
+    std::size_t from = 0;
+    LastWords* lastWords = nullptr; // for the statements after the first
+
+    std::string_view Text() const { return line.substr(from); }
+    // Where x last occurs in the statement, or npos; x is one of kInnerWords.
+    std::size_t Last(std::string_view x) const {
+        if (!lastWords) return LastOf(line, x);
+        for (std::size_t k = 0; k < std::size(kInnerWords); ++k) {
+            if (kInnerWords[k] != x) continue;
+            const std::size_t last = lastWords->Of(k);
+            return last != std::string_view::npos && last >= from ? last - from
+                                                                  : std::string_view::npos;
+        }
+        return LastOf(Text(), x);
+    }
+    bool Has(std::string_view x) const { return Last(x) != std::string_view::npos; }
+    bool TailAfterLast(std::string_view x) const {
+        const std::size_t pos = Last(x);
+        return pos != std::string_view::npos && Text().size() - (pos + x.size()) > 1;
+    }
+};
 
 // The columns of a rule that test the text alone (the first eight bytes of its prefix are known
 // to match).
-bool TextMatches(const IndentRule& rule, std::string_view t) {
+bool TextMatches(const IndentRule& rule, const Statement& s) {
+    const std::string_view t = s.Text();
     if (rule.begins.size() > 8 && !BeginsWith(t, rule.begins)) return false;
     if (!rule.ends.empty() && !EndsWith(t, rule.ends)) return false;
-    if (!rule.has.empty() && !Has(t, rule.has)) return false;
-    if (!rule.tailAfter.empty() && !TailAfterLast(t, rule.tailAfter)) return false;
+    if (!rule.has.empty() && !s.Has(rule.has)) return false;
+    if (!rule.tailAfter.empty() && !s.TailAfterLast(rule.tailAfter)) return false;
     if (!rule.notBegins.empty() && BeginsWith(t, rule.notBegins)) return false;
     return rule.notEnds.empty() || !EndsWith(t, rule.notEnds);
 }
@@ -265,29 +368,124 @@ bool ExtraHolds(Extra extra, std::string_view t, FormatState& state, const LineS
     return true;
 }
 
+// A block keyword followed directly by "=": an assignment to a variable of that name.
+bool IsAssignment(std::string_view t) {
+    const std::size_t space = t.find(' ');
+    return space != std::string_view::npos && t.substr(space, 3) == " = ";
+}
+
+// A header the members of a TYPE, UNION or ENUM left open cannot be: a member is "name AS type"
+// or "name(bounds) AS type", a header names what it opens. A UNION stands inside a TYPE and
+// opens nothing there.
+bool HeaderInDecl(const IndentRule& rule, std::string_view t) {
+    if (rule.role != R::Open || !IsFrameKind(rule.kind) || rule.kind == K::Union) return false;
+    const std::size_t space = t.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view second = t.substr(space + 1);
+    return !second.empty() && !BeginsWith(second, "as ") && second[0] != '(' && second[0] != '=';
+}
+
+// The row that closes a PREFIX block, the only one read inside it.
+const std::size_t kEndPrefix = [] {
+    std::size_t r = 0;
+    while (kRules[r].begins != "end prefix") ++r;
+    return r;
+}();
+
+// A rule that reads the statement to the line's end (a one-line block, a one-line IF, the LOOP
+// at a line's end): what follows belongs to it and is not read as statements of its own.
+bool TakesTheRest(const IndentRule& rule) {
+    return !rule.ends.empty() || !rule.has.empty() || !rule.tailAfter.empty();
+}
+
+// The first row that matches statement s, or -1 for an ordinary statement.
+int Match(FormatState& state, const Statement& s, const LineSpan& current,
+          const SourceLines& lines) {
+    const std::string_view t = s.Text();
+    // Inside a PREFIX block only its END PREFIX counts, and the END of a procedure it was left
+    // open in.
+    if (state.inPrefix) {
+        if (BeginsWith(t, "end prefix")) return static_cast<int>(kEndPrefix);
+        if (!BeginsWith(t, "end ")) return -1;
+    }
+    const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
+    const std::uint64_t head = Head8(t);
+    const bool assignment = IsAssignment(t);
+    for (const Candidate& candidate : candidates) {
+        if ((head & candidate.mask) != candidate.head) continue;
+        const IndentRule& rule = kRules[candidate.rule];
+        if (state.inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
+        if (assignment && (rule.role == R::Open || rule.role == R::Declare)) continue;
+        if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
+            continue;
+        if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
+        return candidate.rule;
+    }
+    return -1;
+}
+
+// Where the statement after the one that starts at from begins: after its colon outside strings;
+// npos when it is the line's last.
+std::size_t NextStatement(std::string_view t, std::size_t from) {
+    bool inString = false;
+    for (std::size_t at = from;;) {
+        const std::size_t colon = t.find(':', at);
+        if (colon == std::string_view::npos) return colon;
+        for (std::size_t q = t.find('"', at); q < colon; q = t.find('"', q + 1))
+            inString = !inString;
+        if (!inString && colon + 2 < t.size() && t[colon + 1] == ' ') return colon + 2;
+        at = colon + 1;
+    }
+}
+
+const IndentRule& RuleOf(int row) {
+    static constexpr IndentRule kOrdinary{};
+    return row < 0 ? kOrdinary : kRules[row];
+}
+
+// What the rules made of one statement.
+struct Placed {
+    int row;
+    std::size_t spaces;
+    bool goesOn; // the statements after it are read
+};
+
+Placed Statements(FormatState& state, const Statement& s, const LineSpan& current,
+                  const SourceLines& lines) {
+    const int row = Match(state, s, current, lines);
+    // #ELSE has no row of its own: it is written as a line of the #IF's body.
+    if (row < 0 && BeginsWith(s.Text(), "#else ") && !DivideBranches(state)) state.mended = true;
+    const IndentRule& rule = RuleOf(row);
+    if (rule.role != R::None) state.lineRules.push_back(row);
+    const std::size_t spaces = Place(state, rule);
+    return {row, spaces, !TakesTheRest(rule) && !state.inPrefix};
+}
+
 } // namespace
 
 std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
                              const SourceLines& lines) {
     state.rule = -1;
+    state.lineRules.clear();
+    state.mended = false;
     if (state.continued) {
         static constexpr IndentRule kContinuation{.before = 1, .after = -1};
         return Apply(state, kContinuation);
     }
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
-    const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
-    const std::uint64_t head = Head8(t);
-    for (const Candidate& candidate : candidates) {
-        if ((head & candidate.mask) != candidate.head) continue;
-        const IndentRule& rule = kRules[candidate.rule];
-        if (!TextMatches(rule, t) || (rule.notD && state.inDeclBlock)) continue;
-        if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
-        state.rule = candidate.rule;
-        return Apply(state, rule);
+    const Placed first = Statements(state, {t}, current, lines);
+    state.rule = first.row;
+    std::size_t next = first.goesOn ? NextStatement(t, 0) : std::string_view::npos;
+    if (next == std::string_view::npos) return first.spaces;
+    // The statements after a colon change the level; the line stands where its first put it.
+    LastWords lastWords(t);
+    const bool procStart = state.procStart;
+    while (next != std::string_view::npos) {
+        const bool goesOn = Statements(state, {t, next, &lastWords}, current, lines).goesOn;
+        next = goesOn ? NextStatement(t, next) : std::string_view::npos;
     }
-    // No rule matched: an ordinary statement.
-    static constexpr IndentRule kOrdinary{};
-    return Apply(state, kOrdinary);
+    state.procStart = procStart;
+    return first.spaces;
 }
 
 const BlockStep& BlockOfRule(int rule) {

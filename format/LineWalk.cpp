@@ -5,8 +5,8 @@
 #include "format/FormatOff.h"
 #include "format/IndentRules.h"
 
-const BlockStep& WalkedLine::Step() const {
-    return BlockOfRule(rule);
+const BlockStep& WalkedLine::Step(std::size_t k) const {
+    return BlockOfRule(blockRules[k]);
 }
 
 LineWalk::LineWalk(const SourceLines& lines, std::size_t begin, FormatState& state,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "format/Blocks.h"
@@ -31,10 +32,14 @@ struct WalkedLine {
     int rule = -1;       // the rule row that placed it, -1 for none (and for blank lines)
     int levelBefore = 0; // the block level before the line and after it
     int levelAfter = 0;
+    std::span<const int> blockRules; // the block rules of its statements, in order
+    bool mended = false; // the rules met blocks that do not balance and kept them to their place
 
     bool Blank() const { return text.empty(); }
-    // What the line does to the block structure.
-    const BlockStep& Step() const;
+    // What its statements do to the block structure, in order; empty for a line that opens,
+    // divides and closes nothing.
+    std::size_t StepCount() const { return blockRules.size(); }
+    const BlockStep& Step(std::size_t k) const;
 };
 
 class LineWalk {
@@ -81,11 +86,15 @@ inline void LineWalk::Rules(WalkedLine& line) {
     line.commentStart = std::string_view::npos;
     line.tabInCode = false;
     line.rule = -1;
+    line.blockRules = {};
+    line.mended = false;
     if (!line.Blank()) {
         const auto testText =
             state_.testText.Build(line.text, true, &line.commentStart, &line.tabInCode);
         line.indent = ApplyIndentRules(state_, testText, line.span, lines_);
         line.rule = state_.rule;
+        line.blockRules = state_.lineRules;
+        line.mended = state_.mended;
     }
     line.levelAfter = state_.level;
 }

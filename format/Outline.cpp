@@ -35,8 +35,9 @@ Outline BuildOutline(std::string_view document) {
         if (IsCommentLine(line.text)) AddCommentLine(outline.comments, line.index);
         lastLine = line.index;
         // The name's offsets count from the line's start, its indentation included.
-        stack.Step(line.index, line.Step(), line.text,
-                   static_cast<std::size_t>(line.text.data() - line.raw.data()));
+        for (std::size_t k = 0; k < line.StepCount(); ++k)
+            stack.Step(line.index, line.Step(k), line.text,
+                       static_cast<std::size_t>(line.text.data() - line.raw.data()));
     }
     stack.Finish(lastLine);
     std::erase_if(outline.comments, [](const CommentRun& run) { return run.last == run.first; });

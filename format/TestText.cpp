@@ -134,6 +134,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     condensed_ = false;
     innerWords_ = 0;
     middleNotLabel_ = false;
+    middleQuotes_ = false;
     for (std::size_t from = 0; from < line.size() && sweep.comment == std::string_view::npos;
          from += kChunk) {
         const std::size_t to = std::min(line.size(), from + kChunk);
@@ -167,6 +168,8 @@ std::size_t TestTextBuffer::Condense(std::size_t length) {
         }
     for (std::size_t pos = kCondensedEnd; pos < dropTo && !middleNotLabel_; ++pos)
         middleNotLabel_ = !IsLabelByte(text[pos]);
+    // Whether the ends stand inside a string, so that a colon there splits statements alike.
+    middleQuotes_ ^= std::count(text + kCondensedEnd, text + dropTo, '"') % 2 != 0;
     std::copy(text + dropTo, text + length, text + kCondensedEnd);
     condensed_ = true;
     return 2 * kCondensedEnd;
@@ -177,6 +180,7 @@ std::size_t TestTextBuffer::InsertSummary(std::size_t length) {
     for (std::size_t k = 0; k < std::size(kInnerWords); ++k)
         if (innerWords_ & (1u << k)) summary.append(kInnerWords[k]).append("_");
     if (middleNotLabel_) summary.append("._");
+    if (middleQuotes_) summary.append("\"");
     if (bytes_.size() < length + summary.size()) bytes_.resize(length + summary.size());
     char* const text = bytes_.data();
     std::copy_backward(text + kCondensedEnd, text + length, text + length + summary.size());

@@ -32,10 +32,11 @@ inline constexpr std::string_view kInnerWords[] = {"=",     "goto ",       "next
 // A test text longer than condenseFrom bytes is condensed as it is built, so that a line of any
 // length costs a bounded buffer: its first and last kCondensedEnd bytes stay, and what stood
 // between them becomes "_", then each inner word it held followed by "_", then "._" when it held
-// a byte a label cannot hold. No rule can tell the two apart: every prefix and suffix a rule
-// tests is shorter than an end, "_" and "." occur in no inner word (so none is made or broken
-// across them), an inner word that the middle held is still there, before the end, as the last
-// one when the end holds none; and a label line, whose words are label bytes only, stays one.
+// a byte a label cannot hold, then a quote when it held an odd number of them. No rule can tell the
+// two apart: every prefix and suffix a rule tests is shorter than an end, "_" and "." occur in no
+// inner word (so none is made or broken across them), an inner word that the middle held is still
+// there, before the end, as the last one when the end holds none; and a label line, whose words are
+// label bytes only, stays one.
 class TestTextBuffer {
   public:
     static constexpr std::size_t kCondensedEnd = 64;
@@ -63,6 +64,7 @@ class TestTextBuffer {
     bool condensed_ = false;
     unsigned innerWords_ = 0; // bit k: kInnerWords[k] stood in the dropped middle
     bool middleNotLabel_ = false;
+    bool middleQuotes_ = false; // an odd number of quotes stood in the dropped middle
 };
 
 // Byte loops rather than memcmp: the keywords compared are a few bytes long.

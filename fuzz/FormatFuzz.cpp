@@ -2,9 +2,11 @@
 // only white space, keeps each line's letters, strings and comments, and formatting the result
 // again changes nothing; a range formatted in context is the same lines of a whole-document Format;
 // the outline, its folding ranges and the structure report of the input and of the result agree,
-// and a Format's own structure report is the report of its result.
+// a Format's own structure report is the report of its result; the level never goes below 0 and
+// a stray opener or closer put into one procedure changes no line of another.
 #include "fuzz/FuzzCheck.h"
 #include "tests/format/FormatProperties.h"
+#include "tests/format/LocalityProperties.h"
 #include "tests/format/OutlineProperties.h"
 
 #include <stdexcept>
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(properties::CheckFormatIsStable(text, once, run.options, run.mode, run.eol),
             "Format twice");
     Require(properties::CheckInContextIsWholeDocument(text, run.options), "Format in context");
+    Require(properties::CheckLevelNeverNegative(text, run.options), "Level never negative");
+    Require(properties::CheckMisreadStaysInItsProcedure(
+                text, static_cast<std::uint32_t>(size) * 31u + (size ? data[0] : 0u)),
+            "A misread stays in its procedure");
     Require(properties::CheckOutlineMatchesStructure(text), "Outline and structure");
     Require(properties::CheckOutlineMatchesStructure(once), "Outline and structure of the result");
     if (run.mode == FormatMode::Document)

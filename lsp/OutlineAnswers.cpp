@@ -30,7 +30,8 @@ std::string FoldingRanges(std::string_view text) {
         out += '}';
     };
     for (const OutlineBlock& block : outline.blocks) {
-        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
+        const std::size_t end =
+            (block.closed || block.endedOnLast) && block.last > 0 ? block.last - 1 : block.last;
         if (end > block.first) add(block.first, end, false);
     }
     for (const CommentRun& run : outline.comments) add(run.first, run.last, true);

@@ -13,7 +13,6 @@
 #include "lsp/RangeParams.h"
 #include "lsp/TextEdits.h"
 
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -67,29 +66,6 @@ void ApplyInitializationOptions(const json& given, FormatOptions& options) {
             row.set(options, value.get<int>());
         }
     }
-}
-
-// The structure report's message with every "line N" it quotes (an engine line, from 1) turned
-// into the line the client shows, which a lone CR before it moves down.
-std::string WithClientLines(const std::string& message, const Mapper& lines) {
-    static constexpr std::string_view kLine = "line ";
-    std::string out;
-    std::size_t copied = 0;
-    for (std::size_t at = message.find(kLine); at != std::string::npos;
-         at = message.find(kLine, at + 1)) {
-        if (at > 0 && std::isalnum(static_cast<unsigned char>(message[at - 1]))) continue;
-        const char* digits = message.data() + at + kLine.size();
-        std::size_t engineLine = 0;
-        const auto [end, error] =
-            std::from_chars(digits, message.data() + message.size(), engineLine);
-        if (error != std::errc() || engineLine == 0) continue;
-        out.append(message, copied, static_cast<std::size_t>(digits - message.data()) - copied);
-        out += std::to_string(lines.EngineAt(engineLine - 1, 0).line + 1);
-        copied = static_cast<std::size_t>(end - message.data());
-    }
-    if (copied == 0) return message;
-    out.append(message, copied);
-    return out;
 }
 
 } // namespace
@@ -373,7 +349,10 @@ void Server::PublishPendingDiagnostics() {
                    {"end", {{"line", end.line}, {"character", end.character}}}}},
                  {"severity", 3},
                  {"source", "zorvane-format"},
-                 {"message", WithClientLines(report.message, lines)}});
+                 // The lines it quotes as the client numbers them: a lone CR moves them down.
+                 {"message", ReportMessage(report, [&](std::size_t line) {
+                      return static_cast<std::size_t>(lines.EngineAt(line - 1, 0).line) + 1;
+                  })}});
         }
         // The index of the include graph is built here too, once the client is quiet.
         if (documents_.InStep(uri)) {

@@ -1,6 +1,7 @@
 // The editing commands of the toolbar on the real editor: Format, Plain, Clear, Copy All, Paste,
 // Undo and Redo.
 #include "WindowFixture.h"
+#include "support/MisreadProgram.h"
 
 #include "app/Commands.h"
 #include "format/Format.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,16 @@ TEST_F(WindowTest, FormatSelectionInContextIndentsAsTheWholeDocumentDoes) {
     EXPECT_EQ(Text(), "sub Main()\r\nif a then\r\n      x = 1\r\n   end if\r\nend sub\r\n");
     Dispatch(w, IDC_Undo);
     EXPECT_EQ(Text(), doc);
+}
+
+// The bytes the command line and the language server write too; the status line names the stray
+// NEXT, the one line that does not balance.
+TEST_F(WindowTest, FormatKeepsAMisreadInsideItsProcedure) {
+    WriteSample(std::string(kMisreadProgram));
+    MainWindow& w = OpenShown();
+    Dispatch(w, IDC_Format);
+    EXPECT_EQ(Text(), kMisreadProgramFormatted);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Line 5: NEXT closes nothing open");
 }
 
 TEST_F(WindowTest, FormatKeepsLfLineEnds) {

@@ -245,7 +245,7 @@ TEST_F(GoToLineTest, ALineInAFoldedBlockIsShown) {
 // After a whole-document Format whose blocks do not balance, the status line names the first
 // line that did it until the next command, and Ctrl+G offers that line.
 TEST_F(GoToLineTest, AnUnbalancedFormatReportsItsLineAndCtrlGOffersIt) {
-    WriteSample("SUB a\r\nx = 1 : FOR i = 1 TO 3\r\nPRINT i\r\nNEXT\r\nEND SUB\r\n");
+    WriteSample("SUB a\r\nIF x THEN FOR i = 1 TO 3\r\nPRINT i\r\nNEXT\r\nEND SUB\r\n");
     MainWindow& w = OpenShown();
     Dispatch(w, IDC_Format);
     EXPECT_EQ(w.statusBar()->currentMessage(), "Line 4: NEXT closes nothing open");

@@ -1,5 +1,6 @@
 // Standard input, files and folders: what is read, in which order, and what comes out.
 #include "RunTool.h"
+#include "support/MisreadProgram.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ TEST(CliStandardInput, FinalLineBreakRule) {
         EXPECT_EQ(run.exitCode, 0) << c.input;
         EXPECT_EQ(run.out, c.expected) << c.input;
     }
+}
+
+// The bytes the window and the language server write too (tests/support/MisreadProgram.h).
+TEST(CliStandardInput, AMisreadStaysInsideItsProcedure) {
+    const ToolRun run = RunTool({}, std::string(kMisreadProgram));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kMisreadProgramFormatted);
 }
 
 TEST(CliStandardInput, NulAndBinaryBytesPassThrough) {
@@ -121,7 +129,7 @@ TEST(CliStandardInput, BadSourceTextGivesItsResultOrAClearMessage) {
         {"100,000 nested IF blocks", Repeat("IF a THEN\n", 100'000) + Repeat("END IF\n", 100'000),
          2, nestedFormatted, tooLarge, true},
         {"100,000 unbalanced END IF lines", Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", 0,
-         Repeat("END IF\n", 100'000) + "IF b THEN\nx\n", ""},
+         Repeat("END IF\n", 100'000) + "IF b THEN\n   x\n", ""},
         {"a statement continued over 10,000 lines",
          "x = a + _\n" + Repeat("b + _\n", 9'998) + "c\nEND SUB\n", 0,
          "x = a + _\n" + Repeat("   b + _\n", 9'998) + "   c\nEND SUB\n", ""},

@@ -8,7 +8,7 @@ namespace {
 TEST(CliStructure, ReportsAsFileLineMessageAndExitsOneWhenAnyFileHasAReport) {
     TempDir dir;
     dir.Write("src/good.bas", "SUB a\nIF x THEN\ny = 1\nEND IF\nEND SUB\n");
-    dir.Write("src/loop.bas", "SUB a\nx = 1 : FOR i = 1 TO 3\nPRINT i\nNEXT\nEND SUB\n");
+    dir.Write("src/loop.bas", "SUB a\nIF x THEN FOR i = 1 TO 3\nPRINT i\nNEXT\nEND SUB\n");
     dir.Write("src/open.inc", "SUB a\r\nDO\r\nEND SUB\r\n");
 
     const ToolRun good = RunTool({"--structure", "src/good.bas"}, {}, dir.path());
@@ -19,7 +19,7 @@ TEST(CliStructure, ReportsAsFileLineMessageAndExitsOneWhenAnyFileHasAReport) {
     const ToolRun all = RunTool({"--structure", "src"}, {}, dir.path());
     EXPECT_EQ(all.exitCode, 1);
     EXPECT_EQ(all.out, "src/loop.bas:4: NEXT at line 4 closes nothing the formatter saw open; a "
-                       "FOR after a colon is not seen as an opener\n"
+                       "FOR after the THEN of a one-line IF is not seen as an opener\n"
                        "src/open.inc:2: DO at line 2 is still open at the END SUB of line 3, "
                        "which belongs to the SUB of line 1\n");
     // Nothing is formatted or written.

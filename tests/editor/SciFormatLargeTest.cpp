@@ -116,7 +116,7 @@ TEST_F(SciFormatLargeTest, TheReportIsTheResultsOwn) {
         ASSERT_EQ(reports.size(), 1u);
         ASSERT_EQ(fresh.size(), 1u);
         EXPECT_EQ(reports[0].line, fresh[0].line);
-        EXPECT_EQ(reports[0].message, fresh[0].message);
+        EXPECT_EQ(ReportMessage(reports[0]), ReportMessage(fresh[0]));
         EXPECT_EQ(static_cast<sptr_t>(reports[0].line), SCI_GetLineCount(sci)); // the NEXT, last
     }
 }

@@ -122,9 +122,10 @@ const Case kCases[] = {
      },
      {},
      FormatMode::Document,
-     // The level stays far below 0: everything after stands flush left.
+     // A closer with nothing open leaves the level at 0: what follows keeps its indentation.
      [] {
-         return Repeat("END IF\r\n", 100'000) + Join({"", "", "SUB a", "IF b THEN", "x = 1"});
+         return Repeat("END IF\r\n", 100'000) +
+                Join({"", "", "SUB a", "   IF b THEN", "      x = 1"});
      }},
     {"a statement continued over 10,000 lines",
      [] {

@@ -23,15 +23,40 @@ const std::vector<std::string> kStarts = {
     "Method ", "abc",       "x = 1 _",      "  '",
     "",        "\"str\" ",  "loop",         "#IF ",
 };
+// No colon: the statements that start in the dropped middle of a condensed line are not read
+// (those of its kept ends are, which the colon chains of kEnds test).
 const std::vector<std::string> kMiddle = {
     "THEN ", "then", "Goto ", "NEXT ", "Else ", "LOOP WHILE ", "loop until ", "loop ",
-    "=",     "a",    "bc9",   ":",     "_",     " ",           "\t",          "\"",
+    "=",     "a",    "bc9",   "_",     "_",     " ",           "\t",          "\"",
     "'",     "(",    ".",     "end ",  "x",     "12",          "  ",          "wend ",
 };
 const std::vector<std::string> kEnds = {
-    "",          " THEN",     " then x", " _",       ":",    " LOOP", " exit loop",
-    " end type", " end sub ", " next i", " GOTO 10", " = 1", " else", " loop until x",
-    " wend",     " end try",  "' note",  "abc:",     " a:",  "::",    "end property",
+    "",
+    " THEN",
+    " then x",
+    " _",
+    ":",
+    " LOOP",
+    " exit loop",
+    ": NEXT",
+    " : IF x THEN",
+    ": FOR i = 1 TO 2",
+    ": END SUB",
+    ": ELSE",
+    " end type",
+    " end sub ",
+    " next i",
+    " GOTO 10",
+    " = 1",
+    " else",
+    " loop until x",
+    " wend",
+    " end try",
+    "' note",
+    "abc:",
+    " a:",
+    "::",
+    "end property",
 };
 
 std::string RandomLine(std::mt19937& random, std::size_t middleBytes, bool labelOnly) {

@@ -49,18 +49,19 @@ const IndentCase kCases[] = {
     {"type members look like keywords",
      {"TYPE T", "next AS LONG", "case as long", "END TYPE", "x"},
      {0, 3, 3, 0, 0}},
+    // The UNION opens nothing inside the TYPE, so its END UNION closes nothing and keeps the level.
     {"union inside type",
      {"x", "TYPE T", "UNION U", "a AS LONG", "END UNION", "END TYPE", "y"},
-     {0, 0, 3, 3, 0, 0, 0}},
+     {0, 0, 3, 3, 3, 0, 0}},
     {"loop word closes a do", {"DO", "x = 1 : LOOP", "y"}, {0, 0, 0}},
     {"exit loop and iterate loop do not close",
      {"DO", "EXIT LOOP", "ITERATE LOOP", "LOOP"},
      {0, 3, 3, 0}},
     {"case else inside a type", {"TYPE T", "case else x", "y", "END TYPE"}, {0, 0, 3, 0}},
     {"type set is a statement", {"TYPE SET a = b", "x"}, {0, 0}},
-    {"extra end if makes the level negative",
+    {"an extra end if leaves the level at 0",
      {"END IF", "SUB x", "y", "END SUB", "SUB z", "w", "END SUB"},
-     {0, 0, 0, 0, 0, 0, 0}},
+     {0, 0, 3, 0, 0, 3, 0}},
     {"label stays flush left", {"SUB a", "x", "ErrHandler:", "y", "END SUB"}, {0, 3, 0, 3, 0}},
     {"single colon and else colon are labels",
      {"SUB a", ":", "else:", "y", "END SUB"},
@@ -131,10 +132,11 @@ const IndentCase kCases[] = {
      {"IF a THEN", "x", "ELSEIF b THEN", "y", "ELSE", "z", "END IF"},
      {0, 3, 0, 3, 0, 3, 0}},
     // The one-line tests find keywords inside longer words: "useelse " holds "else " with
-    // "then " after it, so this IF is a one-line IF and its END IF closes the SUB's level.
+    // "then " after it, so this IF is a one-line IF and its END IF closes nothing: the SUB's
+    // body keeps its level.
     {"a word ending in else makes a one-line if",
      {"SUB a", "IF useElse THEN", "x = 1", "END IF", "END SUB"},
-     {0, 3, 3, 0, 0}},
+     {0, 3, 3, 3, 0}},
     {"continued one-line if ending in goto or else",
      {"IF a _", "GOTO done", "IF a _", "THEN b _", "ELSE c", "z"},
      {0, 3, 0, 3, 3, 0}},

@@ -53,6 +53,14 @@ TEST(OutlineConsistency, UnbalancedPrograms) {
         {"closers only", Join({"NEXT", "END IF", "LOOP", "END SUB"})},
         {"a one-line MACRO and a stray END MACRO",
          Join({"MACRO mMax(a, b) = IIF(a > b, a, b)", "END MACRO"})},
+        {"a MACRO that holds half a block", Join({"MACRO m", "NEXT", "END MACRO", "MACRO n",
+                                                  "FOR i = 1 TO 2", "END MACRO", "SUB a", "LOOP"})},
+        {"statements after a colon end one block and open the next",
+         Join({"SUB a", "FOR i = 1 TO 2", "IF x THEN", "NEXT : SUB b", "END SUB", "DO : SUB c",
+               "x = 1 : END SUB : END IF", "#IF 1", "TRY : #ENDIF : END TRY"})},
+        {"a header ends what its procedure left open",
+         Join({"CLASS C", "METHOD a()", "IF x THEN", "METHOD b()", "END METHOD", "END CLASS",
+               "SUB s", "#IF %DEF(%A)", "DO", "FUNCTION f() AS LONG", "#ENDIF", "END FUNCTION"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,10 +22,10 @@ namespace properties {
 
 namespace outline_detail {
 
-// What the walk says of each line: its block step (null for a blank line), the last line with
-// text, and whether the level the rules keep stays balanced.
+// What the walk says of each line: the block steps of its statements in order (none for a blank
+// line), the last line with text, and whether the rules met no misread and their level ends at 0.
 struct WalkFacts {
-    std::vector<const BlockStep*> steps;
+    std::vector<std::vector<const BlockStep*>> steps;
     std::size_t lastLine = 0;
     bool levelBalanced = true;
 };
@@ -38,12 +38,13 @@ inline WalkFacts Walk(std::string_view text) {
     int level = 0;
     WalkedLine line;
     while (walk.Next(line)) {
-        facts.steps.push_back(nullptr);
+        facts.steps.emplace_back();
         if (line.Blank()) continue;
-        facts.steps.back() = &line.Step();
+        for (std::size_t k = 0; k < line.StepCount(); ++k)
+            facts.steps.back().push_back(&line.Step(k));
         facts.lastLine = line.index;
         level = line.levelAfter;
-        if (level < 0) facts.levelBalanced = false;
+        if (level < 0 || line.mended) facts.levelBalanced = false;
     }
     if (level != 0) facts.levelBalanced = false;
     return facts;
@@ -57,12 +58,20 @@ inline bool Ends(const BlockStep* s) {
     return s && (s->role == BlockRole::Close || s->role == BlockRole::Middle);
 }
 
+// A step of the line that does what test asks.
+template <class Test> bool AnyStep(const std::vector<const BlockStep*>& steps, Test test) {
+    return std::any_of(steps.begin(), steps.end(), [&](const BlockStep* s) { return test(*s); });
+}
+
 // Ranges [first, last] in the order of their first lines: each lies inside every earlier one it
-// starts in. Returns the first range that crosses another, or npos.
+// starts in before its last line (a line of statements may end one block and open the next).
+// Returns the first range that crosses another, or npos.
 template <class Range> std::size_t FirstCrossing(const std::vector<Range>& ranges) {
     std::vector<std::size_t> around;
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        while (!around.empty() && ranges[around.back()].second < ranges[r].first) around.pop_back();
+        while (!around.empty() && ranges[around.back()].second <= ranges[r].first &&
+               ranges[around.back()].second < ranges[r].second)
+            around.pop_back();
         if (!around.empty() && ranges[r].second > ranges[around.back()].second) return r;
         around.push_back(r);
     }
@@ -73,7 +82,8 @@ template <class Range> std::size_t FirstCrossing(const std::vector<Range>& range
 // message names one (the closer of a block left open, the procedure one starts in).
 struct Named {
     std::size_t line;
-    char what; // 'n' nothing open, 'l' left open, 'e' open at the end, 'p' procedure inside one
+    char what; // 'n' nothing open, 'l' left open, 'e' open at the end, 'p' procedure inside one,
+               // 'h' open where a header starts
     std::size_t other;
     auto operator<=>(const Named&) const = default;
 };
@@ -94,12 +104,14 @@ inline std::string_view Describe(char what) {
     case 'n': return "closes nothing open";
     case 'l': return "left open";
     case 'e': return "open at the end";
+    case 'h': return "open where a header starts";
     default: return "procedure inside another";
     }
 }
 
 inline Named Parse(const StructureReport& report) {
-    const std::string_view m = report.message;
+    const std::string message = ReportMessage(report);
+    const std::string_view m = message;
     const std::size_t line = report.line - 1;
     if (m.find(" closes nothing the formatter saw open") != std::string_view::npos ||
         m.find(" block the formatter saw open") != std::string_view::npos)
@@ -109,6 +121,9 @@ inline Named Parse(const StructureReport& report) {
     const std::size_t belongs = m.find(", which belongs to the ");
     if (belongs != std::string_view::npos)
         return {line, 'l', LineAfter(m.substr(0, belongs), " of line ")};
+    const std::size_t where = m.find(" is still open where the ");
+    if (where != std::string_view::npos)
+        return {line, 'h', LineAfter(m.substr(where), " of line ")};
     if (m.find(" starts inside the ") != std::string_view::npos)
         return {line, 'p', LineAfter(m.substr(0, m.find(", which")), " of line ")};
     return {line, '?', 0};
@@ -136,33 +151,80 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
         const std::string at = std::string(block.keyword) + " of " + Line(block.first);
         if (block.last < block.first || block.last > facts.lastLine || block.first >= steps.size())
             return at + " spans up to " + Line(block.last) + ", outside the text";
-        const BlockStep* opener = steps[block.first];
-        const bool declared = opener && opener->role == BlockRole::Declare;
-        if (!opener || opener->kind != block.kind ||
-            (opener->role != BlockRole::Open && !declared) || opener->name != block.keyword)
-            return at + ": no line opens it there";
-        if (b > 0 && block.first <= blocks[b - 1].first) return at + " is out of order";
+        const auto opens = [&](const BlockStep& s) {
+            return s.kind == block.kind && s.name == block.keyword &&
+                   (s.role == BlockRole::Open || s.role == BlockRole::Declare);
+        };
+        if (!AnyStep(steps[block.first], opens)) return at + ": no line opens it there";
+        const bool declared = AnyStep(steps[block.first], [&](const BlockStep& s) {
+            return opens(s) && s.role == BlockRole::Declare;
+        });
+        if (b > 0 && block.first < blocks[b - 1].first) return at + " is out of order";
         if (declared) {
             if (!block.closed || block.last != block.first) return at + " spans lines";
         } else if (block.closed) {
-            const BlockStep* closer = steps[block.last];
-            if (block.last == block.first || !closer || closer->role != BlockRole::Close ||
-                closer->kind != block.kind)
+            const bool closer = AnyStep(steps[block.last], [&](const BlockStep& s) {
+                return s.role == BlockRole::Close && s.kind == block.kind;
+            });
+            if (!closer)
                 return at + " is closed at " + Line(block.last) + ", which holds no closer";
-        } else if (block.last == facts.lastLine) {
+        } else if (block.last == facts.lastLine && !block.endedOnLast) {
             expected.push_back({block.first, 'e', 0});
         } else {
-            // Left open: the line after its end ends a block around it.
-            const std::size_t by = block.last + 1;
-            std::size_t outer = block.parent;
-            while (outer != OutlineBlock::kNoParent &&
-                   !(Ends(steps[by]) && steps[by]->kind == blocks[outer].kind &&
-                     blocks[outer].last >= by))
-                outer = blocks[outer].parent;
-            if (outer == OutlineBlock::kNoParent)
-                return at + " ends at " + Line(block.last) +
-                       " but the next line ends no block around it";
-            expected.push_back({block.first, 'l', by});
+            // Ended by a step after it: on the next line, or on its own last line by a statement
+            // after the one it stands in.
+            const auto isHeader = [](const BlockStep& s) {
+                return s.role == BlockRole::Open && IsFrameKind(s.kind) &&
+                       s.kind != BlockKind::CondIf;
+            };
+            const auto endsAround = [&](std::size_t by) {
+                std::size_t outer = block.parent;
+                const auto endsOuter = [&](std::size_t o) {
+                    const auto ends = [&](const BlockStep& s) {
+                        return Ends(&s) && s.kind == blocks[o].kind;
+                    };
+                    if (!block.endedOnLast) return !steps[by].empty() && ends(*steps[by][0]);
+                    return AnyStep(steps[by], ends);
+                };
+                while (outer != OutlineBlock::kNoParent &&
+                       !(endsOuter(outer) && blocks[outer].last >= by))
+                    outer = blocks[outer].parent;
+                return outer;
+            };
+            // On the next line the first step ends it; on its own last line a later one does.
+            const std::size_t by = block.endedOnLast ? block.last : block.last + 1;
+            const std::size_t outer = endsAround(by);
+            // On its own last line: the first step after its opener (or after the line's first)
+            // that ends blocks, a header or a closer or divider of a block around it.
+            bool byHeader = !block.endedOnLast && !steps[by].empty() && isHeader(*steps[by][0]);
+            if (block.endedOnLast) {
+                std::size_t k = 1;
+                if (block.first == by)
+                    while (k - 1 < steps[by].size() && !opens(*steps[by][k - 1])) ++k;
+                for (; k < steps[by].size(); ++k) {
+                    const BlockStep& s = *steps[by][k];
+                    if (isHeader(s)) {
+                        byHeader = true;
+                        break;
+                    }
+                    bool around = false;
+                    for (std::size_t o = block.parent; o != OutlineBlock::kNoParent;
+                         o = blocks[o].parent)
+                        around = around || (Ends(&s) && s.kind == blocks[o].kind);
+                    if (around) break;
+                }
+            }
+            if (byHeader) {
+                // The procedure it was is named at the header.
+                if (IsProcedure(block.kind))
+                    expected.push_back({by, 'p', block.first});
+                else
+                    expected.push_back({block.first, 'h', by});
+            } else if (outer == OutlineBlock::kNoParent) {
+                return at + " ends at " + Line(block.last) + " but no step there ends it";
+            } else if (blocks[outer].kind != BlockKind::Macro) {
+                expected.push_back({block.first, 'l', by});
+            }
         }
         if (block.parent != OutlineBlock::kNoParent && block.parent >= b)
             return at + " stands in a block that opens after it";
@@ -171,11 +233,12 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             while (outer != OutlineBlock::kNoParent && !IsProcedure(blocks[outer].kind))
                 outer = blocks[outer].parent;
             if (outer != OutlineBlock::kNoParent)
-                expected.push_back({block.first, 'p', blocks[outer].first});
+                return at + " is listed inside the procedure of " + Line(blocks[outer].first);
         }
         spans.push_back({block.first, block.last});
         // A folding range runs to the line before the closer, or to the last line it spans.
-        const std::size_t end = block.closed && block.last > 0 ? block.last - 1 : block.last;
+        const std::size_t end =
+            (block.closed || block.endedOnLast) && block.last > 0 ? block.last - 1 : block.last;
         if (end > block.first) folds.push_back({block.first, end});
     }
     if (const std::size_t r = FirstCrossing(spans); r != std::string_view::npos)
@@ -189,40 +252,73 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
     std::size_t next = 0;
     for (std::size_t line = 0; line < steps.size(); ++line) {
         while (!around.empty() && blocks[around.back()].last < line) around.pop_back();
-        if (Ends(steps[line])) {
-            const BlockStep& step = *steps[line];
+        for (const BlockStep* step : steps[line]) {
+            if (step->role == BlockRole::Open || step->role == BlockRole::Declare) {
+                if (next >= blocks.size() || blocks[next].first != line)
+                    return step->name + " of " + Line(line) + " opens no block of the outline";
+                // A header ends the blocks open around it from the first that may not hold it.
+                if (step->role == BlockRole::Open && IsFrameKind(step->kind) &&
+                    step->kind != BlockKind::CondIf) {
+                    std::size_t at = 0;
+                    while (at < around.size() &&
+                           HeaderEncloses(blocks[around[at]].kind, step->kind))
+                        ++at;
+                    for (std::size_t k = at; k < around.size(); ++k)
+                        if (blocks[around[k]].closed || blocks[around[k]].last != line)
+                            return step->name + " of " + Line(line) + " leaves the " +
+                                   std::string(blocks[around[k]].keyword) + " of " +
+                                   Line(blocks[around[k]].first) + " open around it";
+                    around.resize(at);
+                }
+                // Its parent, under which its symbol is listed, is the innermost block around it.
+                const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
+                if (blocks[next].parent != parent)
+                    return std::string(blocks[next].keyword) + " of " + Line(line) +
+                           " is listed under a block that is not the innermost around it";
+                // A one-line declaration holds nothing: what follows on its line is not in it.
+                if (step->role == BlockRole::Open) around.push_back(next);
+                ++next;
+                continue;
+            }
+            if (!Ends(step)) continue;
             const bool open = std::any_of(around.begin(), around.end(), [&](std::size_t b) {
-                return blocks[b].kind == step.kind;
+                return blocks[b].kind == step->kind && blocks[b].last >= line;
             });
-            const std::string at = step.name + " of " + Line(line);
+            const std::string at = step->name + " of " + Line(line);
             if (!open) {
-                expected.push_back({line, 'n', 0});
-            } else {
-                const OutlineBlock& inner = blocks[around.back()];
-                if (inner.kind != step.kind)
-                    return at + " leaves the " + std::string(inner.keyword) + " of " +
-                           Line(inner.first) + " open inside its block";
-                if (step.role == BlockRole::Close && (!inner.closed || inner.last != line))
+                const bool inMacro = std::any_of(around.begin(), around.end(), [&](std::size_t b) {
+                    return blocks[b].kind == BlockKind::Macro && blocks[b].last >= line;
+                });
+                if (!inMacro) expected.push_back({line, 'n', 0});
+                continue;
+            }
+            // Blocks this step ends: the ones that stop before its line, and the ones that stop
+            // on it because an earlier statement of the line took a step.
+            const auto endedHere = [&](const OutlineBlock& b) {
+                return b.last < line ||
+                       (!b.closed && b.endedOnLast && b.last == line && b.kind != step->kind);
+            };
+            while (endedHere(blocks[around.back()])) around.pop_back();
+            const OutlineBlock& inner = blocks[around.back()];
+            if (inner.kind != step->kind)
+                return at + " leaves the " + std::string(inner.keyword) + " of " +
+                       Line(inner.first) + " open inside its block";
+            if (step->role == BlockRole::Close) {
+                if (!inner.closed || inner.last != line)
                     return at + " does not end the " + std::string(inner.keyword) + " of " +
                            Line(inner.first);
+                around.pop_back();
             }
-        }
-        for (; next < blocks.size() && blocks[next].first == line; ++next) {
-            // Its parent, under which its symbol is listed, is the innermost block around it.
-            const std::size_t parent = around.empty() ? OutlineBlock::kNoParent : around.back();
-            if (blocks[next].parent != parent)
-                return std::string(blocks[next].keyword) + " of " + Line(line) +
-                       " is listed under a block that is not the innermost around it";
-            around.push_back(next);
         }
     }
 
     // The report: nothing when the rules' level balances; otherwise every mismatch, as found.
     std::vector<Named> reported;
     for (const StructureReport& report : ReportStructure(text)) {
-        if (report.line == 0) return "a report names line 0: " + report.message;
+        if (report.line == 0) return "a report names line 0: " + ReportMessage(report);
         reported.push_back(Parse(report));
-        if (reported.back().what == '?') return "a report of unknown form: " + report.message;
+        if (reported.back().what == '?')
+            return "a report of unknown form: " + ReportMessage(report);
     }
     if (reported.empty() && !expected.empty() && facts.levelBalanced) return {};
     std::sort(expected.begin(), expected.end());
@@ -242,8 +338,8 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
 
 // The structure report a whole-document Format makes from its own walk (the window's) is the
 // report of its result read afresh (the language server's, for the formatted text).
-// Whether a line ending in the continuation mark " _" (blanks and CR after it aside) is followed
-// by a line of blanks only.
+// Whether a line ending in the continuation mark " _" (blanks and CR after it aside; "(_", "=_"
+// and ":_" too) is followed by a line of blanks only.
 inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
     bool continued = false;
     for (std::size_t start = 0; start <= text.size();) {
@@ -255,7 +351,9 @@ inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
             if (continued) return true;
         } else {
             line = line.substr(0, last + 1);
-            continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_");
+            // "(", "=" and ":" stand apart in the test text, so "DO(_" is continued too.
+            continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_") ||
+                        line.ends_with("(_") || line.ends_with("=_") || line.ends_with(":_");
         }
         start = end + 1;
     }
@@ -275,8 +373,8 @@ inline std::string CheckPassReportIsResultReport(std::string_view text,
     if (ContinuedLineBeforeABlankLine(text)) return {};
     const std::vector<StructureReport> fresh = ReportStructure(result);
     for (std::size_t k = 0; k < std::max(pass.size(), fresh.size()); ++k) {
-        const std::string a = k < pass.size() ? pass[k].message : "nothing";
-        const std::string b = k < fresh.size() ? fresh[k].message : "nothing";
+        const std::string a = k < pass.size() ? ReportMessage(pass[k]) : "nothing";
+        const std::string b = k < fresh.size() ? ReportMessage(fresh[k]) : "nothing";
         if (a != b || (k < pass.size() && k < fresh.size() && pass[k].line != fresh[k].line))
             return "report " + std::to_string(k + 1) + " of the pass: " + a +
                    "; of its result: " + b;

@@ -10,6 +10,7 @@
 
 #include "format/TestText.h"
 #include "tests/format/FormatTestSupport.h"
+#include "tests/format/LocalityProperties.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,12 @@ const char* const kStatements[] = {
     "REM\tx\ty",
     "#PBFORMS BEGIN DIALOG %IDD_DIALOG1->->",
     "#PBFORMS END DIALOG",
+    "x = 0 : FOR k = 1 TO 3",
+    "CASE 2 : IF b THEN",
+    "IF a THEN FOR k = 1 TO 3",
+    "y = 1 : NEXT : NEXT",
+    "type = %Side.Attacker",
+    "select = 1",
 };
 
 const char* const kContinued[] = {"IF a AND _", "x = a + _", "FOR i = 1 TO _", "DO _",
@@ -243,6 +250,28 @@ TEST(Properties, UnstableBlankInsideContinuation) {
     const std::string once = FormatDocument(code, o);
     EXPECT_EQ(Join({"IF a _", "      b THEN c = 1", "   d"}), once);
     EXPECT_EQ(Join({"IF a _", "   b THEN c = 1", "d"}), FormatDocument(once, o));
+}
+
+} // namespace
+
+namespace {
+
+// A misread stays where it is: the level never goes below 0, and a stray opener or closer in one
+// procedure changes no line of another.
+TEST(Properties, AMisreadStaysInItsProcedure) {
+    const auto docs = Documents();
+    const auto sets = OptionSets();
+    std::uint32_t seed = 27;
+    for (std::size_t d = 0; d < docs.size(); ++d) {
+        for (const FormatOptions& options : sets)
+            ASSERT_EQ(properties::CheckLevelNeverNegative(docs[d], options), "")
+                << "document " << d;
+        for (int round = 0; round < 8; ++round) {
+            seed = seed * 1664525u + 1013904223u;
+            ASSERT_EQ(properties::CheckMisreadStaysInItsProcedure(docs[d], seed >> 8), "")
+                << "document " << d << ", seed " << (seed >> 8);
+        }
+    }
 }
 
 } // namespace

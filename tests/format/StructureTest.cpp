@@ -22,7 +22,8 @@ struct Expected {
 
 std::vector<Expected> Reports(std::string_view text) {
     std::vector<Expected> out;
-    for (const auto& report : ReportStructure(text)) out.push_back({report.line, report.message});
+    for (const auto& report : ReportStructure(text))
+        out.push_back({report.line, ReportMessage(report)});
     return out;
 }
 
@@ -42,9 +43,13 @@ TEST(Structure, EachKindOfMessage) {
     };
     const Case cases[] = {
         {"a closer with nothing open",
-         Program({"SUB a", "x = 1 : FOR i = 1 TO 3", "PRINT i", "NEXT", "END SUB"}),
-         {{4, "NEXT at line 4 closes nothing the formatter saw open; a FOR after a colon is not "
-              "seen as an opener"}}},
+         Program({"SUB a", "IF x THEN FOR i = 1 TO 3", "PRINT i", "NEXT", "END SUB"}),
+         {{4, "NEXT at line 4 closes nothing the formatter saw open; a FOR after the THEN of a "
+              "one-line IF is not seen as an opener"}}},
+        {"a closer with nothing open at level 0",
+         Program({"x = 1", "END IF", "SUB a", "END SUB"}),
+         {{2, "END IF at line 2 closes nothing the formatter saw open; an IF with a statement "
+              "after its THEN is a one-line IF and opens nothing"}}},
         {"a closer of another kind than the open block",
          Program({"SUB a", "IF x THEN", "FOR i = 1 TO 3", "END IF", "END SUB"}),
          {{3, "FOR at line 3 is still open at the END IF of line 4, which belongs to the IF of "
@@ -57,8 +62,14 @@ TEST(Structure, EachKindOfMessage) {
               "after its THEN is a one-line IF and opens nothing"}}},
         {"a procedure inside another",
          Program({"SUB a", "x = 1", "SUB b", "END SUB"}),
-         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open"},
-          {1, "SUB at line 1 is still open at the end of the text"}}},
+         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open "
+              "and ends there"}}},
+        {"a block open where a header starts",
+         Program({"SUB a", "IF x THEN", "SUB b", "END SUB"}),
+         {{3, "SUB at line 3 starts inside the SUB of line 1, which the formatter sees still open "
+              "and ends there"},
+          {2, "IF at line 2 is still open where the SUB of line 3 starts; an IF with nothing "
+              "after its THEN opens a block"}}},
         {"a block open at the end",
          Program({"FUNCTION f() AS LONG", "DO", "INCR n", "END FUNCTION"}),
          {{2, "DO at line 2 is still open at the END FUNCTION of line 4, which belongs to the "
@@ -75,9 +86,9 @@ TEST(Structure, EachKindOfMessage) {
 }
 
 TEST(Structure, TheStatusLineFormIsShort) {
-    const auto reports = ReportStructure(Program({"x = 1 : FOR i = 1 TO 3", "NEXT"}));
+    const auto reports = ReportStructure(Program({"IF a THEN FOR i = 1 TO 3", "NEXT"}));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].brief, "NEXT closes nothing open");
+    EXPECT_EQ(ReportBrief(reports[0]), "NEXT closes nothing open");
 }
 
 // Written as PowerBASIC programs are: colon-chained statements, one-line IFs, #IF branches,
@@ -155,15 +166,15 @@ TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
         return text;
     };
     const Case cases[] = {
-        {"a FOR after a colon",
+        {"a FOR after the THEN of a one-line IF",
          with("  LOCAL i AS LONG, s AS STRING",
-              "  LOCAL i AS LONG, s AS STRING : FOR i = 1 TO 2\r\n  NEXT"),
-         14},
-        {"two FUNCTION headers in the branches of an #IF",
-         with("FUNCTION PBMAIN() AS LONG",
-              "#IF %DEF(%WIN)\r\nFUNCTION PBMAIN() AS LONG\r\n#ELSE\r\nFUNCTION PBMAIN(x) AS "
-              "LONG\r\n#ENDIF"),
+              "  LOCAL i AS LONG, s AS STRING\r\n  IF i THEN FOR i = 1 TO 2\r\n  NEXT"),
          15},
+        {"two FUNCTION headers in two #IF blocks",
+         with("FUNCTION PBMAIN() AS LONG",
+              "#IF %DEF(%WIN)\r\nFUNCTION PBMAIN() AS LONG\r\n#ENDIF\r\n#IF NOT %DEF(%WIN)\r\n"
+              "FUNCTION PBMAIN(x) AS LONG\r\n#ENDIF"),
+         13},
         {"an IF whose THEN part was put on its own line",
          with("  IF %TRACE THEN PRINT \"start\" : s = \"\"", "  IF %TRACE THEN\r\n  PRINT 1"), 14},
         {"a missing END SELECT", with("    END SELECT\r\n", ""), 22},
@@ -173,7 +184,7 @@ TEST(Structure, TheFirstReportOfAnUnbalancedProgramNamesItsCause) {
         SCOPED_TRACE(c.what);
         const auto reports = ReportStructure(c.text);
         ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(reports.front().line, c.causeLine) << reports.front().message;
+        EXPECT_EQ(reports.front().line, c.causeLine) << ReportMessage(reports.front());
     }
 }
 
@@ -186,8 +197,8 @@ TEST(Structure, TheReportAndTheOutlineCloseTheSameBlocks) {
               (std::vector<Expected>{
                   {3, "FOR at line 3 is still open at the ELSE of line 4, which belongs to the IF "
                       "of line 2"},
-                  {6, "NEXT at line 6 closes nothing the formatter saw open; a FOR after a colon "
-                      "is not seen as an opener"},
+                  {6, "NEXT at line 6 closes nothing the formatter saw open; a FOR after the "
+                      "THEN of a one-line IF is not seen as an opener"},
                   {9, "END IF at line 9 closes nothing the formatter saw open; an IF with a "
                       "statement after its THEN is a one-line IF and opens nothing"}}));
     const Outline outline = BuildOutline(text);
@@ -243,9 +254,10 @@ TEST(Structure, AFormatPassReportsOnItsResultAsAFreshReadWould) {
                 &pieces);
             ASSERT_EQ(streamed, result);
             std::vector<std::pair<std::size_t, std::string>> fresh, fromPass, fromPieces;
-            for (const auto& r : ReportStructure(result)) fresh.emplace_back(r.line, r.message);
-            for (const auto& r : whole.Take()) fromPass.emplace_back(r.line, r.message);
-            for (const auto& r : pieces.Take()) fromPieces.emplace_back(r.line, r.message);
+            for (const auto& r : ReportStructure(result))
+                fresh.emplace_back(r.line, ReportMessage(r));
+            for (const auto& r : whole.Take()) fromPass.emplace_back(r.line, ReportMessage(r));
+            for (const auto& r : pieces.Take()) fromPieces.emplace_back(r.line, ReportMessage(r));
             EXPECT_EQ(fromPass, fresh);
             EXPECT_EQ(fromPieces, fresh);
         }

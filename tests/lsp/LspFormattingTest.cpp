@@ -1,5 +1,6 @@
 // Formatting and range formatting: the bytes of zorvane-format, as edits of changed lines only.
 #include "LspClient.h"
+#include "support/MisreadProgram.h"
 
 #include "cli/RunTool.h"
 
@@ -42,6 +43,7 @@ TEST(LspFormatting, TheSameBytesAsTheCommandLine) {
         "'comment\n  ' zorvane-format: off\n\tx\n' zorvane-format: on\n",
         "' \xC3\xBC\xF0\x9F\x98\x80\nIF a THEN\n' \xC3\xBC\xF0\x9F\x98\x80 x\nEND IF", // non-ASCII
         "IF a THEN\nx = 1 ' a lone\rCR is no line break to the engine\nEND IF\n",
+        kMisreadProgram.data(), // the bytes the window writes too
         "",
     };
     for (const char* text : cases) {
@@ -54,6 +56,9 @@ TEST(LspFormatting, TheSameBytesAsTheCommandLine) {
                       {encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"}}}}}}});
             client.Open(kUri, text);
             const std::string expected = FormatInput(text, FormatOptions{}, std::nullopt);
+            if (text == kMisreadProgram) {
+                EXPECT_EQ(expected, kMisreadProgramFormatted);
+            }
             const json edits = Format(client).at("result");
             EXPECT_EQ(ApplyEdits(text, edits, encoding), expected) << text;
             // Formatting the result again changes nothing.
