@@ -35,12 +35,26 @@ const lines = [
   "DECLARE FUNCTION F LIB \"k.dll\" ALIAS \"F\" () AS LONG", "ENDIF",
 ];
 
+// The END of a procedure or container, and #ENDIF, close only their own opener (a stray one keeps
+// the level), so they are tried after it, inside an #IF so that they stand off the margin.
+const owners = {
+  "END FUNCTION": ["FUNCTION Probe"], "END TYPE": ["TYPE Probe"], "END CLASS": ["CLASS Probe"],
+  "END INTERFACE": ["INTERFACE IProbe"], "END METHOD": ["CLASS Probe", "METHOD M"],
+  "END PROPERTY": ["CLASS Probe", "PROPERTY GET P"], "END MACRO": ["MACRO Probe"],
+  "END UNION": ["UNION Probe"], "END ENUM": ["ENUM Probe"], "#ENDIF": ["#IF %B"],
+};
+const probe = (line) => {
+  const opener = owners[line];
+  if (!opener) return `SUB Probe\nWHILE q\ny = 1\n${line}\nx = 1\nWEND\nEND SUB\n`;
+  return `#IF %A\n${opener.join("\n")}\ny = 1\n${line}\nx = 1\n#ENDIF\n`;
+};
+
 const indent = (line) => line.length - line.trimStart().length;
 let failures = 0;
 for (const line of lines) {
-  const input = `SUB Probe\nWHILE q\ny = 1\n${line}\nx = 1\nWEND\nEND SUB\n`;
+  const input = probe(line);
   const out = execFileSync(zorvaneFormat, ["--no-config"], { input }).toString().split(/\r?\n/);
-  const at = out.findIndex((l, n) => n > 2 && l.trim() === line);
+  const at = out.findIndex((l, n) => n > 1 && l.trim() === line);
   const before = out.slice(0, at).reverse().find((l) => l.trim() !== ""), self = out[at], after = out.slice(at + 1).find((l) => l.trim() !== "");
   const opens = indent(after) > indent(self);
   const outdents = indent(self) < indent(before);
