@@ -194,18 +194,54 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             // On the next line the first step ends it; on its own last line a later one does.
             const std::size_t by = block.endedOnLast ? block.last : block.last + 1;
             const std::size_t outer = endsAround(by);
-            // On its own last line: the first step after its opener (or after the line's first)
-            // that ends blocks, a header or a closer or divider of a block around it.
+            // On the next line its first step ends it. On its own last line: the first step
+            // after its opener (on its first line) or from the start of that line which ends
+            // blocks, a header or a closer or divider of a block around it; the blocks inside it
+            // still open there, and those that open after it on that line, close first
+            // (`#IF : #ENDIF : CLASS`).
             bool byHeader = !block.endedOnLast && !steps[by].empty() && isHeader(*steps[by][0]);
             if (block.endedOnLast) {
-                std::size_t k = 1;
-                if (block.first == by)
-                    while (k - 1 < steps[by].size() && !opens(*steps[by][k - 1])) ++k;
+                std::size_t k = 0;
+                std::vector<BlockKind> inner;
+                if (block.first == by) {
+                    // The blocks that open on a line open in the order of its steps: it follows
+                    // as many steps opening its kind as blocks of its kind opened there before it.
+                    std::size_t before = 0;
+                    for (std::size_t o = b; o > 0 && blocks[o - 1].first == block.first; --o)
+                        if (blocks[o - 1].kind == block.kind &&
+                            blocks[o - 1].keyword == block.keyword)
+                            ++before;
+                    for (std::size_t seen = 0; k < steps[by].size(); ++k)
+                        if (opens(*steps[by][k]) && seen++ == before) break;
+                    ++k;
+                } else {
+                    for (std::size_t o = b + 1; o < blocks.size() && blocks[o].first < by; ++o) {
+                        std::size_t up = blocks[o].parent;
+                        while (up != OutlineBlock::kNoParent && up > b) up = blocks[up].parent;
+                        if (up == b && blocks[o].last >= by) inner.push_back(blocks[o].kind);
+                    }
+                }
                 for (; k < steps[by].size(); ++k) {
                     const BlockStep& s = *steps[by][k];
                     if (isHeader(s)) {
                         byHeader = true;
                         break;
+                    }
+                    if (s.role == BlockRole::Open) {
+                        inner.push_back(s.kind);
+                        continue;
+                    }
+                    // A closer or divider of a block inside it ends what is open inside that.
+                    if (const auto in = std::find(inner.rbegin(), inner.rend(), s.kind);
+                        in != inner.rend()) {
+                        inner.resize(static_cast<std::size_t>(inner.rend() - in) -
+                                     (s.role == BlockRole::Close ? 1 : 0));
+                        continue;
+                    }
+                    // Its own divider (#ELSEIF of its #IF) ends the blocks inside it, not it.
+                    if (s.role == BlockRole::Middle && s.kind == block.kind) {
+                        inner.clear();
+                        continue;
                     }
                     bool around = false;
                     for (std::size_t o = block.parent; o != OutlineBlock::kNoParent;
