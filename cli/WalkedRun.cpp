@@ -141,7 +141,8 @@ void WalkedRun::Work() {
             found[k].clear();
         }
         taken.clear();
-        if (queued && idle_ > 0) wakeWorker_.notify_one();
+        // A folder's entries are work for every idle worker at once.
+        if (queued && idle_ > 0) wakeWorker_.notify_all();
         HandOn(lock);
     }
 }
