@@ -74,7 +74,6 @@ class WalkedRun {
     Node root_;
     std::vector<Place> places_; // where the order stands: the folders entered, innermost last
     std::deque<Node*> jobs_;    // not yet taken, and some taken out of turn (skipped)
-    std::size_t queued_ = 0;    // jobs not yet taken
     std::size_t held_ = 0;      // bytes of finished results not yet handed on
     unsigned idle_ = 0;         // workers waiting for a job
     bool handingOn_ = false;    // a thread is in HandOn
