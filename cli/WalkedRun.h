@@ -73,7 +73,7 @@ class WalkedRun {
     std::condition_variable allHandedOn_;
     Node root_;
     std::vector<Place> places_; // where the order stands: the folders entered, innermost last
-    std::deque<Node*> jobs_;    // not yet taken, and some taken out of turn (skipped)
+    std::deque<Node*> jobs_;    // not yet taken
     std::size_t held_ = 0;      // bytes of finished results not yet handed on
     unsigned idle_ = 0;         // workers waiting for a job
     bool handingOn_ = false;    // a thread is in HandOn
