@@ -17,6 +17,8 @@ struct Collector {
     const std::vector<std::string>& extensions;
     bool uniqueFiles;
     const std::function<void(InputItem)>& add;
+    // Set: a folder met is handed to it in its place instead of walked here.
+    const std::function<void(const std::string&)>* descend = nullptr;
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
 
     void AddError(const std::string& path, std::string reason) {
@@ -43,9 +45,16 @@ struct Collector {
             return;
         }
         if (info.kind == PathKind::Folder)
-            Walk(path);
+            Enter(path);
         else
             AddFile(path, info, false);
+    }
+
+    void Enter(const std::string& folder) {
+        if (descend)
+            (*descend)(folder);
+        else
+            Walk(folder);
     }
 
     void Walk(const std::string& folder) {
@@ -79,7 +88,7 @@ struct Collector {
         // tree it walks.
         if (entry.kind == PathKind::Link) return;
         if (entry.kind == PathKind::Folder) {
-            Walk(path);
+            Enter(path);
             return;
         }
         PathInfo info;
@@ -89,7 +98,7 @@ struct Collector {
         }
         if (info.kind == PathKind::Link) return;
         if (info.kind == PathKind::Folder) {
-            Walk(path);
+            Enter(path);
             return;
         }
         if (HasSourceExtension(entry.name, extensions)) AddFile(path, info, true);
@@ -101,9 +110,25 @@ struct Collector {
 void CollectInputs(const std::vector<std::string>& paths,
                    const std::vector<std::string>& extensions, bool uniqueFiles,
                    const std::function<void(InputItem)>& add) {
-    Collector collector{extensions, uniqueFiles, add, {}};
+    Collector collector{extensions, uniqueFiles, add, nullptr, {}};
     if (paths.empty()) collector.AddPath("-");
     for (const auto& path : paths) collector.AddPath(path);
+}
+
+void CollectTopInputs(const std::vector<std::string>& paths,
+                      const std::vector<std::string>& extensions,
+                      const std::function<void(InputItem)>& add,
+                      const std::function<void(const std::string&)>& descend) {
+    Collector collector{extensions, false, add, &descend, {}};
+    if (paths.empty()) collector.AddPath("-");
+    for (const auto& path : paths) collector.AddPath(path);
+}
+
+void CollectFolderInputs(const std::string& folder, const std::vector<std::string>& extensions,
+                         const std::function<void(InputItem)>& add,
+                         const std::function<void(const std::string&)>& descend) {
+    Collector collector{extensions, false, add, &descend, {}};
+    collector.Walk(folder);
 }
 
 bool NamesOneInput(const std::vector<std::string>& paths) {

@@ -23,6 +23,17 @@ void CollectInputs(const std::vector<std::string>& paths,
                    const std::vector<std::string>& extensions, bool uniqueFiles,
                    const std::function<void(InputItem)>& add);
 
+// The same walk a step at a time, without uniqueFiles: a folder is not walked but handed to
+// descend in its place, so that CollectFolderInputs can walk it, on any thread. The inputs and
+// folders of one call come in the order of the whole walk.
+void CollectTopInputs(const std::vector<std::string>& paths,
+                      const std::vector<std::string>& extensions,
+                      const std::function<void(InputItem)>& add,
+                      const std::function<void(const std::string&)>& descend);
+void CollectFolderInputs(const std::string& folder, const std::vector<std::string>& extensions,
+                         const std::function<void(InputItem)>& add,
+                         const std::function<void(const std::string&)>& descend);
+
 // At most one input: no path, "-", or one path that is not a folder.
 bool NamesOneInput(const std::vector<std::string>& paths);
 

@@ -236,7 +236,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->type_name("EXT,...")
         ->capture_default_str();
     app.add_option("-j,--jobs", options.jobs,
-                   "Files formatted in parallel (default: the number of cores, at most 8)")
+                   "Files formatted in parallel (default: the number of cores, at most 16)")
         ->check(CLI::Range(1u, 1024u).description(""))
         ->type_name("N");
     auto* settings = app.add_option("--settings", settingsPath,

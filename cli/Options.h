@@ -48,9 +48,9 @@ bool HasSourceExtension(std::string_view name, const std::vector<std::string>& e
 
 // The job count when none is given, for a machine of cores cores (0: unknown): one a core, but
 // no more than kMostDefaultJobs. Measured over a tree of 16,000 files (bench/cli/check_jobs.py),
-// the one thread that walks the folders feeds no more than about eight: more jobs were never
-// faster there, and on a machine busy with other work they were slower.
-inline constexpr unsigned kMostDefaultJobs = 8;
+// with the folders listed on the workers, 15 jobs on 15 cores were faster than 8, quiet and busy
+// with other work; past that the file system's own locks are what more jobs wait for.
+inline constexpr unsigned kMostDefaultJobs = 16;
 constexpr unsigned DefaultJobs(unsigned cores) {
     return cores == 0 ? 1 : cores < kMostDefaultJobs ? cores : kMostDefaultJobs;
 }

@@ -3,6 +3,7 @@
 #include "cli/InputFiles.h"
 #include "cli/OrderedRun.h"
 #include "cli/ProcessInput.h"
+#include "cli/WalkedRun.h"
 #include "fileio/Descriptor.h"
 #include "frontend/StandardOutput.h"
 
@@ -24,22 +25,39 @@ int RunCommandLine(const CliOptions& options) {
     // being held whole.
     const unsigned threads = NamesOneInput(options.paths) ? 1 : options.jobs;
     const bool inTurn = threads <= 1;
-    OrderedRun run(threads, [&](ItemResult& result) {
+    auto emit = [&](ItemResult& result) {
         failed = failed || result.failed;
         changed = changed || result.changed;
         out.Write(result.out);
         if (!result.err.empty()) out.Flush();
         reportOutput();
         WriteMessage(result.err);
-    });
-    CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
-                  [&](InputItem item) {
-                      NameStandardInput(item, options.stdinFilename);
-                      run.Add([&options, &out, inTurn, item = std::move(item)] {
-                          return ProcessInput(item, options, inTurn ? &out : nullptr);
+    };
+    if (!inTurn && options.mode != OutputMode::InPlace) {
+        // The folders are listed on the workers too: on one thread the walk of a large tree
+        // alone takes longer than the formatting does on all the others.
+        WalkedRun run(
+            threads, options.extensions,
+            [&options](const InputItem& walked) {
+                InputItem item = walked;
+                NameStandardInput(item, options.stdinFilename);
+                return ProcessInput(item, options, nullptr);
+            },
+            emit);
+        run.Run(options.paths);
+    } else {
+        // -i lists each file once however often it is reached, the first time in the walk's
+        // order: that walk stays on this thread.
+        OrderedRun run(threads, emit);
+        CollectInputs(options.paths, options.extensions, options.mode == OutputMode::InPlace,
+                      [&](InputItem item) {
+                          NameStandardInput(item, options.stdinFilename);
+                          run.Add([&options, &out, inTurn, item = std::move(item)] {
+                              return ProcessInput(item, options, inTurn ? &out : nullptr);
+                          });
                       });
-                  });
-    run.Finish();
+        run.Finish();
+    }
     out.Flush();
     reportOutput();
 

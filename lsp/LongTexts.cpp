@@ -46,10 +46,16 @@ class Walk {
         if (!Take('"')) return false;
         const std::size_t begin = at_;
         const char* const data = in_.data();
+        // The quote found stays the candidate end until an escape takes it in: searched for
+        // again after every escape, a long text of many escapes and few quotes would be
+        // scanned to its end once an escape.
+        std::size_t end = std::string_view::npos;
         for (;;) {
-            const void* quote = std::memchr(data + at_, '"', in_.size() - at_);
-            if (!quote) return false;
-            const auto end = std::size_t(static_cast<const char*>(quote) - data);
+            if (end == std::string_view::npos || end < at_) {
+                const void* quote = std::memchr(data + at_, '"', in_.size() - at_);
+                if (!quote) return false;
+                end = std::size_t(static_cast<const char*>(quote) - data);
+            }
             const void* escape = std::memchr(data + at_, '\\', end - at_);
             if (!escape) {
                 inside = in_.substr(begin, end - begin);

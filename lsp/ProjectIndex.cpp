@@ -33,7 +33,7 @@ std::shared_ptr<const IndexedFile> Indexed(std::string path, std::string uri, st
     return file;
 }
 
-std::shared_ptr<const IndexedFile> Unindexed(std::string path, std::string problem) {
+std::shared_ptr<IndexedFile> Unindexed(std::string path, std::string problem) {
     auto file = std::make_shared<IndexedFile>();
     file->uri = UriOfPath(path);
     file->path = std::move(path);
@@ -175,7 +175,17 @@ std::shared_ptr<const IndexedFile> ProjectIndex::OpenDocument(const std::string&
     if (found == open_.end()) throw std::out_of_range("the document is not open: " + uri);
     if (!found->second) {
         const std::string* text = text_(uri);
-        found->second = Indexed(PathOf(uri), uri, text ? *text : std::string());
+        if (text && text->size() > kMaxIndexedFileBytes) {
+            // Indexed again after every change, a document this large would cost seconds and
+            // twice its size in memory each time: it is left out as such a file on disk is.
+            auto file = Unindexed(
+                PathOf(uri), "too large to index (" + std::to_string(text->size()) +
+                                 " bytes, at most " + std::to_string(kMaxIndexedFileBytes) + ")");
+            file->uri = uri;
+            found->second = std::move(file);
+        } else {
+            found->second = Indexed(PathOf(uri), uri, text ? *text : std::string());
+        }
     }
     return found->second;
 }

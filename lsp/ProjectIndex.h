@@ -36,7 +36,7 @@ struct IncludeGraph {
     std::vector<ResolvedInclude> includes; // the root's own #INCLUDE lines
 };
 
-// Files larger than this are not indexed (the Windows API include is 1.4 MB).
+// Files and open documents larger than this are not indexed (the Windows API include is 1.4 MB).
 inline constexpr std::size_t kMaxIndexedFileBytes = 32u << 20;
 
 class ProjectIndex {

@@ -3,7 +3,27 @@
 #define SI_IMPLEMENTATION
 #include "settings/IniDocument.h"
 
-template class CSimpleIniTempl<char, SI_NoCase<char>, SI_ConvertA<char>>;
+template class CSimpleIniTempl<char, IniNoCase, SI_ConvertA<char>>;
+
+// Every look-up of a key runs this over its bytes; a fuzzer's tracing of each of those byte
+// compares cost more than all the rest of a settings round trip, and tells it nothing the
+// dictionary of key names does not.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool IniNoCase::operator()(const char* left, const char* right) const {
+    auto lower = [](char c) { return c < 'A' || c > 'Z' ? c : static_cast<char>(c - 'A' + 'a'); };
+    for (;; ++left, ++right) {
+        const char a = *left, b = *right;
+        if (a == b) {
+            if (a == '\0') return false;
+            continue;
+        }
+        if (a == '\0' || b == '\0') return b != '\0';
+        const char la = lower(a), lb = lower(b);
+        if (la != lb) return la < lb;
+    }
+}
 
 namespace {
 
@@ -57,9 +77,9 @@ void IniDocument::Set(const char* key, std::string_view value) {
     // of its first line, found in the section's index (keys compare without letter case) rather
     // than by listing every key of a section that may hold millions.
     std::string spelling = key;
-    if (const CSimpleIniA::TKeyVal* section = ini_.GetSection(kSection)) {
-        const auto first = section->lower_bound(CSimpleIniA::Entry(key));
-        const SI_NoCase<char> less;
+    if (const IniFile::TKeyVal* section = ini_.GetSection(kSection)) {
+        const auto first = section->lower_bound(IniFile::Entry(key));
+        const IniNoCase less;
         if (first != section->end() && !less(key, first->first.pItem))
             spelling = first->first.pItem;
     }

@@ -8,6 +8,14 @@
 #include <string>
 #include <string_view>
 
+// Keys and section names compare as SimpleIni's own case-blind order does (ASCII letters
+// without case, byte by byte as char), in a loop that skips the case folding where the bytes
+// are equal.
+struct IniNoCase {
+    bool operator()(const char* left, const char* right) const;
+};
+using IniFile = CSimpleIniTempl<char, IniNoCase, SI_ConvertA<char>>;
+
 class IniDocument {
   public:
     IniDocument();
@@ -21,7 +29,7 @@ class IniDocument {
     std::string Text() const;
 
   private:
-    CSimpleIniA ini_;
+    IniFile ini_;
     // Comment and blank lines after the last entry, which the parser would otherwise drop.
     std::string tail_;
 };

@@ -233,3 +233,62 @@ TEST(CliFiles, ParallelRunsGiveTheSameOutputAndExitCode) {
 }
 
 } // namespace
+
+namespace {
+
+// A tree whose folders hold very different amounts of work, an unreadable folder among them and
+// files beside folders at every level: the folders are listed on the workers, so the parts of
+// the walk finish in any order.
+TEST(CliFiles, ParallelWalkKeepsTheOrderOfTheWalk) {
+    TempDir dir;
+    std::string expected;
+    std::string expectedCheck;
+    auto file = [&](const std::string& path, int lines) {
+        std::string body;
+        for (int n = 0; n < lines; ++n) body += "  x\n";
+        dir.Write("top/" + path, body);
+        for (int n = 0; n < lines; ++n) expected += "x\n";
+        expectedCheck += "top/" + path + "\n";
+    };
+    file("a.bas", 1);
+    for (int d = 0; d < 6; ++d) {
+        std::string folder = "d";
+        folder.append(std::to_string(d)).append("/");
+        file(folder + "0.bas", d == 0 ? 40000 : 1);
+        if (d == 2) {
+            ASSERT_EQ(mkdir((dir.path() / "top/d2/locked").c_str(), 0755), 0);
+            dir.Write("top/d2/locked/hidden.bas", "  x\n");
+            ASSERT_EQ(chmod((dir.path() / "top/d2/locked").c_str(), 0), 0);
+        }
+        for (int s = 0; s < 3; ++s) file(folder + "s" + std::to_string(s) + "/x.bas", 2 + s * d);
+        file(folder + "z.bas", 3);
+    }
+    file("z.bas", 1);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const std::string denied = "zorvane-format: top/d2/locked: Permission denied\n";
+    for (const char* mode : {"", "--check"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args{"top"};
+        if (*mode) args.insert(args.begin(), mode);
+        std::vector<ToolRun> runs;
+        {
+            Unprivileged user;
+            for (const char* jobs : {"1", "2", "8"}) {
+                std::vector<std::string> withJobs{"-j", jobs};
+                withJobs.insert(withJobs.end(), args.begin(), args.end());
+                runs.push_back(RunTool(withJobs, {}, dir.path()));
+            }
+        }
+        EXPECT_EQ(runs[0].out, *mode ? expectedCheck : expected);
+        EXPECT_EQ(runs[0].err, denied);
+        EXPECT_EQ(runs[0].exitCode, 2);
+        for (const ToolRun& run : runs) {
+            EXPECT_EQ(run.out, runs[0].out);
+            EXPECT_EQ(run.err, runs[0].err);
+            EXPECT_EQ(run.exitCode, runs[0].exitCode);
+        }
+    }
+    ASSERT_EQ(chmod((dir.path() / "top/d2/locked").c_str(), 0755), 0);
+}
+
+} // namespace

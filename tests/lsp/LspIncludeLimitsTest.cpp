@@ -3,6 +3,7 @@
 // the server reads none of them whole, and the built binary answers and exits as usual.
 #include "LspClient.h"
 #include "cli/RunTool.h"
+#include "lsp/ProjectIndex.h"
 #include "support/FifoWatchdog.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,30 @@ TEST(LspIncludeLimits, EachBadIncludeIsADiagnosticAndTheChainIsFollowed) {
     // Nothing of the binary file was indexed.
     EXPECT_EQ(client.Request("workspace/symbol", {{"query", "Hidden"}})["result"], json::array());
     EXPECT_FALSE(watchdog.Fired());
+}
+
+// An open document over the limit is left out of the index as such a file is: it still gets
+// its structure report, its missing include is not looked for, and requests still answer.
+TEST(LspIncludeLimits, AnOpenDocumentTooLargeToIndexStillGetsItsStructureReport) {
+    TempDir dir;
+    const std::string uri = "file://" + (dir.path() / "huge.bas").string();
+    std::string text = "#INCLUDE \"missing.inc\"\nSUB Open\n";
+    while (text.size() <= kMaxIndexedFileBytes) text += "x = 1\n";
+    LspClient client;
+    client.Initialize();
+    client.Open(uri, text);
+    client.server().PublishPendingDiagnostics();
+    json diagnostics;
+    for (const json& m : client.Take())
+        if (m.value("method", "") == "textDocument/publishDiagnostics")
+            diagnostics = m["params"]["diagnostics"];
+    ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump(1);
+    EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 1);
+    EXPECT_EQ(diagnostics[0]["severity"], 3);
+    const json definition =
+        client.Request("textDocument/definition", {{"textDocument", {{"uri", uri}}},
+                                                   {"position", {{"line", 1}, {"character", 5}}}});
+    EXPECT_FALSE(definition.contains("error")) << definition.dump();
 }
 
 TEST(LspIncludeLimits, TheBinaryAnswersAndExits) {
