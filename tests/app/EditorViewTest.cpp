@@ -390,9 +390,11 @@ TEST_F(EditorViewTest, TheSaveQuestionAnswersFromTheKeyboard) {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !buttons.isEmpty()) return;
-        for (QAbstractButton* b : box->buttons()) buttons << b->text();
-        // Alt+D: Discard.
+        if (box == nullptr) return;
+        if (buttons.isEmpty())
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        // Alt+D: Discard. Sent again while the box stands: a box shown but not yet active on a
+        // loaded machine does not take its mnemonics.
         QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
     });
     questionPoll_.stop();

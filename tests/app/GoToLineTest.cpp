@@ -88,6 +88,8 @@ class GoToLineTest : public WindowTest {
                 seen.title = box.windowTitle();
                 seen.offered = field->text();
                 seen.selected = field->selectedText();
+                // Focus follows activation through the event loop; a loaded machine is slow.
+                for (int i = 0; i < 200 && !field->hasFocus(); ++i) QTest::qWait(10);
                 seen.fieldHasFocus = field->hasFocus();
                 seen.frame = box.frameGeometry();
                 seen.field = field->geometry();
