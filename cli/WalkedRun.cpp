@@ -102,21 +102,44 @@ void WalkedRun::Do(Node& node, std::vector<std::unique_ptr<Node>>& found) {
     CollectFolderInputs(node.item.path, extensions_, add, descend);
 }
 
+bool WalkedRun::WaitForWork(std::unique_lock<std::mutex>& lock) {
+    ++idle_;
+    wakeWorker_.wait(lock, [&] {
+        if (over_) return true;
+        if (jobs_.empty()) return false;
+        if (held_ <= kHeldBytes) return true;
+        const Node* waiting = Waiting();
+        return waiting && !waiting->done && !waiting->taken;
+    });
+    --idle_;
+    return !over_;
+}
+
+void WalkedRun::Finish(std::vector<Node*>& taken,
+                       std::vector<std::vector<std::unique_ptr<Node>>>& found) {
+    bool queued = false;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        Node& node = *taken[k];
+        if (node.folder) {
+            node.children = std::move(found[k]);
+            Queue(node.children);
+            queued = queued || !node.children.empty();
+        } else {
+            held_ += Weight(*node.result);
+        }
+        node.done = true;
+        found[k].clear();
+    }
+    taken.clear();
+    // A folder's entries are work for every idle worker at once.
+    if (queued && idle_ > 0) wakeWorker_.notify_all();
+}
+
 void WalkedRun::Work() {
     std::vector<Node*> taken;
     std::vector<std::vector<std::unique_ptr<Node>>> found;
     std::unique_lock lock(mutex_);
-    for (;;) {
-        ++idle_;
-        wakeWorker_.wait(lock, [&] {
-            if (over_) return true;
-            if (jobs_.empty()) return false;
-            if (held_ <= kHeldBytes) return true;
-            const Node* waiting = Waiting();
-            return waiting && !waiting->done && !waiting->taken;
-        });
-        --idle_;
-        if (over_) return;
+    while (WaitForWork(lock)) {
         // A share of what waits, so that small jobs cost one lock for several of them while
         // every worker still gets some.
         Take(std::clamp<std::size_t>(jobs_.size() / threads_, 1, kBatch), taken);
@@ -127,22 +150,7 @@ void WalkedRun::Work() {
         found.resize(taken.size());
         for (std::size_t k = 0; k < taken.size(); ++k) Do(*taken[k], found[k]);
         lock.lock();
-        bool queued = false;
-        for (std::size_t k = 0; k < taken.size(); ++k) {
-            Node& node = *taken[k];
-            if (node.folder) {
-                node.children = std::move(found[k]);
-                Queue(node.children);
-                queued = queued || !node.children.empty();
-            } else {
-                held_ += Weight(*node.result);
-            }
-            node.done = true;
-            found[k].clear();
-        }
-        taken.clear();
-        // A folder's entries are work for every idle worker at once.
-        if (queued && idle_ > 0) wakeWorker_.notify_all();
+        Finish(taken, found);
         HandOn(lock);
     }
 }

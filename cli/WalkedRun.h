@@ -52,6 +52,10 @@ class WalkedRun {
     };
 
     void Work();
+    // Waits, holding lock, until there is work to take; false when the run is over.
+    bool WaitForWork(std::unique_lock<std::mutex>& lock);
+    // With the lock held: the taken jobs' results and folder entries go into the tree.
+    void Finish(std::vector<Node*>& taken, std::vector<std::vector<std::unique_ptr<Node>>>& found);
     // Takes up to count jobs into taken, lock held.
     void Take(std::size_t count, std::vector<Node*>& taken);
     void Do(Node& node, std::vector<std::unique_ptr<Node>>& found);
