@@ -103,7 +103,7 @@ inline char* CopyWord(std::string_view line, std::size_t& i, std::size_t to, cha
         i += 16;
         w += 16;
     }
-    if (i == to) return w;
+    if (i == to || kBytes.cls[static_cast<unsigned char>(line[i])] != Ordinary) return w;
 #endif
     auto u = static_cast<unsigned char>(line[i]);
     do {
@@ -225,7 +225,7 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     // so the buffer grows a chunk at a time: a huge line costs about its own size, not three.
     constexpr std::size_t kChunk = 4096;
     condensed_ = false;
-    if (line.size() <= kChunk) {
+    if (line.size() <= std::min(kChunk, condenseFrom_)) {
         if (bytes_.size() < line.size() + 8) bytes_.resize(kChunk + 8);
         if (CopyPlain(line, lower, bytes_.data())) {
             bytes_[line.size()] = ' ';
