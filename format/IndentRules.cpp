@@ -187,13 +187,8 @@ bool EndTextCloses(Extra extra, std::string_view e) {
 // prefix is tested with one comparison. Keywords hold no NUL byte, so the padding never matches.
 std::uint64_t Head8(std::string_view t) {
     std::uint64_t head = 0;
-    if (t.size() >= 8) {
-        std::memcpy(&head, t.data(), 8);
-        return head;
-    }
-    // Shorter ones are put together in a register: bytes stored one by one and read back as a
-    // word stall the load that reads them (this runs for every statement).
-    for (std::size_t k = t.size(); k-- > 0;) head = head << 8 | static_cast<unsigned char>(t[k]);
+    // A rule without a prefix has an empty view whose data() is null, which memcpy may not get.
+    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
     return head;
 }
 

@@ -1,15 +1,9 @@
 #include "format/TestText.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "format/FormatState.h"
 #include "format/Lines.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 std::size_t FindCommentStart(std::string_view line) {
     bool inString = false;
@@ -65,46 +59,10 @@ struct Sweep {
     const char* lowerOf = kBytes.same;
 };
 
-#if defined(__SSE2__)
-inline __m128i Lower16(__m128i x) {
-    // Bytes 'A'..'Z' lie in 0x41..0x5A; as signed bytes shifted by -'A' - 128 they are the only
-    // ones below -128 + 26.
-    const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>('A' + 128)));
-    const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    return _mm_or_si128(x, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
-}
-
-// The bytes of x that end a word, as a bit mask.
-inline unsigned WordEnds16(__m128i x) {
-    __m128i m = _mm_cmpeq_epi8(x, _mm_set1_epi8(' '));
-    for (const char c : {'\t', '"', '\'', '(', '=', ':'})
-        m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(c)));
-    return static_cast<unsigned>(_mm_movemask_epi8(m));
-}
-#endif
-
 // Words and blank runs are taken whole: one branch per byte inside them, and only the byte that
 // ends a run is a surprise. Each starts at line[i] and stops at to.
 inline char* CopyWord(std::string_view line, std::size_t& i, std::size_t to, char* w,
                       const char* lowerOf) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where the chunk has them; all sixteen are written, the word's are
-    // kept (the buffer has room for three bytes per byte left).
-    while (to - i >= 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-        const unsigned ends = WordEnds16(x);
-        if (lowerOf == kBytes.lower) x = Lower16(x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
-        if (ends != 0) {
-            const auto n = static_cast<std::size_t>(std::countr_zero(ends));
-            i += n;
-            return w + n;
-        }
-        i += 16;
-        w += 16;
-    }
-    if (i == to || kBytes.cls[static_cast<unsigned char>(line[i])] != Ordinary) return w;
-#endif
     auto u = static_cast<unsigned char>(line[i]);
     do {
         *w++ = lowerOf[u];
@@ -162,60 +120,6 @@ char* SweepChunk(std::string_view line, std::size_t from, std::size_t to, char* 
     return w;
 }
 
-// Most lines need nothing of the sweep but lower-casing: single spaces between words, and none
-// of the bytes it spaces out or stops at. Those are told and copied sixteen bytes at a time.
-#if defined(__SSE2__)
-// The bytes of x the plain copy cannot take, as a bit mask: a tab, a quote, an apostrophe, "(",
-// "=" or ":", and a space that follows a space (spaceBefore: the byte before x was one).
-inline unsigned NotPlain16(__m128i x, bool spaceBefore) {
-    __m128i m = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
-    for (const char c : {'"', '\'', '(', '=', ':'})
-        m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(c)));
-    const auto spaces =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
-    return static_cast<unsigned>(_mm_movemask_epi8(m)) |
-           (spaces & ((spaces << 1) | (spaceBefore ? 1u : 0u)));
-}
-#endif
-
-// Writes the test text of a plain line to out (room for line.size() bytes, without the final
-// space) and returns true, or returns false when line is not plain.
-bool CopyPlain(std::string_view line, bool lower, char* out) {
-    const std::size_t n = line.size();
-    if (n == 0 || kBytes.cls[static_cast<unsigned char>(line[0])] == Blank ||
-        kBytes.cls[static_cast<unsigned char>(line[n - 1])] == Blank)
-        return false;
-    bool spaceBefore = false;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; n - i >= 16; i += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-        if (NotPlain16(x, spaceBefore) != 0) return false;
-        spaceBefore = line[i + 15] == ' ';
-        if (lower) x = Lower16(x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    }
-    // The rest through a padded copy: no read or write past either end.
-    if (i < n) {
-        alignas(16) char rest[16] = {};
-        std::memcpy(rest, line.data() + i, n - i);
-        __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
-        if ((NotPlain16(x, spaceBefore) & ((1u << (n - i)) - 1)) != 0) return false;
-        if (lower) x = Lower16(x);
-        _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
-        std::memcpy(out + i, rest, n - i);
-        return true;
-    }
-#endif
-    for (; i < n; ++i) {
-        const auto u = static_cast<unsigned char>(line[i]);
-        if (kBytes.cls[u] != Ordinary && !(u == ' ' && !spaceBefore)) return false;
-        spaceBefore = u == ' ';
-        out[i] = lower ? kBytes.lower[u] : static_cast<char>(u);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::size_t* commentStart,
@@ -224,17 +128,6 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     // runs of spaces and tabs, trim, and append the final space. Each byte writes at most three,
     // so the buffer grows a chunk at a time: a huge line costs about its own size, not three.
     constexpr std::size_t kChunk = 4096;
-    condensed_ = false;
-    if (line.size() <= std::min(kChunk, condenseFrom_)) {
-        if (bytes_.size() < line.size() + 8) bytes_.resize(kChunk + 8);
-        if (CopyPlain(line, lower, bytes_.data())) {
-            bytes_[line.size()] = ' ';
-            size_ = line.size() + 1;
-            if (commentStart) *commentStart = std::string_view::npos;
-            if (tabInCode) *tabInCode = false;
-            return View();
-        }
-    }
     std::size_t length = 0;
     Sweep sweep;
     sweep.lowerOf = lower ? kBytes.lower : kBytes.same;

@@ -51,8 +51,9 @@ TEST(NormalizeLine, ContinuationMarker) {
     EXPECT_FALSE(IsContinued(NormalizeLine("x = a_")));
 }
 
-// Words are copied many bytes at a time: the byte that ends one must end it wherever it falls,
-// before, on or after the edge of a block, and upper case must be lowered in every position.
+// The byte that ends a word ends it at every word length (a copy of words in blocks of bytes
+// must keep this wherever the byte falls against a block's edge), and upper case is lowered in
+// every position.
 TEST(NormalizeLine, AWordEndsAtItsByteWhereverItFalls) {
     struct EndCase {
         std::string_view after;    // what follows the word, before a last word "Q"
