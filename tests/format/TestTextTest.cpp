@@ -51,6 +51,34 @@ TEST(NormalizeLine, ContinuationMarker) {
     EXPECT_FALSE(IsContinued(NormalizeLine("x = a_")));
 }
 
+// The byte that ends a word ends it at every word length (a copy of words in blocks of bytes
+// must keep this wherever the byte falls against a block's edge), and upper case is lowered in
+// every position.
+TEST(NormalizeLine, AWordEndsAtItsByteWhereverItFalls) {
+    struct EndCase {
+        std::string_view after;    // what follows the word, before a last word "Q"
+        std::string_view expected; // what follows the lower-cased word in the test text
+        bool comment;
+    };
+    const EndCase ends[] = {
+        {"'X", " ", true},       {"(X", " ( xq ", false}, {"=X", " = xq ", false},
+        {":X", " : xq ", false}, {" X", " xq ", false},   {"  X", " xq ", false},
+        {"\tX", " xq ", false},  {"\"X", "\"xq ", false}, {"", "q ", false},
+    };
+    TestTextBuffer buffer;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string word(length, 'W');
+        const std::string lower(length, 'w');
+        for (const EndCase& c : ends) {
+            const std::string line = word + std::string(c.after) + "Q";
+            const std::string expected = lower + std::string(c.expected);
+            std::size_t comment = 0;
+            EXPECT_EQ(expected, buffer.Build(line, true, &comment)) << line;
+            EXPECT_EQ(c.comment ? length : std::string_view::npos, comment) << line;
+        }
+    }
+}
+
 std::string EndTextAfterFirstLine(std::string_view text) {
     FormatState state;
     state.endText.Build("stale", false);
