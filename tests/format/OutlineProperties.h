@@ -224,8 +224,19 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                 for (; k < steps[by].size(); ++k) {
                     const BlockStep& s = *steps[by][k];
                     if (isHeader(s)) {
-                        byHeader = true;
-                        break;
+                        // It ends the block unless the block and all around it may hold it
+                        // (METHOD in a CLASS); then it ends only what inside may not.
+                        bool holds = HeaderEncloses(block.kind, s.kind);
+                        for (std::size_t o = block.parent; holds && o != OutlineBlock::kNoParent;
+                             o = blocks[o].parent)
+                            holds = HeaderEncloses(blocks[o].kind, s.kind);
+                        if (!holds) {
+                            byHeader = true;
+                            break;
+                        }
+                        std::size_t keep = 0;
+                        while (keep < inner.size() && HeaderEncloses(inner[keep], s.kind)) ++keep;
+                        inner.resize(keep);
                     }
                     if (s.role == BlockRole::Open) {
                         inner.push_back(s.kind);
