@@ -81,7 +81,7 @@ int zv_structure(const char* text, std::size_t size) {
     g_error.clear();
     try {
         for (const StructureReport& report : ReportStructure(std::string_view(text, size))) {
-            g_result += std::to_string(report.line) + '\t' + report.message + '\n';
+            g_result += std::to_string(report.line) + '\t' + ReportMessage(report) + '\n';
         }
         return 1;
     } catch (const std::exception& error) {
