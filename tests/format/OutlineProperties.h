@@ -193,7 +193,7 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
             };
             // On the next line the first step ends it; on its own last line a later one does.
             const std::size_t by = block.endedOnLast ? block.last : block.last + 1;
-            const std::size_t outer = endsAround(by);
+            std::size_t outer = endsAround(by);
             // On the next line its first step ends it. On its own last line: the first step
             // after its opener (on its first line) or from the start of that line which ends
             // blocks, a header or a closer or divider of a block around it; the blocks inside it
@@ -254,11 +254,15 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
                         inner.clear();
                         continue;
                     }
-                    bool around = false;
-                    for (std::size_t o = block.parent; o != OutlineBlock::kNoParent;
-                         o = blocks[o].parent)
-                        around = around || (Ends(&s) && s.kind == blocks[o].kind);
-                    if (around) break;
+                    // The step that ends it names the block around it that it ends.
+                    std::size_t around = block.parent;
+                    while (around != OutlineBlock::kNoParent &&
+                           !(Ends(&s) && s.kind == blocks[around].kind))
+                        around = blocks[around].parent;
+                    if (around != OutlineBlock::kNoParent) {
+                        outer = around;
+                        break;
+                    }
                 }
             }
             if (byHeader) {
