@@ -6,7 +6,8 @@
 #   the .vsix installed in VS Code (code-server) driven by chromium: Format Document, save,
 #   the bytes on disk, the outline, a structure hint;
 #   the web page in chromium: every golden pair, and a 15 MB file against the native engine.
-# With --quick only the grammar and the indentation rules (what CI runs besides the ctest cases).
+# With --quick only the grammar, the indentation rules and the web page (what CI runs besides the
+# ctest cases).
 # Needs: bash scripts/deps.sh --editors (Debian packages), Node 20 with npm; npm modules are
 # installed on first use, code-server by scripts/install-code-server.sh.
 set -euo pipefail
@@ -23,7 +24,22 @@ step "VS Code grammar and indentation rules"
  node_modules/.bin/vscode-tmgrammar-test -g syntaxes/powerbasic.tmLanguage.json 'test/grammar/*.bas'
  node test/indentation.js ../../build/bin/zorvane-format)
 took
-[ $quick = 1 ] && exit 0
+
+web_page() {
+  if ! command -v em++ >/dev/null || [ ! -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
+    echo "   skipped: em++ or chromium is missing (bash scripts/deps.sh --editors)"
+    return
+  fi
+  (cd tests/editors/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund >/dev/null; })
+  bash web/build-web.sh >/dev/null
+  node tests/editors/browser/web_page.js build/web/index.html build/bin/zorvane-format
+}
+if [ $quick = 1 ]; then
+  step "The web page"
+  web_page
+  took
+  exit 0
+fi
 
 step "Neovim and Emacs"
 [ -x build/bin/zorvane-format ] || bash scripts/build.sh
@@ -43,8 +59,6 @@ step "VS Code (code-server) end to end"
 node tests/editors/browser/vscode_e2e.js build/zorvane-linux-x64.vsix build/bin/zorvane-format
 took
 
-if [ -f tests/editors/browser/web_page.js ]; then
-  step "The web page"
-  node tests/editors/browser/web_page.js build/web/index.html build/bin/zorvane-format
-  took
-fi
+step "The web page"
+web_page
+took
