@@ -13,6 +13,9 @@ NativeHandle StandardInputHandle();
 NativeHandle StandardOutputHandle();
 NativeHandle StandardErrorHandle();
 
+// Closes a handle the file layer opened for reading (nothing to report when that fails).
+void CloseNative(NativeHandle handle);
+
 // Puts the C runtime's standard streams into binary mode, so that nothing written through them
 // gains a CR and standard input does not end at a Ctrl+Z; nothing to do on POSIX.
 void UseBinaryStandardStreams();
