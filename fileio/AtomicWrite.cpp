@@ -95,11 +95,6 @@ void SyncFolder(const std::string& target) {
 
 } // namespace
 
-AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_ >= 0) close(fd_);
-    if (!temp_.empty()) unlink(temp_.c_str());
-}
-
 std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
                                                 const WriteOptions& options) {
     path_ = path;
@@ -132,12 +127,6 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
     // Keeping the owner needs privileges; without them the file belongs to the user who writes.
     if (exists && options.keepOwner && fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM)
         return StepFailure(path, errno, "cannot set the owner");
-    return std::nullopt;
-}
-
-std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
-    if (const int code = WriteAll(fd_, bytes))
-        return StepFailure(path_, code, "cannot write a temporary file");
     return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
 #include "fileio/AtomicWriteSteps.h"
 
 #include "fileio/AtomicWrite.h"
+#include "fileio/Descriptor.h"
 #include "fileio/OpenRegular.h"
+#include "fileio/PathChanges.h"
 
 FileError StepFailure(const std::string& path, int code, const char* step) {
     FileError error = SystemFailure(path, code);
@@ -17,6 +19,17 @@ std::optional<FileError> RefuseChanged(const std::string& path, const std::strin
                                        const FileStamp& read) {
     if (StandsAsStamped(target, read)) return std::nullopt;
     return ChangedSinceRead(path);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ != kNoHandle) CloseNative(fd_);
+    if (!temp_.empty()) RemoveFile(temp_);
+}
+
+std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
+    if (const int code = WriteAll(fd_, bytes))
+        return StepFailure(path_, code, "cannot write a temporary file");
+    return std::nullopt;
 }
 
 std::optional<FileError> WriteFileAtomically(const std::string& path,

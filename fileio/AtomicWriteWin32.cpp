@@ -99,11 +99,6 @@ DWORD LinksOf(const std::string& path) {
 
 } // namespace
 
-AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_) CloseHandle(fd_);
-    if (!temp_.empty()) DeleteFileW(WideOf(temp_).c_str());
-}
-
 std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
                                                 const WriteOptions& options) {
     path_ = path;
@@ -135,12 +130,6 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
         if (code == 0) removal_ = SignalRemoval(temp_);
     }
     if (code != 0) return Win32Failure(path, code, "cannot create a temporary file");
-    return std::nullopt;
-}
-
-std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
-    if (const int code = WriteAll(fd_, bytes))
-        return StepFailure(path_, code, "cannot write a temporary file");
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ NativeHandle StandardInputHandle();
 NativeHandle StandardOutputHandle();
 NativeHandle StandardErrorHandle();
 
-// Closes a handle the file layer opened for reading (nothing to report when that fails).
+// Closes a handle the file layer opened, where a failure to close has nothing left to report:
+// a file only read, or a temporary given up.
 void CloseNative(NativeHandle handle);
 
 // Puts the C runtime's standard streams into binary mode, so that nothing written through them

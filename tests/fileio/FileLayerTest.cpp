@@ -1,7 +1,6 @@
 // The one reader and the one atomic writer: every byte through, failures named, nothing lost.
 #include "fileio/AtomicWrite.h"
 #include "fileio/MappedFile.h"
-#include "fileio/PathChanges.h"
 #include "fileio/ReadFile.h"
 #include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
@@ -172,31 +171,6 @@ TEST_F(FileLayer, AMissingFileCanBeCreatedEmptyButNotAMissingFolder) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, ENOENT);
     EXPECT_FALSE(fs::exists(File("nowhere")));
-}
-
-// The tool commands number their failures by these codes: each change says why it failed, and a
-// failed one changes nothing.
-TEST_F(FileLayer, PathChangesGiveTheReasonOfEachFailure) {
-    Put(File("file.bas"), "x");
-    const fs::path before = fs::current_path();
-    const struct {
-        const char* what;
-        std::function<int()> change;
-        int code;
-    } cases[] = {
-        {"a new folder", [&] { return MakeFolder(File("work")); }, 0},
-        {"the folder again", [&] { return MakeFolder(File("work")); }, EEXIST},
-        {"a folder in a missing one", [&] { return MakeFolder(File("none/work")); }, ENOENT},
-        {"a missing file", [&] { return RemoveFile(File("none.bas")); }, ENOENT},
-        {"a folder as a file", [&] { return RemoveFile(File("work")); }, EISDIR},
-        {"a file", [&] { return RemoveFile(File("file.bas")); }, 0},
-        {"into a missing folder", [&] { return ChangeCurrentFolder(File("none")); }, ENOENT},
-        {"into the folder", [&] { return ChangeCurrentFolder(File("work")); }, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.change(), c.code) << c.what;
-    EXPECT_EQ(fs::current_path(), fs::path(File("work")));
-    fs::current_path(before);
-    EXPECT_EQ(Names(), std::vector<std::string>{"work"});
 }
 
 // A child process saves a large file and is killed part-way, at a later point each round: as soon

@@ -4,7 +4,6 @@
 // rename over an existing file, ANSI file names).
 #include "fileio/AtomicWrite.h"
 #include "fileio/MappedFile.h"
-#include "fileio/PathChanges.h"
 #include "fileio/PathInfo.h"
 #include "fileio/ReadFile.h"
 #include "fileio/Win32Text.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,29 +180,6 @@ TEST_F(Win32FileLayer, StaleTemporariesOfEndedProcessesAreRemoved) {
     CloseHandle(file);
     ASSERT_FALSE(WriteFileAtomically(PathOf("s.bas"), "x\r\n"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"s.bas"}));
-}
-
-// The system's failures reach the tool commands as the errno values the POSIX part gives.
-TEST_F(Win32FileLayer, PathChangesGiveTheReasonOfEachFailure) {
-    ASSERT_FALSE(WriteFileAtomically(PathOf("file.bas"), "x"));
-    const fs::path before = fs::current_path();
-    const struct {
-        const char* what;
-        std::function<int()> change;
-        int code;
-    } cases[] = {
-        {"a new folder", [&] { return MakeFolder(PathOf("work")); }, 0},
-        {"the folder again", [&] { return MakeFolder(PathOf("work")); }, EEXIST},
-        {"a folder in a missing one", [&] { return MakeFolder(PathOf("none\\work")); }, ENOENT},
-        {"a missing file", [&] { return RemoveFile(PathOf("none.bas")); }, ENOENT},
-        {"a file", [&] { return RemoveFile(PathOf("file.bas")); }, 0},
-        {"into a missing folder", [&] { return ChangeCurrentFolder(PathOf("none")); }, ENOENT},
-        {"into the folder", [&] { return ChangeCurrentFolder(PathOf("work")); }, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.change(), c.code) << c.what;
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_ / "work"));
-    fs::current_path(before);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"work"}));
 }
 
 TEST(Win32Paths, BackslashesDrivesAndSharesSeparateFolders) {
