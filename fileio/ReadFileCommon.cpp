@@ -36,3 +36,21 @@ std::optional<FileError> ReadWholeFile(const std::string& path, std::string& byt
     }
     return error;
 }
+
+std::optional<FileError> ReadFileStart(const std::string& path, std::size_t size,
+                                       std::string& bytes) {
+    bytes.assign(size, '\0');
+    NativeHandle fd = kNoHandle;
+    FileStamp stamp;
+    std::optional<FileError> error = OpenRegularFile(path, {}, fd, stamp);
+    std::size_t used = 0;
+    while (!error && used < size) {
+        const long long n = ReadSome(fd, bytes.data() + used, size - used);
+        if (n < 0) error = SystemFailure(path, static_cast<int>(-n));
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    if (fd != kNoHandle) CloseNative(fd);
+    bytes.resize(error ? 0 : used);
+    return error;
+}

@@ -1,7 +1,6 @@
 #include "tools/Launch.h"
 
-#include "fileio/Descriptor.h"
-#include "fileio/OpenRegular.h"
+#include "fileio/ReadFile.h"
 #include "tools/FileKind.h"
 #include "tools/ToolErrors.h"
 
@@ -28,14 +27,8 @@ bool IsWindowsProgram(const QString& path) {
     if (path.isEmpty() || !SpecialFileKind(path).isEmpty()) return false;
     // Opened as a whole-file read is: a FIFO that took the file's place since the look above is
     // refused at what was opened, never waited on.
-    NativeHandle file = kNoHandle;
-    FileStamp stamp;
-    if (OpenRegularFile(QFile::encodeName(path).toStdString(), {}, file, stamp)) return false;
-    char header[2] = {};
-    const bool windows =
-        ReadSome(file, header, sizeof header) == 2 && header[0] == 'M' && header[1] == 'Z';
-    CloseNative(file);
-    return windows;
+    std::string start;
+    return !ReadFileStart(QFile::encodeName(path).toStdString(), 2, start) && start == "MZ";
 }
 
 StartFailure ToolStartFailure(const QString& program, const QString& reason) {

@@ -1,8 +1,9 @@
-// The folder changes of the tool commands, on both systems: the tools number their failures by
-// these codes, so each change gives the errno POSIX names for its reason, and one that fails
-// changes nothing.
+// The file layer's calls that the tool commands make, run alike on both systems: the tools
+// number their failures by the codes, so each gives the errno POSIX names for its reason, and
+// one that fails changes nothing.
 #include "fileio/PathChanges.h"
 #include "fileio/PathInfo.h"
+#include "fileio/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PathChanges : public ::testing::Test {
+class PortableCalls : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -44,7 +45,7 @@ class PathChanges : public ::testing::Test {
     fs::path before_;
 };
 
-TEST_F(PathChanges, EachFailureGivesItsReasonAndChangesNothing) {
+TEST_F(PortableCalls, PathChangesGiveTheReasonOfEachFailure) {
     std::ofstream(folder_ / "file.bas") << "x";
     std::ofstream(folder_ / "kept.bas") << "x";
 #ifdef _WIN32
@@ -70,6 +71,29 @@ TEST_F(PathChanges, EachFailureGivesItsReasonAndChangesNothing) {
     for (const auto& c : cases) EXPECT_EQ(c.change(), c.code) << c.what;
     EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_ / "work"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"kept.bas", "work"}));
+}
+
+// What decides whether a chosen program is a Windows program: its first bytes, and nothing read
+// from what is not a regular file.
+TEST_F(PortableCalls, TheStartOfAFileIsAsManyBytesAsItHas) {
+    std::ofstream(folder_ / "long.exe", std::ios::binary) << "MZ, then the rest";
+    std::ofstream(folder_ / "short.exe", std::ios::binary) << "M";
+    std::ofstream(folder_ / "empty.exe", std::ios::binary);
+    fs::create_directory(folder_ / "folder.exe");
+    const struct {
+        const char* name;
+        std::string start;
+        int code;
+    } cases[] = {
+        {"long.exe", "MZ", 0},      {"short.exe", "M", 0},       {"empty.exe", "", 0},
+        {"folder.exe", "", EISDIR}, {"missing.exe", "", ENOENT},
+    };
+    for (const auto& c : cases) {
+        std::string start = "stale";
+        const auto error = ReadFileStart(PathOf(c.name), 2, start);
+        EXPECT_EQ(error ? error->code : 0, c.code) << c.name;
+        EXPECT_EQ(start, c.start) << c.name;
+    }
 }
 
 } // namespace
