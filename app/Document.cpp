@@ -79,6 +79,10 @@ void Document::SetStamp(const FileStamp& stamp) {
     answered_.reset();
 }
 
+const FileStamp* Document::OwnStamp(const std::string& path) const {
+    return !fileName_.empty() && path == fileName_ && stamp_ ? &*stamp_ : nullptr;
+}
+
 bool Document::Modified() const {
     return SCI_GetModify(hSci_);
 }
@@ -117,8 +121,7 @@ std::optional<FileError> LoadFile(Document& doc, const std::string& path, Missin
 }
 
 std::optional<FileError> SaveFile(Document& doc, const std::string& path) {
-    const bool own = !doc.FileName().empty() && path == doc.FileName() && doc.Stamp();
-    return SaveFile(doc, path, own ? &*doc.Stamp() : nullptr);
+    return SaveFile(doc, path, doc.OwnStamp(path));
 }
 
 std::optional<FileError> SaveFile(Document& doc, const std::string& path,

@@ -44,6 +44,10 @@ class Document : public QObject {
     // The file as it stood when the document last read or wrote it; none without a file name.
     const std::optional<FileStamp>& Stamp() const { return stamp_; }
     void SetStamp(const FileStamp& stamp);
+    // What the file at path must still be for a save to replace it: for the document's own file
+    // its stamp as last loaded or saved; none for any other path, which is written whatever it
+    // holds.
+    const FileStamp* OwnStamp(const std::string& path) const;
     // The state on disk (a stamp, or none for a deleted file) the user was last told about, so
     // that the same outside change is not asked about again; cleared by a load or a save.
     const std::optional<std::optional<FileStamp>>& Answered() const { return answered_; }

@@ -57,7 +57,8 @@ void TellDeleted(Document& doc, const std::string& path) {
 
 // The document holds path as it was then, unchanged since.
 bool HoldsAsOnDisk(const Document& doc, const std::string& path) {
-    return doc.FileName() == path && doc.Stamp() && FileOnDisk(path) == std::optional(doc.Stamp());
+    const FileStamp* own = doc.OwnStamp(path);
+    return own && StandsAsStamped(path, *own);
 }
 
 } // namespace
@@ -89,8 +90,7 @@ bool SaveTo(Document& doc, const std::string& path) {
     // loaded or saved, or after the user's answer as it was shown to the user. Any other path
     // is written whatever it holds; the Save As dialog asked before an existing file.
     std::optional<std::optional<FileStamp>> expected;
-    if (!doc.FileName().empty() && path == doc.FileName() && doc.Stamp())
-        expected = std::optional(doc.Stamp());
+    if (const FileStamp* own = doc.OwnStamp(path)) expected.emplace(*own);
     for (;;) {
         switch (AskWhenChanged(doc, path, expected)) {
         case BeforeWrite::Write: break;

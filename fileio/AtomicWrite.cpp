@@ -1,6 +1,9 @@
 #include "fileio/AtomicWrite.h"
 
+#include "fileio/AtomicWriteSteps.h"
 #include "fileio/Descriptor.h"
+#include "fileio/PathInfo.h"
+#include "fileio/TemporaryRegistry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,20 +11,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-FileError Failure(const std::string& path, int code, const char* step = "") {
-    return FileError{path, code, std::strerror(code), step};
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // The file the path finally names: symbolic links followed, also a link to a file that does not
 // exist yet, so the link stays and the file it names is written.
@@ -30,15 +22,15 @@ std::optional<FileError> ResolveTarget(const std::string& path, std::string& tar
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (lstat(target.c_str(), &st) != 0)
-            return errno == ENOENT ? std::nullopt : std::optional(Failure(path, errno));
+            return errno == ENOENT ? std::nullopt : std::optional(StepFailure(path, errno));
         if (!S_ISLNK(st.st_mode)) return std::nullopt;
         std::string link(PATH_MAX, '\0');
         const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-        if (n < 0) return Failure(path, errno);
+        if (n < 0) return StepFailure(path, errno);
         link.resize(static_cast<std::size_t>(n));
         target = link.starts_with('/') ? link : FolderOf(target) + link;
     }
-    return Failure(path, ELOOP);
+    return StepFailure(path, ELOOP);
 }
 
 // Read-only for the user who writes, or for everyone: root passes the access check, but a file
@@ -51,17 +43,9 @@ std::optional<FileError> RefuseReadOnly(const std::string& path, const std::stri
     else if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         code = errno;
     if (code == 0) return std::nullopt;
-    FileError error = Failure(path, code);
+    FileError error = StepFailure(path, code);
     if (code == EACCES || code == EROFS) error.refusal = FileError::Refusal::ReadOnly;
     return error;
-}
-
-// The target is still the file that was read, and still there.
-std::optional<FileError> RefuseChanged(const std::string& path, const std::string& target,
-                                       const FileStamp& read) {
-    struct stat now {};
-    if (stat(target.c_str(), &now) == 0 && StampOf(now) == read) return std::nullopt;
-    return FileError{path, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
 }
 
 int CreateTemp(const std::string& target, mode_t mode, int& fd, std::string& temp) {
@@ -111,11 +95,6 @@ void SyncFolder(const std::string& target) {
 
 } // namespace
 
-AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_ >= 0) close(fd_);
-    if (!temp_.empty()) unlink(temp_.c_str());
-}
-
 std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
                                                 const WriteOptions& options) {
     path_ = path;
@@ -124,8 +103,8 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
 
     struct stat old {};
     const bool exists = stat(target_.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Failure(path, errno);
-    if (exists && S_ISDIR(old.st_mode)) return Failure(path, EISDIR);
+    if (!exists && errno != ENOENT) return StepFailure(path, errno);
+    if (exists && S_ISDIR(old.st_mode)) return StepFailure(path, EISDIR);
     if (exists && !S_ISREG(old.st_mode)) return FileError{path, 0, "not a regular file", {}};
     if (options.unchangedSince)
         if (auto error = RefuseChanged(path, target_, *options.unchangedSince)) return error;
@@ -142,37 +121,32 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
         code = CreateTemp(target_, exists ? 0600 : 0666, fd_, temp_);
         if (code == 0) removal_ = SignalRemoval(temp_);
     }
-    if (code != 0) return Failure(path, code, "cannot create a temporary file");
+    if (code != 0) return StepFailure(path, code, "cannot create a temporary file");
     if (exists && fchmod(fd_, old.st_mode & 07777) != 0)
-        return Failure(path, errno, "cannot set the permissions");
+        return StepFailure(path, errno, "cannot set the permissions");
     // Keeping the owner needs privileges; without them the file belongs to the user who writes.
     if (exists && options.keepOwner && fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-        return Failure(path, errno, "cannot set the owner");
-    return std::nullopt;
-}
-
-std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
-    if (const int code = WriteAll(fd_, bytes))
-        return Failure(path_, code, "cannot write a temporary file");
+        return StepFailure(path, errno, "cannot set the owner");
     return std::nullopt;
 }
 
 std::optional<FileError> AtomicFileWriter::Commit() {
-    if (fsync(fd_) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    if (fsync(fd_) != 0) return StepFailure(path_, errno, "cannot write a temporary file");
     struct stat now {};
     if (options_.keepLinks && stat(target_.c_str(), &now) == 0 && now.st_nlink > 1)
         return WriteThrough();
     // Taken from the complete file before the rename, which keeps its inode and times.
     struct stat done {};
     if (options_.written && fstat(fd_, &done) != 0)
-        return Failure(path_, errno, "cannot write a temporary file");
+        return StepFailure(path_, errno, "cannot write a temporary file");
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) return Failure(path_, errno, "cannot write a temporary file");
+    if (close(fd) != 0) return StepFailure(path_, errno, "cannot write a temporary file");
     // Writing took time; another process may have changed or removed the file meanwhile.
     if (options_.unchangedSince)
         if (auto error = RefuseChanged(path_, target_, *options_.unchangedSince)) return error;
-    if (rename(temp_.c_str(), target_.c_str()) != 0) return Failure(path_, errno, "cannot replace");
+    if (rename(temp_.c_str(), target_.c_str()) != 0)
+        return StepFailure(path_, errno, "cannot replace");
     temp_.clear();
     removal_.Release();
     if (options_.written) *options_.written = StampOf(done);
@@ -190,18 +164,18 @@ std::optional<FileError> AtomicFileWriter::WriteThrough() {
         }
     } file{open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     const int into = file.fd;
-    if (into < 0) return Failure(path_, errno, kStep);
+    if (into < 0) return StepFailure(path_, errno, kStep);
     struct stat st {};
-    if (fstat(into, &st) != 0) return Failure(path_, errno, kStep);
+    if (fstat(into, &st) != 0) return StepFailure(path_, errno, kStep);
     if (!S_ISREG(st.st_mode) ||
         (options_.unchangedSince && StampOf(st) != *options_.unchangedSince))
-        return FileError{path_, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
+        return ChangedSinceRead(path_);
     struct stat temp {};
-    if (fstat(fd_, &temp) != 0) return Failure(path_, errno, kStep);
+    if (fstat(fd_, &temp) != 0) return StepFailure(path_, errno, kStep);
     // The room first, so that a full disk is found before the file is touched.
     if (fallocate(into, FALLOC_FL_KEEP_SIZE, 0, temp.st_size) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
-        return Failure(path_, errno, kStep);
+        return StepFailure(path_, errno, kStep);
 
     int code = 0;
     {
@@ -230,28 +204,10 @@ FileError AtomicFileWriter::KeepTemporary(int code) {
     close(fd_);
     fd_ = -1;
     removal_.Release();
-    // Renamed out of the pattern of stale temporaries, which the next write would remove.
-    std::string kept = temp_;
-    kept.insert(temp_.rfind(".zorvane-") + std::strlen(".zorvane-"), "kept-");
+    std::string kept = KeptName(temp_);
     if (rename(temp_.c_str(), kept.c_str()) != 0) kept = temp_;
     temp_.clear();
-    FileError error = Failure(path_, code, "cannot write into the file");
+    FileError error = StepFailure(path_, code, "cannot write into the file");
     error.keptIn = std::move(kept);
     return error;
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::span<const std::string_view> pieces,
-                                             const WriteOptions& options) {
-    AtomicFileWriter writer;
-    if (auto error = writer.Open(path, options)) return error;
-    for (const std::string_view piece : pieces)
-        if (auto error = writer.Write(piece)) return error;
-    return writer.Commit();
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                             const WriteOptions& options) {
-    const std::string_view pieces[] = {bytes};
-    return WriteFileAtomically(path, pieces, options);
 }

@@ -1,22 +1,19 @@
 #include "fileio/AtomicWrite.h"
 
+#include "fileio/AtomicWriteSteps.h"
 #include "fileio/Descriptor.h"
 #include "fileio/PathInfo.h"
+#include "fileio/TemporaryRegistry.h"
 #include "fileio/Win32Text.h"
 
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-FileError Failure(const std::string& path, int code, const char* step = "") {
-    return FileError{path, code, std::strerror(code), step};
-}
 
 // The file a link at path names, so that the link stays and that file is written; the path
 // itself for anything else, a missing file included.
@@ -38,13 +35,6 @@ std::optional<FileError> ResolveTarget(const std::string& path, std::string& tar
     final.resize(n);
     target = Utf8OfWide(final);
     return std::nullopt;
-}
-
-std::optional<FileError> RefuseChanged(const std::string& path, const std::string& target,
-                                       const FileStamp& read) {
-    PathInfo now;
-    if (StatPath(target, true, now) == 0 && now.stamp == read) return std::nullopt;
-    return FileError{path, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
 }
 
 DWORD CreateTemp(const std::string& target, HANDLE& file, std::string& temp) {
@@ -109,11 +99,6 @@ DWORD LinksOf(const std::string& path) {
 
 } // namespace
 
-AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_) CloseHandle(fd_);
-    if (!temp_.empty()) DeleteFileW(WideOf(temp_).c_str());
-}
-
 std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
                                                 const WriteOptions& options) {
     path_ = path;
@@ -123,8 +108,8 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
     PathInfo old;
     const int missing = StatPath(target_, true, old);
     const bool exists = missing == 0;
-    if (!exists && missing != ENOENT) return Failure(path, missing);
-    if (exists && old.kind == PathKind::Folder) return Failure(path, EISDIR);
+    if (!exists && missing != ENOENT) return StepFailure(path, missing);
+    if (exists && old.kind == PathKind::Folder) return StepFailure(path, EISDIR);
     if (exists && old.kind != PathKind::Regular)
         return FileError{path, 0, "not a regular file", {}};
     if (options.unchangedSince)
@@ -132,7 +117,7 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
     // The read-only attribute: what Windows itself refuses to write over.
     if (exists && options.refuseReadOnly &&
         (GetFileAttributesW(WideOf(target_).c_str()) & FILE_ATTRIBUTE_READONLY)) {
-        FileError error = Failure(path, EACCES);
+        FileError error = StepFailure(path, EACCES);
         error.refusal = FileError::Refusal::ReadOnly;
         return error;
     }
@@ -145,12 +130,6 @@ std::optional<FileError> AtomicFileWriter::Open(const std::string& path,
         if (code == 0) removal_ = SignalRemoval(temp_);
     }
     if (code != 0) return Win32Failure(path, code, "cannot create a temporary file");
-    return std::nullopt;
-}
-
-std::optional<FileError> AtomicFileWriter::Write(std::string_view bytes) {
-    if (const int code = WriteAll(fd_, bytes))
-        return Failure(path_, code, "cannot write a temporary file");
     return std::nullopt;
 }
 
@@ -212,12 +191,12 @@ std::optional<FileError> AtomicFileWriter::WriteThrough() {
         ~Closed() { CloseHandle(handle); }
     } closed{into};
     FileStamp stamp;
-    if (const int code = StampOfOpen(into, stamp)) return Failure(path_, code, kStep);
+    if (const int code = StampOfOpen(into, stamp)) return StepFailure(path_, code, kStep);
     if (GetFileType(into) != FILE_TYPE_DISK ||
         (options_.unchangedSince && stamp != *options_.unchangedSince))
-        return FileError{path_, 0, kFileChangedSinceRead, {}, FileError::Refusal::Changed};
+        return ChangedSinceRead(path_);
     FileStamp temp;
-    if (const int code = StampOfOpen(fd_, temp)) return Failure(path_, code, kStep);
+    if (const int code = StampOfOpen(fd_, temp)) return StepFailure(path_, code, kStep);
     DWORD code = 0;
     {
         const SignalsHeld heldWhileCopied;
@@ -238,28 +217,11 @@ FileError AtomicFileWriter::KeepTemporary(int code) {
     CloseHandle(fd_);
     fd_ = nullptr;
     removal_.Release();
-    std::string kept = temp_;
-    kept.insert(temp_.rfind(".zorvane-") + std::strlen(".zorvane-"), "kept-");
+    std::string kept = KeptName(temp_);
     if (!MoveFileExW(WideOf(temp_).c_str(), WideOf(kept).c_str(), 0)) kept = temp_;
     temp_.clear();
     FileError error =
         Win32Failure(path_, static_cast<unsigned long>(code), "cannot write into the file");
     error.keptIn = std::move(kept);
     return error;
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path,
-                                             std::span<const std::string_view> pieces,
-                                             const WriteOptions& options) {
-    AtomicFileWriter writer;
-    if (auto error = writer.Open(path, options)) return error;
-    for (const std::string_view piece : pieces)
-        if (auto error = writer.Write(piece)) return error;
-    return writer.Commit();
-}
-
-std::optional<FileError> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                             const WriteOptions& options) {
-    const std::string_view pieces[] = {bytes};
-    return WriteFileAtomically(path, pieces, options);
 }

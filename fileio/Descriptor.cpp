@@ -21,6 +21,10 @@ NativeHandle StandardErrorHandle() {
 
 void UseBinaryStandardStreams() {}
 
+void CloseNative(int fd) {
+    close(fd);
+}
+
 int ReadToEnd(int fd, std::string& bytes, std::size_t expected) {
     if (expected == 0) {
         struct stat st {};

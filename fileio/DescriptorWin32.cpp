@@ -43,6 +43,10 @@ void UseBinaryStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 }
 
+void CloseNative(NativeHandle handle) {
+    CloseHandle(handle);
+}
+
 int ReadToEnd(NativeHandle fd, std::string& bytes, std::size_t expected) {
     std::size_t used = bytes.size();
     std::size_t capacity = used + (expected > 0 ? expected + 1 : 65536);

@@ -30,3 +30,10 @@ int StampOfOpen(NativeHandle handle, FileStamp& stamp);
 // or no answer (std::nullopt in the outer optional) when the system cannot tell, as when its
 // folder may not be searched.
 std::optional<std::optional<FileStamp>> FileOnDisk(const std::string& path);
+
+// Whether the file at path (a symbolic link followed) still is the file stamp describes, as it
+// stood then: the check before a file is replaced that it is the one that was read.
+inline bool StandsAsStamped(const std::string& path, const FileStamp& stamp) {
+    const auto now = FileOnDisk(path);
+    return now && *now == stamp;
+}

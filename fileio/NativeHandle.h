@@ -13,6 +13,10 @@ NativeHandle StandardInputHandle();
 NativeHandle StandardOutputHandle();
 NativeHandle StandardErrorHandle();
 
+// Closes a handle the file layer opened, where a failure to close has nothing left to report:
+// a file only read, or a temporary given up.
+void CloseNative(NativeHandle handle);
+
 // Puts the C runtime's standard streams into binary mode, so that nothing written through them
 // gains a CR and standard input does not end at a Ctrl+Z; nothing to do on POSIX.
 void UseBinaryStandardStreams();

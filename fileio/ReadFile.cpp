@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -33,10 +32,6 @@ std::optional<FileError> CheckOpen(const std::string& path, int fd, FileStamp& s
 
 } // namespace
 
-FileError SystemFailure(const std::string& path, int code) {
-    return FileError{path, code, std::strerror(code), {}};
-}
-
 std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
                                          NativeHandle& fd, FileStamp& stamp) {
     // O_NONBLOCK so that a FIFO named by mistake does not hang the open; cleared before reading.
@@ -52,35 +47,6 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
     if (error) {
         close(fd);
         fd = -1;
-    }
-    return error;
-}
-
-std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
-                                      const FileStamp& stamp, std::string& bytes) {
-    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
-        return SystemFailure(path, code);
-    // Another process that truncates, extends or rewrites the file meanwhile leaves bytes that
-    // are neither the old file nor the new one.
-    struct stat after {};
-    if (fstat(fd, &after) != 0) return SystemFailure(path, errno);
-    if (StampOf(after) != stamp || bytes.size() != static_cast<std::size_t>(stamp.size))
-        return FileError{path, 0, kFileChangedWhileRead, {}};
-    return std::nullopt;
-}
-
-std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
-                                       const ReadOptions& options, FileStamp* stamp) {
-    bytes.clear();
-    int fd = -1;
-    FileStamp read;
-    if (auto error = OpenRegularFile(path, options, fd, read)) return error;
-    std::optional<FileError> error = ReadOpenFile(path, fd, read, bytes);
-    close(fd);
-    if (error) {
-        bytes = std::string();
-    } else if (stamp) {
-        *stamp = read;
     }
     return error;
 }

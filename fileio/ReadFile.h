@@ -4,6 +4,7 @@
 #include "fileio/FileError.h"
 #include "fileio/FileStamp.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -24,3 +25,8 @@ inline constexpr const char* kFileChangedWhileRead = "the file changed while it 
 // stamp receives the file as it stood while it was read.
 std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
                                        const ReadOptions& options = {}, FileStamp* stamp = nullptr);
+
+// Replaces bytes with the first bytes of the file at path, at most size of them (fewer for a
+// shorter file), the file opened and refused as by ReadWholeFile.
+std::optional<FileError> ReadFileStart(const std::string& path, std::size_t size,
+                                       std::string& bytes);

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -26,10 +25,6 @@ std::optional<FileError> CreateEmpty(const std::string& path) {
 }
 
 } // namespace
-
-FileError SystemFailure(const std::string& path, int code) {
-    return FileError{path, code, std::strerror(code), {}};
-}
 
 std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOptions& options,
                                          NativeHandle& fd, FileStamp& stamp) {
@@ -60,31 +55,4 @@ std::optional<FileError> OpenRegularFile(const std::string& path, const ReadOpti
     }
     fd = file;
     return std::nullopt;
-}
-
-std::optional<FileError> ReadOpenFile(const std::string& path, NativeHandle fd,
-                                      const FileStamp& stamp, std::string& bytes) {
-    if (const int code = ReadToEnd(fd, bytes, static_cast<std::size_t>(stamp.size)))
-        return SystemFailure(path, code);
-    FileStamp after;
-    if (const int code = StampOfOpen(fd, after)) return SystemFailure(path, code);
-    if (after != stamp || bytes.size() != static_cast<std::size_t>(stamp.size))
-        return FileError{path, 0, kFileChangedWhileRead, {}};
-    return std::nullopt;
-}
-
-std::optional<FileError> ReadWholeFile(const std::string& path, std::string& bytes,
-                                       const ReadOptions& options, FileStamp* stamp) {
-    bytes.clear();
-    NativeHandle fd = kNoHandle;
-    FileStamp read;
-    if (auto error = OpenRegularFile(path, options, fd, read)) return error;
-    std::optional<FileError> error = ReadOpenFile(path, fd, read, bytes);
-    CloseHandle(fd);
-    if (error) {
-        bytes = std::string();
-    } else if (stamp) {
-        *stamp = read;
-    }
-    return error;
 }

@@ -16,7 +16,7 @@ std::string TemporaryName(const std::string& folder, const std::string& base);
 void RemoveStaleTemporaries(const std::string& folder);
 
 // A temporary file that a signal handled by RemoveTemporariesOnSignals removes. Registering
-// copies the path into a fixed table (a path of PATH_MAX bytes or more, or a full table, is
+// copies the path into a fixed table (a path of 4096 bytes or more, or a full table, is
 // simply not registered); the destructor or Release takes it out again.
 class SignalRemoval {
   public:

@@ -2,11 +2,13 @@
 #include "bytes/Ascii.h"
 #include "editor/SciCaret.h"
 
+#include "fileio/PathChanges.h"
 #include "fileio/ReadFile.h"
 #include "settings/Settings.h"
 #include "tools/CompileError.h"
 #include "tools/CompileProgress.h"
 #include "tools/Launch.h"
+#include "tools/ProcessGroup.h"
 #include "tools/ToolErrors.h"
 #include "tools/ToolPaths.h"
 
@@ -22,9 +24,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <Qsci/qsciscintillabase.h>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -179,9 +178,9 @@ CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringLi
     // Signalled only while the compiler has not been waited for, so the group is still ours.
     CompileProgress progress(owner, [&process, group] {
         if (process.state() == QProcess::NotRunning) return;
-        SignalProcessGroup(group, SIGTERM);
+        AskProcessGroupToEnd(group);
         QTimer::singleShot(kStopGraceMs, &process, [&process, group] {
-            if (process.state() != QProcess::NotRunning) SignalProcessGroup(group, SIGKILL);
+            if (process.state() != QProcess::NotRunning) EndProcessGroup(group);
         });
     });
     QObject::connect(&process, &QProcess::finished, &progress, &QDialog::accept);
@@ -194,9 +193,9 @@ CompilerRun RunCompiler(QWidget* owner, const QString& compiler, const QStringLi
     if (process.state() == QProcess::NotRunning)
         return progress.CancelAsked() ? CompilerRun::Cancelled : CompilerRun::Finished;
     // The wait ended without the compiler ending: the application is quitting.
-    SignalProcessGroup(group, SIGTERM);
+    AskProcessGroupToEnd(group);
     if (!process.waitForFinished(kStopGraceMs)) {
-        SignalProcessGroup(group, SIGKILL);
+        EndProcessGroup(group);
         process.waitForFinished(kStopGraceMs);
     }
     return CompilerRun::Abandoned;
@@ -275,13 +274,11 @@ void CompileAndExecute(QWidget* owner, SciHandle hSci, const std::string& progra
         return ReportFile(owner, error->code, error->path);
     }
     const std::string work = WorkFolder(programFolder);
-    if (chdir(work.c_str()) != 0) {
-        const int code = errno;
+    if (const int code = ChangeCurrentFolder(work))
         return ShowToolError(owner, kCaption, ErrorNumber(code, code == ENOENT));
-    }
     const std::string log = work + "/zorvane_temp.log";
-    if (NamesFile(SettingPath(log)) && unlink(log.c_str()) != 0)
-        return ReportFile(owner, errno, log);
+    if (NamesFile(SettingPath(log)))
+        if (const int code = RemoveFile(log)) return ReportFile(owner, code, log);
 
     StartFailure failure;
     const CompilerRun run = RunCompiler(

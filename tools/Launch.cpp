@@ -1,5 +1,7 @@
 #include "tools/Launch.h"
 
+#include "fileio/ReadFile.h"
+#include "tools/FileKind.h"
 #include "tools/ToolErrors.h"
 
 #include <QFile>
@@ -7,36 +9,26 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 QString SpecialFileKind(const QString& path) {
-    struct stat info {};
-    if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    if (S_ISREG(info.st_mode)) return {};
-    if (S_ISDIR(info.st_mode)) return QStringLiteral("a folder");
-    if (S_ISFIFO(info.st_mode)) return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(info.st_mode)) return QStringLiteral("a socket");
+    if (path.isEmpty()) return {};
+    switch (KindOfPath(path)) {
+    case FileKind::Missing:
+    case FileKind::Regular: return {};
+    case FileKind::Folder: return QStringLiteral("a folder");
+    case FileKind::Fifo: return QStringLiteral("a FIFO (named pipe)");
+    case FileKind::Device: return QStringLiteral("a device");
+    case FileKind::Socket: return QStringLiteral("a socket");
+    case FileKind::Other: break;
+    }
     return QStringLiteral("no regular file");
 }
 
 bool IsWindowsProgram(const QString& path) {
     if (path.isEmpty() || !SpecialFileKind(path).isEmpty()) return false;
-    // O_NONBLOCK in case a FIFO took the file's place since the look above; then it is refused
-    // by the second look, at what was opened.
-    const int fd =
-        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    char header[2] = {};
-    const bool windows = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                         read(fd, header, sizeof header) == 2 && header[0] == 'M' &&
-                         header[1] == 'Z';
-    close(fd);
-    return windows;
+    // Opened as a whole-file read is: a FIFO that took the file's place since the look above is
+    // refused at what was opened, never waited on.
+    std::string start;
+    return !ReadFileStart(QFile::encodeName(path).toStdString(), 2, start) && start == "MZ";
 }
 
 StartFailure ToolStartFailure(const QString& program, const QString& reason) {
@@ -76,12 +68,4 @@ std::optional<StartFailure> StartBuiltProgram(const QString& program, const QStr
                                                "needs Wine, and no wine is on the PATH.")};
     }
     return StartDetached(wine, {program}, folder);
-}
-
-void StartInOwnSession(QProcess& process) {
-    process.setChildProcessModifier([] { setsid(); });
-}
-
-void SignalProcessGroup(qint64 group, int signal) {
-    if (group > 0) kill(static_cast<pid_t>(-group), signal);
 }

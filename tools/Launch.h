@@ -1,14 +1,12 @@
 // Starting the tools and the built program as processes of their own, never through a shell:
-// the program path is one argument and each argument reaches the program as it is. Ending a
-// tool that was started to be waited for.
+// the program path is one argument and each argument reaches the program as it is. (A tool that
+// is waited for is ended with what it started: tools/ProcessGroup.h.)
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-class QProcess;
 
 // Why a program did not start: the number of the error box and, where the number alone does not
 // say it, a sentence on the cause.
@@ -39,10 +37,3 @@ std::optional<StartFailure> StartDetached(const QString& program, const QStringL
 // The program a compile built, started in folder: itself when it is a program of this system,
 // through wine (found on the PATH) when it is a Windows program.
 std::optional<StartFailure> StartBuiltProgram(const QString& program, const QString& folder);
-
-// Set before the start: the process runs in a session and process group of its own, whose
-// number is its process id, so that what it starts in turn can be ended with it.
-void StartInOwnSession(QProcess& process);
-// Sends signal to every process of that group (SIGTERM asks them to end, SIGKILL ends them);
-// a group that is gone already is no failure.
-void SignalProcessGroup(qint64 group, int signal);

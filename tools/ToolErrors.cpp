@@ -18,7 +18,9 @@ int ErrorNumber(int code, bool folderMissing) {
     case ENOTDIR: return 76;
     case EEXIST: return 58;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG: return 61;
     case EIO: return 57;
     case EMFILE:
@@ -29,8 +31,10 @@ int ErrorNumber(int code, bool folderMissing) {
     case ETXTBSY: return 55;
     case ENXIO:
     case ENODEV: return 68;
+#ifdef ENOMEDIUM // the media errors of Linux
     case ENOMEDIUM: return 71;
     case EMEDIUMTYPE: return 72;
+#endif
     case EBADF: return 52;
     default: return 75; // a folder where a file belongs, a loop of links, anything else
     }

@@ -2,6 +2,7 @@
 
 #include "editor/SciEncoding.h"
 #include "fileio/AtomicWrite.h"
+#include "fileio/PathChanges.h"
 #include "settings/Settings.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QToolButton>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -28,7 +27,7 @@ std::string SourcePath(const std::string& programFolder) {
 void CreateSubFolder(const std::string& programFolder) {
     // One level only: the program's folder exists. An existing folder is no failure, and any
     // other failure shows when something is written into it.
-    mkdir(WorkFolder(programFolder).c_str(), 0777);
+    MakeFolder(WorkFolder(programFolder));
 }
 
 const std::string& IncludeFolder(const SettingsRecord& settings) {
