@@ -23,7 +23,8 @@ struct FolderSettings {
 // A folder without the file and not the root has the settings of the folder above it.
 class SettingsByFolder {
   public:
-    FolderSettings Get(const std::string& folder) {
+    // The entry stays where it is for the rest of the run: entries are never removed.
+    const FolderSettings& Get(const std::string& folder) {
         {
             std::lock_guard lock(mutex_);
             if (const auto found = folders_.find(folder); found != folders_.end())
@@ -37,6 +38,24 @@ class SettingsByFolder {
         }
         std::lock_guard lock(mutex_);
         return folders_.try_emplace(folder, std::move(settings)).first->second;
+    }
+
+    // Get, for the folder asked about last on this thread without the lock: the files of one
+    // folder come one after another, and a lock taken for each file of a large tree by every
+    // worker at once keeps them waiting on each other.
+    const FolderSettings& GetOnThisThread(const std::string& folder) {
+        struct Last {
+            const SettingsByFolder* cache = nullptr;
+            std::string folder;
+            const FolderSettings* settings = nullptr;
+        };
+        thread_local Last last;
+        if (last.cache != this || last.folder != folder) {
+            last.settings = &Get(folder);
+            last.folder = folder;
+            last.cache = this;
+        }
+        return *last.settings;
     }
 
   private:
@@ -80,7 +99,7 @@ std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptio
     else if (!options.stdinFilename.empty())
         start = Utf8Path(FsPath(options.stdinFilename).parent_path());
     static SettingsByFolder cache;
-    const FolderSettings settings = cache.Get(start);
+    const FolderSettings& settings = cache.GetOnThisThread(start);
     if (settings.error) return settings.error;
     if (!settings.options) return std::nullopt;
     FormatOptions fromFile = *settings.options;
