@@ -35,6 +35,13 @@ class MappedFile {
                                                  const ReadOptions&);
     friend int ReadStreamToEnd(NativeHandle fd, MappedFile& file);
     void Release();
+    // The system's part: maps the whole file open at fd, which then stays open with the mapping;
+    // false, fd left to the caller, when it cannot be mapped.
+    bool MapOpen(NativeHandle fd, std::size_t size);
+    // Takes the mapping down (the system's part).
+    void Unmap();
+    // Reads the whole file open at fd into copy_, checked against stamp_.
+    std::optional<FileError> ReadOpen(NativeHandle fd);
 
     std::string path_;
     NativeHandle fd_ = kNoHandle;
