@@ -23,39 +23,39 @@ struct FolderSettings {
 // A folder without the file and not the root has the settings of the folder above it.
 class SettingsByFolder {
   public:
+    using Entry = std::pair<const std::string, FolderSettings>;
+
     // The entry stays where it is for the rest of the run: entries are never removed.
-    const FolderSettings& Get(const std::string& folder) {
+    const Entry& Get(const std::string& folder) {
         {
             std::lock_guard lock(mutex_);
-            if (const auto found = folders_.find(folder); found != folders_.end())
-                return found->second;
+            if (const auto found = folders_.find(folder); found != folders_.end()) return *found;
         }
         FolderSettings settings;
         if (const auto parent = PlainParent(folder)) {
-            settings = Get(*parent);
+            settings = Get(*parent).second;
         } else {
             settings.error = ProjectOptions(folder, settings.options);
         }
         std::lock_guard lock(mutex_);
-        return folders_.try_emplace(folder, std::move(settings)).first->second;
+        return *folders_.try_emplace(folder, std::move(settings)).first;
     }
 
     // Get, for the folder asked about last on this thread without the lock: the files of one
     // folder come one after another, and a lock taken for each file of a large tree by every
-    // worker at once keeps them waiting on each other.
+    // worker at once keeps them waiting on each other. Only pointers into the entries are kept
+    // in thread storage, where an object with a destructor is not safe on every system.
     const FolderSettings& GetOnThisThread(const std::string& folder) {
         struct Last {
             const SettingsByFolder* cache = nullptr;
-            std::string folder;
-            const FolderSettings* settings = nullptr;
+            const Entry* entry = nullptr;
         };
         thread_local Last last;
-        if (last.cache != this || last.folder != folder) {
-            last.settings = &Get(folder);
-            last.folder = folder;
+        if (last.cache != this || last.entry->first != folder) {
+            last.entry = &Get(folder);
             last.cache = this;
         }
-        return *last.settings;
+        return last.entry->second;
     }
 
   private:

@@ -54,6 +54,21 @@ class MappedFile {
     FileStamp stamp_;
 };
 
+// While one is alive, the files its thread reads rather than maps take their buffer from it and
+// give it back: a worker that reads many small files allocates and clears one buffer, not one for
+// each. Made and dropped on the thread that uses it, around the files it reads.
+class ThreadReadBuffer {
+  public:
+    ThreadReadBuffer();
+    ~ThreadReadBuffer();
+    ThreadReadBuffer(const ThreadReadBuffer&) = delete;
+    ThreadReadBuffer& operator=(const ThreadReadBuffer&) = delete;
+
+  private:
+    std::string buffer_;
+    std::string* outer_; // the one this thread had before, back in use when this one goes
+};
+
 // Reads a pipe or any other descriptor to its end into memory of the process's own, grown as the
 // bytes come without copying them again; Verify then has nothing to check. Returns 0, else errno.
 int ReadStreamToEnd(NativeHandle fd, MappedFile& file);

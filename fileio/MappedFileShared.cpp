@@ -13,10 +13,10 @@ constexpr int kSlots = 256;
 constexpr std::size_t kStep = std::size_t{64} << 10;
 constinit MappingSlot slots[kSlots];
 
-// The buffer the last file read on this thread was read into, for the next one: a tree of small
-// files then costs neither an allocation nor the clearing of a new buffer per file. A file still
-// in use keeps its own buffer, so two at once on one thread each have theirs.
-thread_local std::string spare;
+// The buffer of the ThreadReadBuffer alive on this thread, if any. A pointer: an object with a
+// destructor in thread storage is not safe on every system (MinGW's runtime runs such
+// destructors after the thread's storage is gone).
+thread_local std::string* spare = nullptr;
 
 } // namespace
 
@@ -51,6 +51,14 @@ MappingSlot* MappingSlotHolding(std::uintptr_t address) {
     return nullptr;
 }
 
+ThreadReadBuffer::ThreadReadBuffer() : outer_(spare) {
+    spare = &buffer_;
+}
+
+ThreadReadBuffer::~ThreadReadBuffer() {
+    spare = outer_;
+}
+
 MappedFile::~MappedFile() {
     Release();
 }
@@ -66,8 +74,8 @@ void MappedFile::Release() {
     data_ = nullptr;
     size_ = 0;
     // A buffer no larger than the files that are read rather than mapped is kept for the next.
-    if (copy_.capacity() > spare.capacity() && copy_.capacity() <= kMapFrom + 1)
-        spare = std::move(copy_);
+    if (spare && copy_.capacity() > spare->capacity() && copy_.capacity() <= kMapFrom + 1)
+        spare->swap(copy_);
     copy_ = std::string();
 }
 
@@ -82,8 +90,8 @@ std::optional<FileError> MappedFile::Verify() const {
 
 std::optional<FileError> MappedFile::ReadOpen(NativeHandle fd) {
     const auto expected = static_cast<std::size_t>(stamp_.size);
-    copy_ = std::move(spare);
-    spare = std::string();
+    // A file still in use keeps its buffer, so that two at once on one thread each have theirs.
+    if (spare) copy_.swap(*spare);
     std::size_t used = 0;
     for (;;) {
         // One byte more than the stamped size, so that a file grown meanwhile shows in this read.

@@ -410,12 +410,20 @@ TEST_F(FileLayer, AMappedFileGivesEveryByte) {
 }
 
 // Files read (not mapped) one after another on a thread share a buffer: each keeps its own
-// bytes while it is in use, and a short file read after a longer one ends at its own end.
+// bytes while it is in use, a short file read after a longer one ends at its own end, and a file
+// kept after the buffer is gone keeps its bytes.
 TEST_F(FileLayer, FilesReadInTurnEachGiveTheirOwnBytes) {
     const std::string longer(kMapFrom - 1, 'L');
     const std::string shorter = "SUB Main\r\nEND SUB\r\n";
     Put(File("long.bas"), longer);
     Put(File("short.bas"), shorter);
+    MappedFile kept;
+    {
+        const ThreadReadBuffer reading;
+        ASSERT_EQ(MapWholeFile(File("long.bas"), kept), std::nullopt);
+    }
+    EXPECT_TRUE(kept.Bytes() == longer);
+    const ThreadReadBuffer reading;
     for (int round = 0; round < 2; ++round) {
         MappedFile first;
         ASSERT_EQ(MapWholeFile(File("long.bas"), first), std::nullopt);
