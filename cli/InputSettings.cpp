@@ -3,6 +3,7 @@
 #include "fileio/PathInfo.h"
 #include "frontend/ProjectSettings.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -41,21 +42,23 @@ class SettingsByFolder {
         return *folders_.try_emplace(folder, std::move(settings)).first;
     }
 
-    // Get, for the folder asked about last on this thread without the lock: the files of one
-    // folder come one after another, and a lock taken for each file of a large tree by every
-    // worker at once keeps them waiting on each other. Only pointers into the entries are kept
-    // in thread storage, where an object with a destructor is not safe on every system.
+    // Get, for the folders asked about last on this thread without the lock: a worker's files
+    // come a few folders at a time, and a lock taken for each file of a large tree by every worker
+    // at once keeps them waiting on each other. Only pointers into the entries are kept in thread
+    // storage, where an object with a destructor is not safe on every system.
     const FolderSettings& GetOnThisThread(const std::string& folder) {
-        struct Last {
+        struct Recent {
             const SettingsByFolder* cache = nullptr;
-            const Entry* entry = nullptr;
+            std::array<const Entry*, 4> entries{};
+            std::size_t next = 0;
         };
-        thread_local Last last;
-        if (last.cache != this || last.entry->first != folder) {
-            last.entry = &Get(folder);
-            last.cache = this;
-        }
-        return last.entry->second;
+        thread_local Recent recent;
+        if (recent.cache != this) recent = Recent{this};
+        for (const Entry* entry : recent.entries)
+            if (entry && entry->first == folder) return entry->second;
+        const Entry& entry = Get(folder);
+        recent.entries[recent.next++ % recent.entries.size()] = &entry;
+        return entry.second;
     }
 
   private:
