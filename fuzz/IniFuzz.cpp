@@ -3,9 +3,9 @@
 #include "fuzz/FuzzCheck.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -38,20 +38,20 @@ std::size_t HashOf(const Loaded& l) {
 
 // The saves into a new file depend on what was loaded alone, and most inputs load one of a few
 // records (every key missing or unreadable gives the defaults): those saves are checked once for
-// each record, not again for every input that loads it.
+// each of the records loaded last, not again for every input that loads it. The records are kept
+// by assignment into a ring made once, so that it takes no memory of an input's own: an input
+// that leaves more allocations than it freed makes libFuzzer run it again to look for a leak.
 bool NewFileChecked(const Loaded& loaded) {
-    static std::unordered_map<std::size_t, std::vector<Loaded>> checked;
+    constexpr std::size_t kKept = 64;
+    static std::array<Loaded, kKept> kept;
+    static std::array<std::size_t, kKept> hashes{};
     static std::size_t count = 0;
-    std::vector<Loaded>& same = checked[HashOf(loaded)];
-    for (const Loaded& l : same)
-        if (l == loaded) return true;
-    if (++count > 4096) {
-        checked.clear();
-        count = 1;
-        checked[HashOf(loaded)].push_back(loaded);
-        return false;
-    }
-    same.push_back(loaded);
+    const std::size_t hash = HashOf(loaded);
+    for (std::size_t i = 0; i < std::min(count, kKept); ++i)
+        if (hashes[i] == hash && kept[i] == loaded) return true;
+    kept[count % kKept] = loaded;
+    hashes[count % kKept] = hash;
+    ++count;
     return false;
 }
 
