@@ -3,6 +3,7 @@
 #include "fileio/PathInfo.h"
 #include "frontend/ProjectSettings.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -23,20 +24,41 @@ struct FolderSettings {
 // A folder without the file and not the root has the settings of the folder above it.
 class SettingsByFolder {
   public:
-    FolderSettings Get(const std::string& folder) {
+    using Entry = std::pair<const std::string, FolderSettings>;
+
+    // The entry stays where it is for the rest of the run: entries are never removed.
+    const Entry& Get(const std::string& folder) {
         {
             std::lock_guard lock(mutex_);
-            if (const auto found = folders_.find(folder); found != folders_.end())
-                return found->second;
+            if (const auto found = folders_.find(folder); found != folders_.end()) return *found;
         }
         FolderSettings settings;
         if (const auto parent = PlainParent(folder)) {
-            settings = Get(*parent);
+            settings = Get(*parent).second;
         } else {
             settings.error = ProjectOptions(folder, settings.options);
         }
         std::lock_guard lock(mutex_);
-        return folders_.try_emplace(folder, std::move(settings)).first->second;
+        return *folders_.try_emplace(folder, std::move(settings)).first;
+    }
+
+    // Get, for the folders asked about last on this thread without the lock: a worker's files
+    // come a few folders at a time, and a lock taken for each file of a large tree by every worker
+    // at once keeps them waiting on each other. Only pointers into the entries are kept in thread
+    // storage, where an object with a destructor is not safe on every system.
+    const FolderSettings& GetOnThisThread(const std::string& folder) {
+        struct Recent {
+            const SettingsByFolder* cache = nullptr;
+            std::array<const Entry*, 4> entries{};
+            std::size_t next = 0;
+        };
+        thread_local Recent recent;
+        if (recent.cache != this) recent = Recent{this};
+        for (const Entry* entry : recent.entries)
+            if (entry && entry->first == folder) return entry->second;
+        const Entry& entry = Get(folder);
+        recent.entries[recent.next++ % recent.entries.size()] = &entry;
+        return entry.second;
     }
 
   private:
@@ -80,7 +102,7 @@ std::optional<std::string> OptionsForInput(const InputItem& item, const CliOptio
     else if (!options.stdinFilename.empty())
         start = Utf8Path(FsPath(options.stdinFilename).parent_path());
     static SettingsByFolder cache;
-    const FolderSettings settings = cache.Get(start);
+    const FolderSettings& settings = cache.GetOnThisThread(start);
     if (settings.error) return settings.error;
     if (!settings.options) return std::nullopt;
     FormatOptions fromFile = *settings.options;

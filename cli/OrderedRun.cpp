@@ -1,5 +1,7 @@
 #include "cli/OrderedRun.h"
 
+#include "fileio/MappedFile.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,6 +27,8 @@ OrderedRun::~OrderedRun() {
 }
 
 void OrderedRun::Work() {
+    // The files this worker reads share one buffer, one after another.
+    const ThreadReadBuffer reading;
     std::vector<Job> taken;
     std::vector<ItemResult> results;
     std::unique_lock lock(mutex_);

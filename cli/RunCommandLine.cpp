@@ -5,11 +5,14 @@
 #include "cli/ProcessInput.h"
 #include "cli/WalkedRun.h"
 #include "fileio/Descriptor.h"
+#include "fileio/MappedFile.h"
 #include "frontend/StandardOutput.h"
 
 #include <string>
 
 int RunCommandLine(const CliOptions& options) {
+    // The files read on this thread (all of them with one job) share one buffer.
+    const ThreadReadBuffer reading;
     bool failed = false;
     bool changed = false;
     bool outputReported = false;

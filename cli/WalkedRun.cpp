@@ -1,5 +1,7 @@
 #include "cli/WalkedRun.h"
 
+#include "fileio/MappedFile.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -136,6 +138,8 @@ void WalkedRun::Finish(std::vector<Node*>& taken,
 }
 
 void WalkedRun::Work() {
+    // The files this worker reads share one buffer, one after another.
+    const ThreadReadBuffer reading;
     std::vector<Node*> taken;
     std::vector<std::vector<std::unique_ptr<Node>>> found;
     std::unique_lock lock(mutex_);

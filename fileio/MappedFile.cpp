@@ -1,46 +1,34 @@
 #include "fileio/MappedFile.h"
 
-#include "fileio/Descriptor.h"
-#include "fileio/OpenRegular.h"
+#include "fileio/MappedFileParts.h"
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
 
 namespace {
 
-// The mappings in use, for the SIGBUS handler: a page of a mapping past the end of a file that
-// was truncated meanwhile raises SIGBUS when read. The handler puts zero pages there from the
-// faulting page to the mapping's end and marks the mapping torn; the read then goes on.
-struct Slot {
-    std::atomic<std::uintptr_t> begin{0};
-    std::atomic<std::uintptr_t> end{0};
-    std::atomic<bool> torn{false};
-    std::atomic<bool> used{false};
-};
-constexpr int kSlots = 256;
-Slot slots[kSlots];
+// A page of a mapping past the end of a file that was truncated meanwhile raises SIGBUS when
+// read. The handler puts zero pages there from the faulting page to the mapping's end and marks
+// the mapping torn; the read then goes on.
 struct sigaction previousBus {};
 
 void OnBus(int signal, siginfo_t* info, void* context) {
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    for (Slot& slot : slots) {
-        const std::uintptr_t begin = slot.begin.load();
-        const std::uintptr_t end = slot.end.load();
-        if (begin == 0 || address < begin || address >= end) continue;
+    if (MappingSlot* slot = MappingSlotHolding(address)) {
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
         const std::uintptr_t from = address & ~(page - 1);
+        const std::uintptr_t end = slot->end.load();
         void* zero = mmap(reinterpret_cast<void*>(from), end - from, PROT_READ,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (zero == MAP_FAILED) break;
-        slot.torn.store(true);
-        return;
+        if (zero != MAP_FAILED) {
+            slot->torn.store(true);
+            return;
+        }
     }
     // Not one of ours: whatever handled SIGBUS before does.
     if (previousBus.sa_flags & SA_SIGINFO) {
@@ -63,87 +51,32 @@ void InstallBusHandler() {
     });
 }
 
-int TakeSlot(const void* data, std::size_t size) {
-    for (int i = 0; i < kSlots; ++i) {
-        bool expected = false;
-        if (!slots[i].used.compare_exchange_strong(expected, true)) continue;
-        slots[i].torn.store(false);
-        slots[i].end.store(reinterpret_cast<std::uintptr_t>(data) + size);
-        slots[i].begin.store(reinterpret_cast<std::uintptr_t>(data));
-        return i;
-    }
-    return -1;
-}
-
 } // namespace
 
-MappedFile::~MappedFile() {
-    Release();
-}
-
-void MappedFile::Release() {
-    if (map_) munmap(map_, mapped_);
-    if (slot_ >= 0) {
-        slots[slot_].begin.store(0);
-        slots[slot_].end.store(0);
-        slots[slot_].used.store(false);
-    }
-    if (fd_ >= 0) close(fd_);
-    map_ = nullptr;
-    mapped_ = 0;
-    slot_ = -1;
-    fd_ = -1;
-    data_ = nullptr;
-    size_ = 0;
-    copy_ = std::string();
-}
-
-std::optional<FileError> MappedFile::Verify() const {
-    if (slot_ < 0) return std::nullopt; // read whole, and checked then
-    struct stat now {};
-    if (fstat(fd_, &now) != 0) return SystemFailure(path_, errno);
-    if (slots[slot_].torn.load() || StampOf(now) != stamp_)
-        return FileError{path_, 0, kFileChangedWhileRead, {}};
-    return std::nullopt;
-}
-
-std::optional<FileError> MapWholeFile(const std::string& path, MappedFile& file,
-                                      const ReadOptions& options) {
-    file.Release();
-    file.path_ = path;
-    int fd = -1;
-    if (auto error = OpenRegularFile(path, options, fd, file.stamp_)) return error;
-    const auto size = static_cast<std::size_t>(file.stamp_.size);
-    // A small file is cheaper copied: a mapping costs more calls, and taking it down again stops
-    // every other thread of the process a moment.
-    if (size >= kMapFrom) {
-        InstallBusHandler();
-        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (map != MAP_FAILED) {
-            file.slot_ = TakeSlot(map, size);
-            if (file.slot_ < 0) {
-                munmap(map, size);
-            } else {
-                madvise(map, size, MADV_SEQUENTIAL);
-                file.fd_ = fd;
-                file.map_ = map;
-                file.mapped_ = size;
-                file.data_ = static_cast<const char*>(map);
-                file.size_ = size;
-                return std::nullopt;
-            }
-        }
-    }
-    // Not mapped (small, or a file system without mappings): read whole, and checked now.
-    auto error = ReadOpenFile(path, fd, file.stamp_, file.copy_);
+void CloseFileHandle(int fd) {
     close(fd);
-    if (error) {
-        file.copy_ = std::string();
-        return error;
+}
+
+bool MappedFile::MapOpen(int fd, std::size_t size) {
+    InstallBusHandler();
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return false;
+    slot_ = TakeMappingSlot(map, size);
+    if (slot_ < 0) {
+        munmap(map, size);
+        return false;
     }
-    file.data_ = file.copy_.data();
-    file.size_ = file.copy_.size();
-    return std::nullopt;
+    madvise(map, size, MADV_SEQUENTIAL);
+    fd_ = fd;
+    map_ = map;
+    mapped_ = size;
+    data_ = static_cast<const char*>(map);
+    size_ = size;
+    return true;
+}
+
+void MappedFile::Unmap() {
+    munmap(map_, mapped_);
 }
 
 int ReadStreamToEnd(int fd, MappedFile& file) {

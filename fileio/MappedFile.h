@@ -35,6 +35,13 @@ class MappedFile {
                                                  const ReadOptions&);
     friend int ReadStreamToEnd(NativeHandle fd, MappedFile& file);
     void Release();
+    // The system's part: maps the whole file open at fd, which then stays open with the mapping;
+    // false, fd left to the caller, when it cannot be mapped.
+    bool MapOpen(NativeHandle fd, std::size_t size);
+    // Takes the mapping down (the system's part).
+    void Unmap();
+    // Reads the whole file open at fd into copy_, checked against stamp_.
+    std::optional<FileError> ReadOpen(NativeHandle fd);
 
     std::string path_;
     NativeHandle fd_ = kNoHandle;
@@ -45,6 +52,21 @@ class MappedFile {
     std::string copy_;       // a file that could not be mapped (empty, or no mapping slot free)
     int slot_ = -1;          // the mapping's entry in the table the SIGBUS handler looks in
     FileStamp stamp_;
+};
+
+// While one is alive, the files its thread reads rather than maps take their buffer from it and
+// give it back: a worker that reads many small files allocates and clears one buffer, not one for
+// each. Made and dropped on the thread that uses it, around the files it reads.
+class ThreadReadBuffer {
+  public:
+    ThreadReadBuffer();
+    ~ThreadReadBuffer();
+    ThreadReadBuffer(const ThreadReadBuffer&) = delete;
+    ThreadReadBuffer& operator=(const ThreadReadBuffer&) = delete;
+
+  private:
+    std::string buffer_;
+    std::string* outer_; // the one this thread had before, back in use when this one goes
 };
 
 // Reads a pipe or any other descriptor to its end into memory of the process's own, grown as the

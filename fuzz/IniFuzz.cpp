@@ -3,6 +3,10 @@
 #include "fuzz/FuzzCheck.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 namespace {
 
 struct Loaded {
@@ -17,6 +21,40 @@ Loaded Parse(std::string_view text) {
     return l;
 }
 
+// Enough of the fields to tell most records apart; equal ones are compared whole.
+std::size_t HashOf(const Loaded& l) {
+    std::size_t h = 0;
+    auto mix = [&](std::size_t v) { h = h * 1'000'003 ^ v; };
+    const std::hash<std::string> text;
+    for (const std::string* s : {&l.record.FileName, &l.record.FileExt, &l.record.FontName,
+                                 &l.record.PathIDE, &l.record.Recent1, &l.record.SearchTermD})
+        mix(text(*s));
+    for (const int v :
+         {l.record.FontSize, l.record.IndentSize, l.record.ColorKeyWord, l.record.CustomColorC[0],
+          l.geometry.Left, l.geometry.Top, l.geometry.Width, l.geometry.Height})
+        mix(static_cast<std::size_t>(v));
+    return h;
+}
+
+// The saves into a new file depend on what was loaded alone, and most inputs load one of a few
+// records (every key missing or unreadable gives the defaults): those saves are checked once for
+// each of the records loaded last, not again for every input that loads it. The records are kept
+// by assignment into a ring made once, so that it takes no memory of an input's own: an input
+// that leaves more allocations than it freed makes libFuzzer run it again to look for a leak.
+bool NewFileChecked(const Loaded& loaded) {
+    constexpr std::size_t kKept = 64;
+    static std::array<Loaded, kKept> kept;
+    static std::array<std::size_t, kKept> hashes{};
+    static std::size_t count = 0;
+    const std::size_t hash = HashOf(loaded);
+    for (std::size_t i = 0; i < std::min(count, kKept); ++i)
+        if (hashes[i] == hash && kept[i] == loaded) return true;
+    kept[count % kKept] = loaded;
+    hashes[count % kKept] = hash;
+    ++count;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool replaceable = text.find('\0') == std::string_view::npos;
     for (const std::string_view before : {text, std::string_view()}) {
         if (!before.empty() && !replaceable) continue;
+        if (before.empty() && NewFileChecked(loaded)) continue;
         const std::string saved = SettingsFileText(before, loaded.record, &loaded.geometry);
         if (!(Parse(saved) == loaded)) Require("a save does not load back equal", "Settings");
         // Without geometry (a maximised window) the four window keys keep what the file holds.

@@ -66,10 +66,14 @@ void IniDocument::Parse(std::string_view text) {
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) tail_ += text[i];
     ini_.Reset();
     ini_.LoadData(text.data(), tail);
+    all_ = ini_.GetSection(kSection);
 }
 
 const char* IniDocument::Get(const char* key) const {
-    return ini_.GetValue(kSection, key, nullptr);
+    if (!all_) return nullptr;
+    // The first of the key's values, as GetValue gives it.
+    const auto found = all_->find(IniFile::Entry(key));
+    return found == all_->end() ? nullptr : found->second;
 }
 
 void IniDocument::Set(const char* key, std::string_view value) {
@@ -77,13 +81,13 @@ void IniDocument::Set(const char* key, std::string_view value) {
     // of its first line, found in the section's index (keys compare without letter case) rather
     // than by listing every key of a section that may hold millions.
     std::string spelling = key;
-    if (const IniFile::TKeyVal* section = ini_.GetSection(kSection)) {
-        const auto first = section->lower_bound(IniFile::Entry(key));
+    if (all_) {
+        const auto first = all_->lower_bound(IniFile::Entry(key));
         const IniNoCase less;
-        if (first != section->end() && !less(key, first->first.pItem))
-            spelling = first->first.pItem;
+        if (first != all_->end() && !less(key, first->first.pItem)) spelling = first->first.pItem;
     }
     ini_.SetValue(kSection, spelling.c_str(), std::string(value).c_str(), nullptr, true);
+    if (!all_) all_ = ini_.GetSection(kSection);
 }
 
 std::string IniDocument::Text() const {

@@ -30,6 +30,9 @@ class IniDocument {
 
   private:
     IniFile ini_;
+    // Section "All", looked up once rather than for every key; nullptr while the file has none.
+    // Its entry stays where it is until the next Parse.
+    const IniFile::TKeyVal* all_ = nullptr;
     // Comment and blank lines after the last entry, which the parser would otherwise drop.
     std::string tail_;
 };

@@ -409,6 +409,40 @@ TEST_F(FileLayer, AMappedFileGivesEveryByte) {
     }
 }
 
+// Files read (not mapped) one after another on a thread share a buffer: each keeps its own
+// bytes while it is in use, a short file read after a longer one ends at its own end, and a file
+// kept after the buffer is gone keeps its bytes.
+TEST_F(FileLayer, FilesReadInTurnEachGiveTheirOwnBytes) {
+    const std::string longer(kMapFrom - 1, 'L');
+    const std::string shorter = "SUB Main\r\nEND SUB\r\n";
+    Put(File("long.bas"), longer);
+    Put(File("short.bas"), shorter);
+    MappedFile kept;
+    {
+        const ThreadReadBuffer reading;
+        ASSERT_EQ(MapWholeFile(File("long.bas"), kept), std::nullopt);
+    }
+    EXPECT_TRUE(kept.Bytes() == longer);
+    const ThreadReadBuffer reading;
+    for (int round = 0; round < 2; ++round) {
+        MappedFile first;
+        ASSERT_EQ(MapWholeFile(File("long.bas"), first), std::nullopt);
+        {
+            MappedFile second;
+            ASSERT_EQ(MapWholeFile(File("short.bas"), second), std::nullopt);
+            EXPECT_TRUE(second.Bytes() == shorter);
+        }
+        EXPECT_TRUE(first.Bytes() == longer);
+        // The same object again, and a new one, after the long file's buffer was handed back.
+        ASSERT_EQ(MapWholeFile(File("short.bas"), first), std::nullopt);
+        EXPECT_TRUE(first.Bytes() == shorter);
+        MappedFile third;
+        ASSERT_EQ(MapWholeFile(File("short.bas"), third), std::nullopt);
+        EXPECT_TRUE(third.Bytes() == shorter);
+        EXPECT_EQ(third.Verify(), std::nullopt);
+    }
+}
+
 TEST_F(FileLayer, AFileCutWhileMappedReadsAsZeroBytesAndFailsTheCheck) {
     const std::size_t size = 8 << 20;
     Put(File("a.bas"), std::string(size, 'x'));
