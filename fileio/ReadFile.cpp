@@ -24,7 +24,8 @@ std::optional<FileError> CheckOpen(const std::string& path, int fd, FileStamp& s
     if (fstat(fd, &st) != 0) return SystemFailure(path, errno);
     if (S_ISDIR(st.st_mode)) return SystemFailure(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileError{path, 0, "not a regular file", {}};
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    // O_NONBLOCK is the only status flag the open sets, so clearing them all needs no F_GETFL.
+    if (fcntl(fd, F_SETFL, 0) != 0)
         return SystemFailure(path, errno);
     stamp = StampOf(st);
     return std::nullopt;

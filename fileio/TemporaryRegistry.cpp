@@ -20,7 +20,8 @@ struct Slot {
     char path[kLongestRegisteredPath];
 };
 constexpr int kSlots = 256;
-Slot slots[kSlots];
+// Constant-initialised: the table stays untouched zero pages until a temporary is registered.
+constinit Slot slots[kSlots];
 
 std::atomic<unsigned> serial{0};
 
