@@ -29,9 +29,9 @@ std::size_t LookAhead(const FormatState& state, const LineSpan& comment, const S
             return span.begin;
         if (IsWholeLineComment(text)) continue;
         // The rules run on a copy of the state, so the walk is not moved (comment lines leave the
-        // rule state as it is); the copy keeps its buffers from one call to the next.
-        thread_local FormatState probe;
-        probe = state;
+        // rule state as it is). A plain local: a thread_local one is destroyed after its thread's
+        // storage is freed by MinGW's runtime, which crashed worker threads at their exit.
+        FormatState probe = state;
         const std::string_view testText = probe.testText.Build(text, true);
         ApplyIndentRules(probe, testText, span, lines);
         leads = probe.procStart;
