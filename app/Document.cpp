@@ -3,7 +3,7 @@
 #include "editor/SciEncoding.h"
 #include "editor/SciSignals.h"
 #include "fileio/AtomicWrite.h"
-#include "fileio/ReadFile.h"
+#include "fileio/MappedFile.h"
 #include "settings/Settings.h"
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 QString ShownPath(const std::string& path) {
@@ -92,6 +93,11 @@ void Document::SetEncoding(const FileEncoding& encoding) {
     emit EncodingChanged(encoding_.encoding);
 }
 
+void Document::KeepLoadedText(LoadedText text) {
+    loadedText_ = std::move(text);
+    emit Loaded();
+}
+
 QString Document::Title() const {
     return WindowTitle(FileName(), Modified());
 }
@@ -103,20 +109,24 @@ QString WindowTitle(const std::string& fileName, bool modified) {
 
 std::optional<FileError> LoadFile(Document& doc, const std::string& path, MissingFile missing) {
     if (auto error = PathTooLong(path)) return error;
-    std::string bytes;
-    FileStamp stamp;
-    if (auto error =
-            ReadWholeFile(path, bytes, {.createMissing = missing == MissingFile::Create}, &stamp))
+    // Seen in place rather than copied: a large file's bytes go straight to the conversion or the
+    // editor, and a UTF-8 file's mapping is what the outline reads next.
+    auto file = std::make_shared<MappedFile>();
+    if (auto error = MapWholeFile(path, *file, {.createMissing = missing == MissingFile::Create}))
         return error;
+    const std::string_view bytes = file->Bytes();
     const FileEncoding encoding = DetectEncoding(bytes);
-    if (encoding.encoding == TextEncoding::Ansi) bytes = AnsiToUtf8(bytes);
-    std::string_view text = bytes;
-    if (encoding.byteOrderMark) text.remove_prefix(kUtf8ByteOrderMark.size());
-    SCI_LoadText(doc.Editor(), text);
-    SCI_SetEOLMode(doc.Editor(), LineEndModeOf(text));
+    LoadedText loaded{file, bytes};
+    if (encoding.encoding == TextEncoding::Ansi) loaded = AnsiToUtf8Shared(bytes);
+    if (encoding.byteOrderMark) loaded.text.remove_prefix(kUtf8ByteOrderMark.size());
+    // A file that changed while it was read is not loaded: the editor keeps what it holds.
+    if (auto error = file->Verify()) return error;
+    SCI_LoadText(doc.Editor(), loaded.text);
+    SCI_SetEOLMode(doc.Editor(), LineEndModeOf(loaded.text));
     doc.SetEncoding(encoding);
     doc.SetFileName(path);
-    doc.SetStamp(stamp);
+    doc.SetStamp(file->Stamp());
+    doc.KeepLoadedText(std::move(loaded));
     return std::nullopt;
 }
 

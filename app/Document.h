@@ -9,6 +9,7 @@
 // text, its undo history, the file name, AppSettings.FileName and the title stay as they were.
 #pragma once
 
+#include "app/LoadedText.h"
 #include "editor/SciOps.h"
 #include "fileio/FileError.h"
 #include "fileio/FileStamp.h"
@@ -20,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -63,9 +65,16 @@ class Document : public QObject {
     const FileEncoding& Encoding() const { return encoding_; }
     void SetEncoding(const FileEncoding& encoding);
 
+    // The text of the last load as the editor took it, kept for one reader that needs a copy of
+    // the editor's text anyway (the outline), so that a large file is not copied again; empty
+    // once taken. Loaded tells of it.
+    void KeepLoadedText(LoadedText text);
+    LoadedText TakeLoadedText() { return std::exchange(loadedText_, {}); }
+
   signals:
     void TitleChanged(const QString& title);
     void EncodingChanged(TextEncoding encoding);
+    void Loaded();
 
   private:
     void Changed() { emit TitleChanged(Title()); }
@@ -77,6 +86,7 @@ class Document : public QObject {
     std::string fileName_;
     std::optional<FileStamp> stamp_;
     std::optional<std::optional<FileStamp>> answered_;
+    LoadedText loadedText_;
 };
 
 QString WindowTitle(const std::string& fileName, bool modified = false);

@@ -3,6 +3,7 @@
 #include "app/Accelerators.h"
 #include "app/CommandTable.h"
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/OutlineWatcher.h"
@@ -22,6 +23,10 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+
+// From this size on the start-up text gets its outline on the worker, as a text opened later
+// does, rather than before the window shows it.
+constexpr std::size_t kOutlineBesideFrom = std::size_t{1} << 20;
 
 // The editor's own context menu with the fold commands and the procedure list after it.
 class EditorMenu : public QObject {
@@ -108,8 +113,19 @@ void SetUpEditorView(MainWindow& w) {
     auto* menu = new EditorMenu(w);
     w.hSci->installEventFilter(menu);
     w.hSci->viewport()->installEventFilter(menu);
-    // The margin folds of the loaded text, before the user sees it.
-    w.outline->UpdateNow();
+    // A loaded file's text goes to the outline, which would copy it from the editor otherwise.
+    const auto offerLoadedText = [&w] {
+        if (LoadedText text = w.document->TakeLoadedText(); text.owner)
+            w.outline->Offer(std::move(text));
+    };
+    QObject::connect(w.document, &Document::Loaded, &w, offerLoadedText);
+    offerLoadedText();
+    // The margin folds of the loaded text, before the user sees it; those of a large text come
+    // from the worker a moment after the window shows it.
+    if (static_cast<std::size_t>(SCI_GetLength(w.hSci)) < kOutlineBesideFrom)
+        w.outline->UpdateNow();
+    else
+        w.outline->StartNow();
     showCaret();
 }
 

@@ -43,10 +43,10 @@ void OutlineWatcher::Start() {
     again_ = false;
     const unsigned generation = generation_;
     // The worker reads its own copy; the editor's text may change while it runs.
-    worker_ = std::jthread([this, generation, text = SCI_GetText(hSci_)] {
+    worker_ = std::jthread([this, generation, text = TakeText()] {
         std::shared_ptr<const Outline> outline;
         try {
-            outline = std::make_shared<const Outline>(BuildOutline(text));
+            outline = std::make_shared<const Outline>(BuildOutline(text.text));
         } catch (...) {
             // Out of memory on a huge text: the margin keeps its last folds.
         }
@@ -71,12 +71,28 @@ void OutlineWatcher::Apply(std::shared_ptr<const Outline> outline, unsigned gene
     emit Updated();
 }
 
+void OutlineWatcher::StartNow() {
+    pause_.stop();
+    Start();
+}
+
+void OutlineWatcher::Offer(LoadedText text) {
+    offered_.emplace(generation_, std::move(text));
+}
+
+LoadedText OutlineWatcher::TakeText() {
+    std::optional<std::pair<unsigned, LoadedText>> offered = std::exchange(offered_, {});
+    if (offered && offered->first == generation_) return std::move(offered->second);
+    auto copy = std::make_shared<const std::string>(SCI_GetText(hSci_));
+    return {copy, *copy};
+}
+
 void OutlineWatcher::UpdateNow() {
     pause_.stop();
     if (worker_.joinable()) worker_.join();
     QCoreApplication::sendPostedEvents(this);
     running_ = false;
-    const Outline outline = BuildOutline(SCI_GetText(hSci_));
+    const Outline outline = BuildOutline(TakeText().text);
     SCI_ApplyFoldLevels(hSci_,
                         FoldLevels(outline, static_cast<std::size_t>(SCI_GetLineCount(hSci_))));
     entries_ = Procedures(outline);

@@ -3,6 +3,7 @@
 // and procedures are put in place when it is done, so no keystroke waits for it.
 #pragma once
 
+#include "app/LoadedText.h"
 #include "editor/OutlineView.h"
 #include "editor/SciOps.h"
 
@@ -11,7 +12,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class OutlineWatcher : public QObject {
@@ -24,6 +27,11 @@ class OutlineWatcher : public QObject {
     const std::vector<ProcedureEntry>& Entries() const { return entries_; }
     // Builds the outline now and waits for it (tests, and a command that needs it current).
     void UpdateNow();
+    // Starts a build on the worker now, without the pause (a document just loaded).
+    void StartNow();
+    // The editor's text as it stands now, for the next build to take instead of a copy; a
+    // change of the text before that build drops it.
+    void Offer(LoadedText text);
     // The pause in the typing after which the outline is built again.
     static constexpr int kPauseMs = 300;
 
@@ -33,6 +41,7 @@ class OutlineWatcher : public QObject {
   private:
     void Start();
     void Apply(std::shared_ptr<const Outline> outline, unsigned generation);
+    LoadedText TakeText();
 
     SciHandle hSci_;
     QTimer pause_;
@@ -40,5 +49,6 @@ class OutlineWatcher : public QObject {
     bool running_ = false;
     bool again_ = false; // the text changed while the worker ran
     std::vector<ProcedureEntry> entries_;
+    std::optional<std::pair<unsigned, LoadedText>> offered_; // the text and its generation
     std::jthread worker_;
 };

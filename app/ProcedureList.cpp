@@ -54,10 +54,23 @@ void ProcedureList::SetEntries(const std::vector<ProcedureEntry>& entries) {
     // Typing in a body leaves the list as it is: the items stay, only their lines move on.
     const bool same = SameEntries(entries_, entries);
     entries_ = entries;
-    if (same) {
+    if (same && !stale_) {
         FollowCaret();
         return;
     }
+    // A hidden list gets its items when it is shown: a large document has a great many, and
+    // most users never open the list.
+    stale_ = true;
+    if (isVisible()) Rebuild();
+}
+
+void ProcedureList::showEvent(QShowEvent* event) {
+    if (stale_) Rebuild();
+    QWidget::showEvent(event);
+}
+
+void ProcedureList::Rebuild() {
+    stale_ = false;
     tree_->clear();
     items_.clear();
     items_.reserve(entries_.size());
@@ -76,7 +89,7 @@ void ProcedureList::SetEntries(const std::vector<ProcedureEntry>& entries) {
 }
 
 void ProcedureList::FollowCaret() {
-    if (hSci_ == nullptr || items_.empty()) return;
+    if (hSci_ == nullptr || stale_ || items_.empty()) return;
     const auto line = static_cast<std::size_t>(SCI_CaretPlace(hSci_).line - 1);
     const std::size_t at = EntryAt(entries_, line);
     const QSignalBlocker quiet(tree_);

@@ -32,8 +32,10 @@ class ProcedureList : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void Rebuild();
     void ApplyFilter(const QString& text);
     void Choose(QTreeWidgetItem* item);
 
@@ -41,5 +43,6 @@ class ProcedureList : public QWidget {
     QLineEdit* filter_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     std::vector<ProcedureEntry> entries_;
-    std::vector<QTreeWidgetItem*> items_; // one per entry
+    std::vector<QTreeWidgetItem*> items_; // one per entry, unless stale_
+    bool stale_ = false;                  // the items are not yet those of entries_
 };

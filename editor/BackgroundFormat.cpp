@@ -1,9 +1,12 @@
 #include "editor/BackgroundFormat.h"
 
+#include <algorithm>
+
 BackgroundFormat::BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
-                                   std::string eol, PassListener* listener)
-    : text_(std::move(text)), worker_([this, options, mode, eol = std::move(eol), listener] {
-          Run(options, mode, eol, listener);
+                                   std::string eol, PassListener* listener, std::size_t pieceSize)
+    : text_(std::move(text)),
+      worker_([this, options, mode, eol = std::move(eol), listener, pieceSize] {
+          Run(options, mode, eol, listener, pieceSize);
       }) {}
 
 BackgroundFormat::~BackgroundFormat() {
@@ -15,27 +18,47 @@ BackgroundFormat::~BackgroundFormat() {
 }
 
 void BackgroundFormat::Run(FormatOptions options, FormatMode mode, std::string eol,
-                           PassListener* listener) {
+                           PassListener* listener, std::size_t pieceSize) {
     std::exception_ptr error;
+    std::string held;
+    std::size_t at = 0; // where the result so far ends in the text, while it is the same
+    bool same = true;
+    // Hands over what is held; false when the pass is to stop.
+    const auto hand = [this, &held] {
+        const std::lock_guard lock(mutex_);
+        if (stop_) return false;
+        pieces_.push_back(std::move(held));
+        ready_.notify_one();
+        return true;
+    };
     try {
         FormatTextTo(
             text_, options, mode, eol,
-            [this](std::string_view piece) {
-                std::string copy(piece);
-                const std::lock_guard lock(mutex_);
-                if (stop_) return false;
-                pieces_.push_back(std::move(copy));
-                ready_.notify_one();
-                return true;
+            [&](std::string_view piece) {
+                same = same && text_.compare(at, piece.size(), piece) == 0;
+                at += piece.size();
+                if (held.empty()) held.reserve(std::max(pieceSize, piece.size()));
+                held += piece;
+                if (held.size() < pieceSize) return true;
+                const bool goOn = hand();
+                held = {};
+                return goOn;
             },
             listener);
+        if (!held.empty()) hand();
     } catch (...) {
         error = std::current_exception();
     }
     const std::lock_guard lock(mutex_);
     error_ = error;
+    same_ = !error && same && at == text_.size();
     done_ = true;
     ready_.notify_one();
+}
+
+bool BackgroundFormat::SameAsText() {
+    const std::lock_guard lock(mutex_);
+    return done_ && same_;
 }
 
 std::optional<std::string> BackgroundFormat::Next() {

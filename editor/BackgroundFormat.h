@@ -16,9 +16,12 @@
 class BackgroundFormat {
   public:
     // A listener is told of the lines on the worker thread; what it gathered is complete once
-    // Next() has returned nullopt.
+    // Next() has returned nullopt. The pieces are gathered on the worker to at least pieceSize
+    // bytes each (all but the last), so that a caller that writes few large pieces does not
+    // join them itself.
     BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
-                     std::string eol, PassListener* listener = nullptr);
+                     std::string eol, PassListener* listener = nullptr,
+                     std::size_t pieceSize = kFormatPieceSize);
     // Ends a pass still running (its remaining pieces are dropped) and waits for it.
     ~BackgroundFormat();
     BackgroundFormat(const BackgroundFormat&) = delete;
@@ -30,15 +33,20 @@ class BackgroundFormat {
     // Whatever the pass threw (the result too large, out of memory) is thrown here, after the
     // pieces that came before it.
     std::optional<std::string> Next();
+    // Whether the result is the text itself, compared on the worker as the pieces came; known
+    // once Next() has returned nullopt.
+    bool SameAsText();
 
   private:
-    void Run(FormatOptions options, FormatMode mode, std::string eol, PassListener* listener);
+    void Run(FormatOptions options, FormatMode mode, std::string eol, PassListener* listener,
+             std::size_t pieceSize);
 
     const std::string text_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::string> pieces_;
     bool done_ = false;
+    bool same_ = false;
     bool stop_ = false;
     std::exception_ptr error_;
     std::jthread worker_;

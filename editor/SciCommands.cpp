@@ -114,40 +114,33 @@ bool StartChangesMostLines(std::string_view text, const FormatOptions& options,
     return ChangesMostLines(start, FormatText(start, options, FormatMode::Document, eol));
 }
 
-// The result replaces the whole text, written while the pass makes it. It goes in a few large
-// writes rather than piece by piece, because Undo and Redo report every write to the widget, and
-// each report costs time in proportion to the document. On a failure of the pass the text and
-// the undo history are left as they were and the failure goes on to the caller.
+// The size of the writes of a whole-document result: a few large ones rather than one per piece,
+// because Undo and Redo report every write to the widget, and each report costs time in
+// proportion to the document.
+std::size_t WriteSize(std::size_t textSize) {
+    return std::max(kFormatPieceSize, textSize / 8);
+}
+
+// The result replaces the whole text, written while the pass makes it, in the pieces the pass
+// gathers to WriteSize. On a failure of the pass the text and the undo history are left as they
+// were and the failure goes on to the caller.
 void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     const CaretPlace place = SaveCaretPlace(hSci);
     const std::string& text = pass.Text();
-    const std::size_t write = std::max(kFormatPieceSize, text.size() / 8);
     SciQuietEdit edit(hSci);
     // Removing everything at once is far cheaper for the component than removing a range, and
     // it is done while the pass makes its first piece.
     edit.Replace(0, static_cast<sptr_t>(text.size()), {});
     edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
     try {
-        // Pieces are held until they make a write; a write goes as soon as it is made.
-        std::string held;
-        while (const auto piece = pass.Next()) {
-            if (held.empty() && piece->size() >= write) {
-                edit.Append(*piece);
-                continue;
-            }
-            held += *piece;
-            if (held.size() < write) continue;
-            edit.Append(held);
-            held.clear();
-        }
-        edit.Append(held);
+        while (const auto piece = pass.Next()) edit.Append(*piece);
     } catch (...) {
         edit.Abandon();
         RestoreCaretPlace(hSci, place);
         throw;
     }
     // Formatted text is left alone, also when its start looked otherwise.
-    if (SCI_GetTextView(hSci) == std::string_view(text)) edit.Abandon();
+    if (pass.SameAsText()) edit.Abandon();
     RestoreCaretPlace(hSci, place);
 }
 
@@ -163,7 +156,8 @@ void FormatWholeDocument(SciHandle hSci, const WorkText& work, PassListener* lis
         StartChangesMostLines(work.text, options, work.eol)) {
         std::optional<BackgroundFormat> pass;
         try {
-            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener);
+            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener,
+                         WriteSize(work.text.size()));
         } catch (const std::system_error&) {
             // No thread to be had: the pass runs on this one.
         }

@@ -1,5 +1,6 @@
 #include "editor/SciFolds.h"
 
+#include <QWidget>
 #include <Qsci/qsciscintillabase.h>
 
 using Sci = QsciScintillaBase;
@@ -9,6 +10,9 @@ namespace {
 constexpr int kFoldMarginWidth = 14;
 constexpr int kMarkerFore = 0xFFFFFF;
 constexpr int kMarkerBack = 0x808080;
+// The component toggles a fold on a click in the margin and opens a fold whose hidden lines are
+// changed or reached.
+constexpr int kAutomaticFold = Sci::SC_AUTOMATICFOLD_CLICK | Sci::SC_AUTOMATICFOLD_CHANGE;
 
 void DefineMarker(SciHandle hSci, int marker, int symbol) {
     SCI_Send(hSci, Sci::SCI_MARKERDEFINE, static_cast<uptr_t>(marker), symbol);
@@ -31,22 +35,45 @@ void SetupFoldMargin(SciHandle hSci) {
     DefineMarker(hSci, Sci::SC_MARKNUM_FOLDEREND, Sci::SC_MARK_BOXPLUSCONNECTED);
     DefineMarker(hSci, Sci::SC_MARKNUM_FOLDEROPENMID, Sci::SC_MARK_BOXMINUSCONNECTED);
     DefineMarker(hSci, Sci::SC_MARKNUM_FOLDERMIDTAIL, Sci::SC_MARK_TCORNER);
-    // The component toggles a fold on a click in the margin and opens a fold whose hidden lines
-    // are changed or reached.
-    SCI_Send(hSci, Sci::SCI_SETAUTOMATICFOLD,
-             Sci::SC_AUTOMATICFOLD_CLICK | Sci::SC_AUTOMATICFOLD_CHANGE);
+    SCI_Send(hSci, Sci::SCI_SETAUTOMATICFOLD, kAutomaticFold);
 }
 
 void SCI_ApplyFoldLevels(SciHandle hSci, const std::vector<int>& levels) {
     if (hSci == nullptr) return;
     const sptr_t lines = SCI_GetLineCount(hSci);
     const SciDirect direct = SCI_GetDirect(hSci);
+    const auto send = [&direct](unsigned message, sptr_t line, sptr_t value = 0) {
+        return direct.fn(direct.ptr, message, static_cast<uptr_t>(line), value);
+    };
+    // With every line in view the component's own handling of a changed level comes down to
+    // opening a line whose header flag changed, yet it also updates the scroll bars for each new
+    // header and the widget turns each change into a signal: on a large document far more work
+    // than the levels themselves. Then the levels go in quietly and the lines are opened here.
+    const bool allVisible = send(Sci::SCI_GETALLLINESVISIBLE, 0) != 0;
+    const sptr_t mask = send(Sci::SCI_GETMODEVENTMASK, 0);
+    QWidget* view = hSci->viewport();
+    const bool updates = view->updatesEnabled();
+    if (allVisible) {
+        send(Sci::SCI_SETAUTOMATICFOLD, kAutomaticFold & ~Sci::SC_AUTOMATICFOLD_CHANGE);
+        send(Sci::SCI_SETMODEVENTMASK, mask & ~Sci::SC_MOD_CHANGEFOLD);
+        view->setUpdatesEnabled(false);
+    }
     for (sptr_t line = 0; line < lines; ++line) {
         const auto at = static_cast<std::size_t>(line);
         const int level = at < levels.size() ? levels[at] : Sci::SC_FOLDLEVELBASE;
         // Only changed levels are sent: an unchanged header keeps its fold state.
-        if (direct.fn(direct.ptr, Sci::SCI_GETFOLDLEVEL, static_cast<uptr_t>(line), 0) != level)
-            direct.fn(direct.ptr, Sci::SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), level);
+        const sptr_t before = send(Sci::SCI_GETFOLDLEVEL, line);
+        if (before == level) continue;
+        send(Sci::SCI_SETFOLDLEVEL, line, level);
+        if (allVisible && ((before ^ level) & Sci::SC_FOLDLEVELHEADERFLAG) != 0 &&
+            send(Sci::SCI_GETFOLDEXPANDED, line) == 0)
+            send(Sci::SCI_SETFOLDEXPANDED, line, 1);
+    }
+    if (allVisible) {
+        send(Sci::SCI_SETMODEVENTMASK, mask);
+        send(Sci::SCI_SETAUTOMATICFOLD, kAutomaticFold);
+        view->setUpdatesEnabled(updates);
+        view->update();
     }
 }
 

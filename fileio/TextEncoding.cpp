@@ -109,20 +109,26 @@ FileEncoding DetectEncoding(std::string_view bytes) {
     return {TextEncoding::Ansi, false};
 }
 
-std::string AnsiToUtf8(std::string_view bytes) {
-    // ASCII stands for itself: eight bytes without one from 0x80 on go at once, and only the
-    // others are looked up.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+namespace {
+
+// ASCII stands for itself: eight bytes without one from 0x80 on go at once, and only the others
+// are looked up.
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+std::uint64_t WordAt(std::string_view bytes, std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, sizeof w);
+    return w;
+}
+
+} // namespace
+
+std::size_t Utf8SizeOfAnsi(std::string_view bytes) {
     const auto& table = ByteTable();
     const std::size_t n = bytes.size();
-    const auto word = [&](std::size_t at) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes.data() + at, sizeof w);
-        return w;
-    };
     std::size_t size = 0, i = 0;
     for (; i + 8 <= n; i += 8) {
-        if (!(word(i) & kHighBits)) {
+        if (!(WordAt(bytes, i) & kHighBits)) {
             size += 8;
             continue;
         }
@@ -130,9 +136,12 @@ std::string AnsiToUtf8(std::string_view bytes) {
             size += table[static_cast<unsigned char>(bytes[k])].length;
     }
     for (; i < n; ++i) size += table[static_cast<unsigned char>(bytes[i])].length;
+    return size;
+}
 
-    std::string out(size, '\0');
-    char* to = out.data();
+void WriteAnsiAsUtf8(std::string_view bytes, char* to) {
+    const auto& table = ByteTable();
+    const std::size_t n = bytes.size();
     const auto one = [&](std::size_t at) {
         const Utf8Bytes& u = table[static_cast<unsigned char>(bytes[at])];
         to[0] = u.bytes[0];
@@ -140,8 +149,9 @@ std::string AnsiToUtf8(std::string_view bytes) {
         if (u.length > 2) to[2] = u.bytes[2];
         to += u.length;
     };
-    for (i = 0; i + 8 <= n; i += 8) {
-        const std::uint64_t w = word(i);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t w = WordAt(bytes, i);
         if (!(w & kHighBits)) {
             std::memcpy(to, &w, sizeof w);
             to += 8;
@@ -150,6 +160,11 @@ std::string AnsiToUtf8(std::string_view bytes) {
         for (std::size_t k = i; k < i + 8; ++k) one(k);
     }
     for (; i < n; ++i) one(i);
+}
+
+std::string AnsiToUtf8(std::string_view bytes) {
+    std::string out(Utf8SizeOfAnsi(bytes), '\0');
+    WriteAnsiAsUtf8(bytes, out.data());
     return out;
 }
 

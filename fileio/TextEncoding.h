@@ -37,6 +37,10 @@ FileEncoding DetectEncoding(std::string_view bytes);
 
 // Every byte as the UTF-8 of its Windows-1252 character.
 std::string AnsiToUtf8(std::string_view bytes);
+// The same in two steps, for a caller that converts a large text in parts at once: the size of
+// the UTF-8 of bytes, and the UTF-8 itself written to out, which holds that size.
+std::size_t Utf8SizeOfAnsi(std::string_view bytes);
+void WriteAnsiAsUtf8(std::string_view bytes, char* out);
 
 // A character that has no byte in Windows-1252: where its UTF-8 starts in the text, and the
 // character (U+FFFD for a byte that starts no well-formed sequence).

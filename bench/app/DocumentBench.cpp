@@ -1,9 +1,13 @@
 // Open and Save As of a 50 MB document in the real window: the file read into the editor (with
 // the first paint that follows), and the editor's text written atomically to a file. The ANSI
 // document has bytes 0x80-0xFF on every line, so each of them crosses Windows-1252 both ways.
+// EditorTakes50MB is the floor of Open50MB: the editor component taking the text as the open
+// hands it over (UTF-8, already converted), with the same paint, and nothing else; the open's
+// ratio to it is printed at the end. bench/app/open_bench.py times the open against SciTE.
 #include "app/Document.h"
 #include "app/MainWindow.h"
 #include "editor/SciOps.h"
+#include "fileio/TextEncoding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -60,6 +65,21 @@ void Open50MB(benchmark::State& state, const std::string& lines) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
 
+void EditorTakes50MB(benchmark::State& state, const std::string& lines) {
+    BigDocument doc(lines);
+    auto window = ShownWindow(doc);
+    if (!window) return state.SkipWithError("the window was not shown");
+    std::string text;
+    text.assign(std::istreambuf_iterator<char>(std::ifstream(doc.path, std::ios::binary).rdbuf()),
+                {});
+    if (DetectEncoding(text).encoding == TextEncoding::Ansi) text = AnsiToUtf8(text);
+    for (auto _ : state) {
+        SCI_LoadText(window->hSci, text);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
 void SaveAs50MB(benchmark::State& state, const std::string& lines) {
     BigDocument doc(lines);
     auto window = ShownWindow(doc);
@@ -74,7 +94,8 @@ void SaveAs50MB(benchmark::State& state, const std::string& lines) {
 // Each of the two for the plain and the ANSI document: Open50MB/plain, Open50MB/ansi, ...
 const int kRegistered = [] {
     using Run = void (*)(benchmark::State&, const std::string&);
-    const std::pair<const char*, Run> runs[] = {{"Open50MB", Open50MB}, {"SaveAs50MB", SaveAs50MB}};
+    const std::pair<const char*, Run> runs[] = {
+        {"Open50MB", Open50MB}, {"EditorTakes50MB", EditorTakes50MB}, {"SaveAs50MB", SaveAs50MB}};
     const std::pair<const char*, const std::string*> documents[] = {{"plain", &kPlainLines},
                                                                     {"ansi", &kAnsiLines}};
     for (const auto& [name, run] : runs)

@@ -4,6 +4,7 @@
 //   ProgramRun:    the real program as a process, from its start until it has shown its window
 //                  and closed it again through its test hook (an upper bound of start-to-shown).
 #include "app/MainWindow.h"
+#include "bench/RatioReporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetProgramFont();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // The open of a 50 MB file against the editor component's own taking of its text.
+    std::vector<Ratio> ratios;
+    for (const char* kind : {"/plain", "/ansi"})
+        ratios.push_back({std::string("Open50MB") + kind, {std::string("EditorTakes50MB") + kind}});
+    RatioReporter reporter(std::move(ratios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,11 @@
 // the overlap a large Format relies on; and the window's Format with its structure report from
 // the same pass, against a second walk over the result. Each at 100,000 and 200,000 lines.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench
+// Run: QT_QPA_PLATFORM=offscreen build/bin/editor_bench; the ratio of the Format with its
+// structure report to its yardstick is printed at the end. Read it from interleaved repetitions:
+//   build/bin/editor_bench --benchmark_filter='WithStructureReport|TakesThe|EngineFormatText'
+//     --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+#include "bench/RatioReporter.h"
 #include "editor/BackgroundFormat.h"
 #include "editor/SciCommands.h"
 #include "editor/SciOps.h"
@@ -258,7 +262,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    // The window's Format as a user starts it, against the editor's own cost of taking the
+    // text plus one engine pass.
+    std::vector<Ratio> ratios;
+    for (const char* size : {"/100000", "/200000"})
+        ratios.push_back({std::string("BM_EditorFormatWithStructureReport") + size,
+                          {std::string("BM_EditorTakesTheFormattedText") + size,
+                           std::string("BM_EngineFormatText") + size}});
+    RatioReporter reporter(std::move(ratios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

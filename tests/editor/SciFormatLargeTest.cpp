@@ -10,6 +10,7 @@
 #include "settings/FormatSettings.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,37 @@ TEST(BackgroundFormat, GivesTheBytesOfTheWholePass) {
         EXPECT_GT(pieces, 1u);
         EXPECT_EQ(result, FormatText(doc, FormatOptions{}, mode, "\r\n"));
         EXPECT_FALSE(pass.Next());
+    }
+}
+
+// Pieces gathered to the size asked for, and the comparison with the text made on the way: the
+// text itself, a text that differs only at its end, and one the result is only the start of.
+TEST(BackgroundFormat, GathersItsPiecesAndTellsWhetherTheResultIsTheText) {
+    UseDefaultSettings();
+    const std::string formatted = Formatted(Unindented());
+    const struct {
+        const char* name;
+        std::string text;
+        bool same;
+    } cases[] = {
+        {"formatted", formatted, true},
+        {"last line unindented", formatted + "SUB z\r\nx = 1\r\nEND SUB\r\n", false},
+        {"a blank run to drop at the end", formatted + "\r\n\r\n\r\n", false},
+    };
+    const std::size_t size = 600 * 1024;
+    for (const auto& c : cases) {
+        ASSERT_EQ(Formatted(c.text) == c.text, c.same) << c.name;
+        BackgroundFormat pass(c.text, FormatOptions{}, FormatMode::Document, "\r\n", nullptr, size);
+        std::string result;
+        std::vector<std::size_t> sizes;
+        while (const auto piece = pass.Next()) {
+            result += *piece;
+            sizes.push_back(piece->size());
+        }
+        EXPECT_EQ(result, Formatted(c.text)) << c.name;
+        ASSERT_GT(sizes.size(), 1u) << c.name;
+        for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_GE(sizes[i], size) << c.name;
+        EXPECT_EQ(pass.SameAsText(), c.same) << c.name;
     }
 }
 
