@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "format/LineScan.h"
 #include "format/LineWalk.h"
 #include "format/RuleFrames.h"
 #include "format/TestText.h"
@@ -398,9 +399,10 @@ bool TakesTheRest(const IndentRule& rule) {
     return !rule.ends.empty() || !rule.has.empty() || !rule.tailAfter.empty();
 }
 
-// The first row that matches statement s, or -1 for an ordinary statement.
-int Match(FormatState& state, const Statement& s, const LineSpan& current,
-          const SourceLines& lines) {
+// The first row that matches statement s, or -1 for an ordinary statement. words, when given,
+// is the rows its first word can match (WordIndex), else the rows of its first byte are tried.
+int Match(FormatState& state, const Statement& s, const LineSpan& current, const SourceLines& lines,
+          const std::vector<Candidate>* words) {
     const std::string_view t = s.Text();
     // Inside a PREFIX block only its END PREFIX counts, and the END of a procedure it was left
     // open in.
@@ -408,7 +410,8 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current,
         if (BeginsWith(t, "end prefix")) return static_cast<int>(kEndPrefix);
         if (!BeginsWith(t, "end ")) return -1;
     }
-    const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
+    const auto& candidates =
+        words ? *words : Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
     const bool assignment = IsAssignment(t);
     for (const Candidate& candidate : candidates) {
@@ -451,8 +454,8 @@ struct Placed {
 };
 
 Placed Statements(FormatState& state, const Statement& s, const LineSpan& current,
-                  const SourceLines& lines) {
-    const int row = Match(state, s, current, lines);
+                  const SourceLines& lines, const std::vector<Candidate>* words = nullptr) {
+    const int row = Match(state, s, current, lines, words);
     // #ELSE has no row of its own: it is written as a line of the #IF's body.
     if (row < 0 && BeginsWith(s.Text(), "#else ") && !DivideBranches(state)) state.mended = true;
     const IndentRule& rule = RuleOf(row);
@@ -461,19 +464,145 @@ Placed Statements(FormatState& state, const Statement& s, const LineSpan& curren
     return {row, spaces, !TakesTheRest(rule) && !state.inPrefix};
 }
 
-} // namespace
+// The code of a scanned line: its text before the comment, without the blanks before that.
+std::string_view CodeOf(const ScannedLine& line) {
+    std::string_view code = line.text.substr(0, line.commentStart);
+    while (!code.empty() && IsBlankByte(code.back())) code.remove_suffix(1);
+    return code;
+}
 
-std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
-                             const SourceLines& lines) {
+// The bytes the test text puts a space before (when anything stands before them).
+bool SpacedAfter(char c) {
+    return c == ' ' || c == '\t' || c == '(' || c == '=' || c == ':';
+}
+
+// Whether the test text of code ends with the word w: code ends with w in any letter case, after
+// a blank or a spaced byte.
+bool EndsWithWord(std::string_view code, std::string_view w) {
+    if (code.size() <= w.size() || !SpacedAfter(code[code.size() - w.size() - 1])) return false;
+    for (std::size_t k = 0; k < w.size(); ++k)
+        if (LowerAscii(code[code.size() - w.size() + k]) != w[k]) return false;
+    return true;
+}
+
+// IsContinued and the ends test of the LOOP rule on the test text of code, without building it.
+bool EndsWithMark(std::string_view code) {
+    return EndsWithWord(code, "_");
+}
+bool EndsWithLoopWord(std::string_view code) {
+    return EndsWithWord(code, "loop");
+}
+
+// The bytes that end a test text's first word (a space follows it there) or, for a quote, run
+// it on into what follows.
+bool EndsFirstWord(char c) {
+    return SpacedAfter(c) || c == '\'' || c == '"';
+}
+
+// The rows a statement can match by its first word: a prefix with a space in it matches only a
+// test text whose first word is the prefix's, so one lookup of the word leaves those rows (and
+// the rows without a prefix). A text that starts with the first byte of a prefix without a space
+// (#ENDIF) is tried against the rows of that byte instead.
+class WordIndex {
+  public:
+    WordIndex() {
+        std::vector<Candidate> any; // the rows without a prefix
+        for (std::size_t r = 0; r < kRuleCount; ++r) {
+            const std::string_view begins = kRules[r].begins;
+            if (begins.empty()) continue;
+            const std::size_t end = WordEnd(begins);
+            if (end == 0 || end == begins.size() || begins[end] != ' ' || end > kLongest) {
+                needsFirstByte_[static_cast<unsigned char>(begins[0])] = true;
+                continue;
+            }
+            Slot& slot = SlotOf(begins.substr(0, end));
+            if (slot.size == 0) slot = {Pack(begins.substr(0, end)), end, {}};
+        }
+        // Every word's rows in table order, the rows without a prefix among them.
+        for (Slot& slot : slots_) {
+            if (slot.size == 0) continue;
+            for (const Candidate& c : Index().byFirst[slot.word[0] & 0xff]) {
+                const std::string_view begins = kRules[c.rule].begins;
+                if (begins.empty() || (WordEnd(begins) == slot.size &&
+                                       Pack(begins.substr(0, slot.size)) == slot.word))
+                    slot.rows.push_back(c);
+            }
+        }
+    }
+
+    bool NeedsFirstByte(std::string_view text) const {
+        return !text.empty() && needsFirstByte_[static_cast<unsigned char>(text[0])];
+    }
+
+    // The rows for the first word of a trimmed text, or null when no prefix begins with it.
+    const std::vector<Candidate>* Find(std::string_view text) const {
+        std::size_t end = 0;
+        std::array<std::uint64_t, 2> word{};
+        while (end < text.size() && !EndsFirstWord(text[end])) {
+            if (end == kLongest) return nullptr;
+            word[end / 8] |= std::uint64_t(static_cast<unsigned char>(LowerAscii(text[end])))
+                             << (8 * (end % 8));
+            ++end;
+        }
+        if (end == 0 || (end < text.size() && text[end] == '"')) return nullptr;
+        for (std::size_t s = Hash(word);; s = (s + 1) % kSlots) {
+            const Slot& slot = slots_[s];
+            if (slot.size == 0) return nullptr;
+            if (slot.size == end && slot.word == word) return &slot.rows;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kLongest = 16;
+    static constexpr std::size_t kSlots = 128;
+    struct Slot {
+        std::array<std::uint64_t, 2> word{};
+        std::size_t size = 0;
+        std::vector<Candidate> rows;
+    };
+
+    static std::size_t WordEnd(std::string_view t) {
+        std::size_t end = 0;
+        while (end < t.size() && !EndsFirstWord(t[end])) ++end;
+        return end;
+    }
+    static std::array<std::uint64_t, 2> Pack(std::string_view w) {
+        std::array<std::uint64_t, 2> word{};
+        for (std::size_t k = 0; k < w.size() && k < kLongest; ++k)
+            word[k / 8] |= std::uint64_t(static_cast<unsigned char>(w[k])) << (8 * (k % 8));
+        return word;
+    }
+    static std::size_t Hash(const std::array<std::uint64_t, 2>& word) {
+        const std::uint64_t h =
+            (word[0] ^ (word[1] * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+        return static_cast<std::size_t>(h >> 57); // 128 slots
+    }
+    Slot& SlotOf(std::string_view w) {
+        const auto word = Pack(w);
+        for (std::size_t s = Hash(word);; s = (s + 1) % kSlots)
+            if (slots_[s].size == 0 || (slots_[s].size == w.size() && slots_[s].word == word))
+                return slots_[s];
+    }
+
+    std::array<Slot, kSlots> slots_{};
+    std::array<bool, 256> needsFirstByte_{};
+};
+
+const WordIndex& Words() {
+    static const WordIndex index;
+    return index;
+}
+
+constexpr IndentRule kContinuation{.before = 1, .after = -1};
+
+std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& current,
+                       const SourceLines& lines, const std::vector<Candidate>* words) {
     state.rule = -1;
     state.lineRules.clear();
     state.mended = false;
-    if (state.continued) {
-        static constexpr IndentRule kContinuation{.before = 1, .after = -1};
-        return Apply(state, kContinuation);
-    }
+    if (state.continued) return Apply(state, kContinuation);
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
-    const Placed first = Statements(state, {t}, current, lines);
+    const Placed first = Statements(state, {t}, current, lines, words);
     state.rule = first.row;
     std::size_t next = first.goesOn ? NextStatement(t, 0) : std::string_view::npos;
     if (next == std::string_view::npos) return first.spaces;
@@ -486,6 +615,44 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     }
     state.procStart = procStart;
     return first.spaces;
+}
+
+} // namespace
+
+std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
+                             const SourceLines& lines) {
+    return ApplyRules(state, t, current, lines, nullptr);
+}
+
+std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
+                             const SourceLines& lines) {
+    const std::string_view code = CodeOf(line);
+    if (state.continued) {
+        state.rule = -1;
+        state.lineRules.clear();
+        state.mended = false;
+        state.textContinued = EndsWithMark(code);
+        return Apply(state, kContinuation);
+    }
+    // A line of one statement whose first word begins no rule's prefix is an ordinary one
+    // unless it ends with the word LOOP, the one rule without a prefix: no rule reads its
+    // test text, so none is built.
+    const std::vector<Candidate>* words = nullptr;
+    const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(line.text);
+    if (oneStatement) {
+        words = Words().Find(line.text);
+        if (!words && !EndsWithLoopWord(code)) {
+            state.rule = -1;
+            state.lineRules.clear();
+            state.mended = false;
+            state.textContinued = EndsWithMark(code);
+            state.procStart = false;
+            return Spaces(state, state.level);
+        }
+    }
+    const std::string_view t = state.testText.Build(code, true);
+    state.textContinued = IsContinued(t);
+    return ApplyRules(state, t, line.span, lines, words);
 }
 
 const BlockStep& BlockOfRule(int rule) {
