@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "format/LineScan.h"
 #include "format/LineWalk.h"
 #include "format/RuleFrames.h"
@@ -369,10 +373,18 @@ bool ExtraHolds(Extra extra, std::string_view t, FormatState& state, const LineS
     return true;
 }
 
+// Where the first space of a test text stands (its size when it has none). A byte loop: the
+// first word is a few bytes long.
+std::size_t FirstSpace(std::string_view t) {
+    std::size_t k = 0;
+    while (k < t.size() && t[k] != ' ') ++k;
+    return k;
+}
+
 // A block keyword followed directly by "=": an assignment to a variable of that name.
 bool IsAssignment(std::string_view t) {
-    const std::size_t space = t.find(' ');
-    return space != std::string_view::npos && t.substr(space, 3) == " = ";
+    const std::size_t space = FirstSpace(t);
+    return t.size() - space >= 3 && t[space + 1] == '=' && t[space + 2] == ' ';
 }
 
 // A header the members of a TYPE, UNION or ENUM left open cannot be: a member is "name AS type"
@@ -380,8 +392,8 @@ bool IsAssignment(std::string_view t) {
 // opens nothing there.
 bool HeaderInDecl(const IndentRule& rule, std::string_view t) {
     if (rule.role != R::Open || !IsFrameKind(rule.kind) || rule.kind == K::Union) return false;
-    const std::size_t space = t.find(' ');
-    if (space == std::string_view::npos) return false;
+    const std::size_t space = FirstSpace(t);
+    if (space == t.size()) return false;
     const std::string_view second = t.substr(space + 1);
     return !second.empty() && !BeginsWith(second, "as ") && second[0] != '(' && second[0] != '=';
 }
@@ -535,15 +547,29 @@ class WordIndex {
     }
 
     // The rows for the first word of a trimmed text, or null when no prefix begins with it.
-    const std::vector<Candidate>* Find(std::string_view text) const {
+    // readable: how many bytes may be read from text.data() on (text.size() at least).
+    const std::vector<Candidate>* Find(std::string_view text, std::size_t readable) const {
         std::size_t end = 0;
         std::array<std::uint64_t, 2> word{};
+#if defined(__SSE2__)
+        if (readable >= kLongest) {
+            if (!FirstWordAtOnce(text, word, end)) return nullptr;
+            return Lookup(text, word, end);
+        }
+#endif
         while (end < text.size() && !EndsFirstWord(text[end])) {
             if (end == kLongest) return nullptr;
             word[end / 8] |= std::uint64_t(static_cast<unsigned char>(LowerAscii(text[end])))
                              << (8 * (end % 8));
             ++end;
         }
+        return Lookup(text, word, end);
+    }
+
+  private:
+    // The rows of the first word of text, which is word and ends at end.
+    const std::vector<Candidate>*
+    Lookup(std::string_view text, const std::array<std::uint64_t, 2>& word, std::size_t end) const {
         if (end == 0 || (end < text.size() && text[end] == '"')) return nullptr;
         for (std::size_t s = Hash(word);; s = (s + 1) % kSlots) {
             const Slot& slot = slots_[s];
@@ -552,7 +578,30 @@ class WordIndex {
         }
     }
 
-  private:
+#if defined(__SSE2__)
+    // The first word of text lower-cased into word and where it ends, from one load of sixteen
+    // bytes; false when it is kLongest bytes or longer, which no prefix's first word is.
+    static bool FirstWordAtOnce(std::string_view text, std::array<std::uint64_t, 2>& word,
+                                std::size_t& end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        const auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(eq(' '), eq('\t')), _mm_or_si128(eq('('), eq('='))),
+            _mm_or_si128(_mm_or_si128(eq(':'), eq('\'')), eq('"')));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (text.size() < kLongest) mask |= ~0u << text.size();
+        if (mask == 0) return false;
+        end = static_cast<std::size_t>(__builtin_ctz(mask));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
+        const __m128i lower = _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A')));
+        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i inWord = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(end)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(word.data()), _mm_and_si128(lower, inWord));
+        return true;
+    }
+#endif
+
     static constexpr std::size_t kLongest = 16;
     static constexpr std::size_t kSlots = 128;
     struct Slot {
@@ -595,8 +644,11 @@ const WordIndex& Words() {
 
 constexpr IndentRule kContinuation{.before = 1, .after = -1};
 
+// The rules on a test text; words as for Match. A line known to hold no colon holds no statement
+// after its first.
 std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& current,
-                       const SourceLines& lines, const std::vector<Candidate>* words) {
+                       const SourceLines& lines, const std::vector<Candidate>* words,
+                       bool colon = true) {
     state.rule = -1;
     state.lineRules.clear();
     state.mended = false;
@@ -604,7 +656,7 @@ std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& c
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
     const Placed first = Statements(state, {t}, current, lines, words);
     state.rule = first.row;
-    std::size_t next = first.goesOn ? NextStatement(t, 0) : std::string_view::npos;
+    std::size_t next = first.goesOn && colon ? NextStatement(t, 0) : std::string_view::npos;
     if (next == std::string_view::npos) return first.spaces;
     // The statements after a colon change the level; the line stands where its first put it.
     LastWords lastWords(t);
@@ -640,7 +692,9 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
     const std::vector<Candidate>* words = nullptr;
     const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(line.text);
     if (oneStatement) {
-        words = Words().Find(line.text);
+        const std::string_view bytes = lines.Bytes();
+        words = Words().Find(
+            line.text, static_cast<std::size_t>(bytes.data() + bytes.size() - line.text.data()));
         if (!words && !EndsWithLoopWord(code)) {
             state.rule = -1;
             state.lineRules.clear();
@@ -650,9 +704,9 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
             return Spaces(state, state.level);
         }
     }
-    const std::string_view t = state.testText.Build(code, true);
+    const std::string_view t = state.testText.BuildCode(code);
     state.textContinued = IsContinued(t);
-    return ApplyRules(state, t, line.span, lines, words);
+    return ApplyRules(state, t, line.span, lines, words, line.colonInCode);
 }
 
 const BlockStep& BlockOfRule(int rule) {

@@ -154,6 +154,61 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     return View();
 }
 
+namespace {
+
+// What the loop over a line's code does with each byte: quotes and apostrophes (in code they stand
+// in strings) are copied as the bytes of words are.
+enum CodeClass : unsigned char { Word, CodeBlank, CodeSpaced };
+
+struct CodeTable {
+    CodeClass cls[256];
+    CodeTable() {
+        for (int c = 0; c < 256; ++c)
+            cls[c] = kBytes.cls[c] == Blank    ? CodeBlank
+                     : kBytes.cls[c] == Spaced ? CodeSpaced
+                                               : Word;
+    }
+};
+
+const CodeTable kCode;
+
+} // namespace
+
+std::string_view TestTextBuffer::BuildCode(std::string_view code) {
+    // Each byte writes at most two (a space before it), and the final space one more.
+    if (2 * code.size() + 1 > condenseFrom_) return Build(code, true);
+    if (bytes_.size() < 2 * code.size() + 1) bytes_.resize(2 * code.size() + 1);
+    char* const begin = bytes_.data();
+    char* w = begin;
+    bool pendingSpace = false;
+    for (std::size_t i = 0; i < code.size();) {
+        auto u = static_cast<unsigned char>(code[i]);
+        const CodeClass cls = kCode.cls[u];
+        if (cls == CodeBlank) {
+            pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (cls == CodeSpaced) {
+            if (w != begin) *w++ = ' ';
+            *w++ = static_cast<char>(u);
+            pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (pendingSpace && w != begin) *w++ = ' ';
+        pendingSpace = false;
+        do {
+            *w++ = kBytes.lower[u];
+            if (++i == code.size()) break;
+            u = static_cast<unsigned char>(code[i]);
+        } while (kCode.cls[u] == Word);
+    }
+    *w++ = ' ';
+    size_ = static_cast<std::size_t>(w - begin);
+    return View();
+}
+
 std::size_t TestTextBuffer::Condense(std::size_t length) {
     char* const text = bytes_.data();
     const std::size_t dropTo = length - kCondensedEnd;
