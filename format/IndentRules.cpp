@@ -425,12 +425,16 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current, const
     const auto& candidates =
         words ? *words : Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
-    const bool assignment = IsAssignment(t);
+    // Whether the statement is an assignment, found out when a row's prefix first matches.
+    int assignment = -1;
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
         if (state.inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
-        if (assignment && (rule.role == R::Open || rule.role == R::Declare)) continue;
+        if (rule.role == R::Open || rule.role == R::Declare) {
+            if (assignment < 0) assignment = IsAssignment(t) ? 1 : 0;
+            if (assignment == 1) continue;
+        }
         if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
             continue;
         if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
