@@ -411,6 +411,21 @@ bool TakesTheRest(const IndentRule& rule) {
     return !rule.ends.empty() || !rule.has.empty() || !rule.tailAfter.empty();
 }
 
+// Whether a statement is an assignment (IsAssignment), found out when first asked: most
+// statements meet no row that asks.
+class LazyAssignment {
+  public:
+    explicit LazyAssignment(std::string_view t) : t_(t) {}
+    bool Is() {
+        if (known_ < 0) known_ = IsAssignment(t_) ? 1 : 0;
+        return known_ == 1;
+    }
+
+  private:
+    std::string_view t_;
+    int known_ = -1;
+};
+
 // The first row that matches statement s, or -1 for an ordinary statement. words, when given,
 // is the rows its first word can match (WordIndex), else the rows of its first byte are tried.
 int Match(FormatState& state, const Statement& s, const LineSpan& current, const SourceLines& lines,
@@ -425,16 +440,12 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current, const
     const auto& candidates =
         words ? *words : Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
-    // Whether the statement is an assignment, found out when a row's prefix first matches.
-    int assignment = -1;
+    LazyAssignment assignment{t};
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
         if (state.inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
-        if (rule.role == R::Open || rule.role == R::Declare) {
-            if (assignment < 0) assignment = IsAssignment(t) ? 1 : 0;
-            if (assignment == 1) continue;
-        }
+        if ((rule.role == R::Open || rule.role == R::Declare) && assignment.Is()) continue;
         if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
             continue;
         if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
