@@ -544,6 +544,7 @@ class WordIndex {
             }
             Slot& slot = SlotOf(begins.substr(0, end));
             if (slot.size == 0) slot = {Pack(begins.substr(0, end)), end, {}};
+            sizesByFirst_[static_cast<unsigned char>(begins[0])] |= 1u << end;
         }
         // Every word's rows in table order, the rows without a prefix among them.
         for (Slot& slot : slots_) {
@@ -586,6 +587,8 @@ class WordIndex {
     const std::vector<Candidate>*
     Lookup(std::string_view text, const std::array<std::uint64_t, 2>& word, std::size_t end) const {
         if (end == 0 || (end < text.size() && text[end] == '"')) return nullptr;
+        // Most first words are told from every prefix's by their first byte and length alone.
+        if (!(sizesByFirst_[word[0] & 0xff] & (1u << end))) return nullptr;
         for (std::size_t s = Hash(word);; s = (s + 1) % kSlots) {
             const Slot& slot = slots_[s];
             if (slot.size == 0) return nullptr;
@@ -650,6 +653,8 @@ class WordIndex {
 
     std::array<Slot, kSlots> slots_{};
     std::array<bool, 256> needsFirstByte_{};
+    std::array<std::uint32_t, 256> sizesByFirst_{}; // bit n: a prefix's first word of n bytes
+                                                    // begins with the byte
 };
 
 const WordIndex& Words() {
