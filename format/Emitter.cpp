@@ -123,14 +123,12 @@ class Emitter {
 
     // Writes a line the walk decided to write; false when the sink ended the pass.
     bool Line(const WalkedLine& line) {
-        CheckRoom(line);
+        const bool skipsEmpty = SkipsEmpty();
+        CheckRoom(line, skipsEmpty);
         // Blank lines at the start of a document are not written at all.
-        if (SkipsEmpty() && line.Blank() && !line.asIs) return HandOnFull();
+        if (skipsEmpty && line.Blank() && !line.asIs) return HandOnFull();
         if (sink_ && adds_ > kFormatPieceSize) return LongLine(line) && HandOnFull();
-        char* w = Room(adds_ + kSpaces.size());
-        if (!SkipsEmpty())
-            for (int k = 0; k < line.blanksBefore; ++k) w = Begin(w);
-        w = Begin(w);
+        char* w = Breaks(Room(adds_ + kSpaces.size()), line.blanksBefore);
         if (line.asIs) {
             w = CopyBytes(w, line.raw);
         } else {
@@ -173,6 +171,12 @@ class Emitter {
     }
     // The room asked for holds kSpaces.size() bytes more than the line: short indentation is
     // one copy of a fixed size.
+    // The blank lines before a line (none at the start of a document) and its own break.
+    char* Breaks(char* w, int blanks) {
+        if (!SkipsEmpty())
+            for (int k = 0; k < blanks; ++k) w = Begin(w);
+        return Begin(w);
+    }
     static char* Spaces(char* w, std::size_t n) {
         if (n <= kSpaces.size())
             std::memcpy(w, kSpaces.data(), kSpaces.size());
@@ -183,10 +187,7 @@ class Emitter {
 
     // A line longer than a piece goes on in pieces of its own.
     bool LongLine(const WalkedLine& line) {
-        char* w = Room(breakBytes_ + 2);
-        if (!SkipsEmpty())
-            for (int k = 0; k < line.blanksBefore; ++k) w = Begin(w);
-        w = Begin(w);
+        char* w = Breaks(Room(breakBytes_ + 2), line.blanksBefore);
         used_ = static_cast<std::size_t>(w - result_.data());
         result_.resize(used_);
         LongLineWriter writer(result_, *sink_, handedOn_);
@@ -199,9 +200,9 @@ class Emitter {
     }
 
     // What a line adds (at most: a comment may lose blanks), checked before any of it is written.
-    void CheckRoom(const WalkedLine& line) {
+    void CheckRoom(const WalkedLine& line, bool skipsEmpty) {
         const std::size_t breaks =
-            SkipsEmpty() ? 0 : static_cast<std::size_t>(line.blanksBefore) + (count_ > 0 ? 1 : 0);
+            skipsEmpty ? 0 : static_cast<std::size_t>(line.blanksBefore) + (count_ > 0 ? 1 : 0);
         breakBytes_ = breaks * eol_.size();
         adds_ = breakBytes_ + line.indent + line.raw.size() +
                 (line.commentStart == std::string_view::npos ? 0 : padSize_);
