@@ -724,7 +724,9 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
             return Spaces(state, state.level);
         }
     }
-    const std::string_view t = state.testText.BuildCode(code);
+    const std::string_view bytes = lines.Bytes();
+    const std::string_view t = state.testText.BuildCode(
+        code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
     state.textContinued = IsContinued(t);
     return ApplyRules(state, t, line.span, lines, words, line.colonInCode);
 }

@@ -51,7 +51,9 @@ class TestTextBuffer {
                            bool* tabInCode = nullptr);
     // Build(code, true) for the code of a line: the bytes before its comment apostrophe (which
     // hold none outside double-quoted text), in one loop over them.
-    std::string_view BuildCode(std::string_view code);
+    // readable: how many bytes may be read from code.data() on; a word with sixteen readable
+    // bytes from its start is read sixteen bytes at once.
+    std::string_view BuildCode(std::string_view code, std::size_t readable = 0);
     std::string_view View() const { return {bytes_.data(), size_}; }
     void Clear() { size_ = 0; }
 

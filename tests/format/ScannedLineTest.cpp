@@ -262,7 +262,16 @@ TEST(TestTextBuffer, BuildsTheCodeOfALineAsTheWholeLine) {
         const std::string_view trimmed = TrimLine(line, false);
         const std::string_view before = trimmed.substr(0, FindCommentStart(trimmed));
         SCOPED_TRACE(line);
-        ASSERT_EQ(std::string(code.BuildCode(before)), std::string(whole.Build(trimmed, true)));
+        const std::string expected(whole.Build(trimmed, true));
+        ASSERT_EQ(std::string(code.BuildCode(before)), expected);
+        // Read sixteen bytes at a time up to the line's end, and from a copy followed by more
+        // bytes of a word, which must not be taken in.
+        const auto offset = static_cast<std::size_t>(before.data() - line.data());
+        ASSERT_EQ(std::string(code.BuildCode(before, line.size() - offset)), expected);
+        const std::string followed = line + std::string(32, 'W');
+        const std::string_view inFollowed =
+            std::string_view(followed).substr(offset, before.size());
+        ASSERT_EQ(std::string(code.BuildCode(inFollowed, followed.size() - offset)), expected);
     }
 }
 
