@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -202,6 +203,7 @@ struct Candidate {
     std::uint64_t head;
     std::uint64_t mask;
     unsigned char rule;
+    bool operator==(const Candidate&) const = default;
 };
 
 // Rules in order, grouped by the first byte a test text must have to match; rules without a
@@ -532,6 +534,22 @@ bool EndsFirstWord(char c) {
 // (#ENDIF) is tried against the rows of that byte instead.
 class WordIndex {
   public:
+    // A first word and its rows; of those, the ones each byte after the word's space leaves.
+    struct Slot {
+        std::array<std::uint64_t, 2> word{};
+        std::size_t size = 0;
+        std::vector<Candidate> rows;
+        std::vector<std::vector<Candidate>> lists;
+        std::array<std::uint8_t, 256> listOf{};
+
+        // The rows a test text t that starts with the word can match: a prefix longer than the
+        // word and its space must go on with the byte that follows them in t.
+        const std::vector<Candidate>& RowsFor(std::string_view t) const {
+            const auto next = t.size() > size + 1 ? static_cast<unsigned char>(t[size + 1]) : 0;
+            return lists[listOf[next]];
+        }
+    };
+
     WordIndex() {
         std::vector<Candidate> any; // the rows without a prefix
         for (std::size_t r = 0; r < kRuleCount; ++r) {
@@ -543,7 +561,10 @@ class WordIndex {
                 continue;
             }
             Slot& slot = SlotOf(begins.substr(0, end));
-            if (slot.size == 0) slot = {Pack(begins.substr(0, end)), end, {}};
+            if (slot.size == 0) {
+                slot.word = Pack(begins.substr(0, end));
+                slot.size = end;
+            }
             sizesByFirst_[static_cast<unsigned char>(begins[0])] |= 1u << end;
         }
         // Every word's rows in table order, the rows without a prefix among them.
@@ -555,6 +576,15 @@ class WordIndex {
                                        Pack(begins.substr(0, slot.size)) == slot.word))
                     slot.rows.push_back(c);
             }
+            // Every byte no longer prefix goes on with leaves the rows of byte 0, list 0.
+            Narrow(slot, 0);
+            std::array<bool, 256> done{};
+            for (const Candidate& c : slot.rows) {
+                const std::string_view begins = kRules[c.rule].begins;
+                if (begins.size() <= slot.size + 1) continue;
+                const auto next = static_cast<unsigned char>(begins[slot.size + 1]);
+                if (!std::exchange(done[next], true)) Narrow(slot, next);
+            }
         }
     }
 
@@ -562,9 +592,9 @@ class WordIndex {
         return !text.empty() && needsFirstByte_[static_cast<unsigned char>(text[0])];
     }
 
-    // The rows for the first word of a trimmed text, or null when no prefix begins with it.
+    // The slot of the first word of a trimmed text, or null when no prefix begins with it.
     // readable: how many bytes may be read from text.data() on (text.size() at least).
-    const std::vector<Candidate>* Find(std::string_view text, std::size_t readable) const {
+    const Slot* Find(std::string_view text, std::size_t readable) const {
         std::size_t end = 0;
         std::array<std::uint64_t, 2> word{};
 #if defined(__SSE2__)
@@ -583,16 +613,31 @@ class WordIndex {
     }
 
   private:
-    // The rows of the first word of text, which is word and ends at end.
-    const std::vector<Candidate>*
-    Lookup(std::string_view text, const std::array<std::uint64_t, 2>& word, std::size_t end) const {
+    // The rows of slot left when next follows its word's space (0: nothing follows it).
+    static void Narrow(Slot& slot, unsigned char next) {
+        std::vector<Candidate> rows;
+        for (const Candidate& c : slot.rows) {
+            const std::string_view begins = kRules[c.rule].begins;
+            if (begins.size() <= slot.size + 1 ||
+                (next != 0 && static_cast<unsigned char>(begins[slot.size + 1]) == next))
+                rows.push_back(c);
+        }
+        std::size_t k = 0;
+        while (k < slot.lists.size() && slot.lists[k] != rows) ++k;
+        if (k == slot.lists.size()) slot.lists.push_back(std::move(rows));
+        slot.listOf[next] = static_cast<std::uint8_t>(k);
+    }
+
+    // The slot of the first word of text, which is word and ends at end, or null.
+    const Slot* Lookup(std::string_view text, const std::array<std::uint64_t, 2>& word,
+                       std::size_t end) const {
         if (end == 0 || (end < text.size() && text[end] == '"')) return nullptr;
         // Most first words are told from every prefix's by their first byte and length alone.
         if (!(sizesByFirst_[word[0] & 0xff] & (1u << end))) return nullptr;
         for (std::size_t s = Hash(word);; s = (s + 1) % kSlots) {
             const Slot& slot = slots_[s];
             if (slot.size == 0) return nullptr;
-            if (slot.size == end && slot.word == word) return &slot.rows;
+            if (slot.size == end && slot.word == word) return &slot;
         }
     }
 
@@ -622,11 +667,6 @@ class WordIndex {
 
     static constexpr std::size_t kLongest = 16;
     static constexpr std::size_t kSlots = 128;
-    struct Slot {
-        std::array<std::uint64_t, 2> word{};
-        std::size_t size = 0;
-        std::vector<Candidate> rows;
-    };
 
     static std::size_t WordEnd(std::string_view t) {
         std::size_t end = 0;
@@ -709,13 +749,13 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
     // A line of one statement whose first word begins no rule's prefix is an ordinary one
     // unless it ends with the word LOOP, the one rule without a prefix: no rule reads its
     // test text, so none is built.
-    const std::vector<Candidate>* words = nullptr;
+    const std::string_view bytes = lines.Bytes();
+    const WordIndex::Slot* word = nullptr;
     const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(line.text);
     if (oneStatement) {
-        const std::string_view bytes = lines.Bytes();
-        words = Words().Find(
+        word = Words().Find(
             line.text, static_cast<std::size_t>(bytes.data() + bytes.size() - line.text.data()));
-        if (!words && !EndsWithLoopWord(code)) {
+        if (!word && !EndsWithLoopWord(code)) {
             state.rule = -1;
             state.lineRules.clear();
             state.mended = false;
@@ -724,11 +764,11 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
             return Spaces(state, state.level);
         }
     }
-    const std::string_view bytes = lines.Bytes();
     const std::string_view t = state.testText.BuildCode(
         code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
     state.textContinued = IsContinued(t);
-    return ApplyRules(state, t, line.span, lines, words, line.colonInCode);
+    return ApplyRules(state, t, line.span, lines, word ? &word->RowsFor(t) : nullptr,
+                      line.colonInCode);
 }
 
 const BlockStep& BlockOfRule(int rule) {
