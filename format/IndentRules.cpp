@@ -576,15 +576,7 @@ class WordIndex {
                                        Pack(begins.substr(0, slot.size)) == slot.word))
                     slot.rows.push_back(c);
             }
-            // Every byte no longer prefix goes on with leaves the rows of byte 0, list 0.
-            Narrow(slot, 0);
-            std::array<bool, 256> done{};
-            for (const Candidate& c : slot.rows) {
-                const std::string_view begins = kRules[c.rule].begins;
-                if (begins.size() <= slot.size + 1) continue;
-                const auto next = static_cast<unsigned char>(begins[slot.size + 1]);
-                if (!std::exchange(done[next], true)) Narrow(slot, next);
-            }
+            NarrowAll(slot);
         }
     }
 
@@ -613,6 +605,19 @@ class WordIndex {
     }
 
   private:
+    // The narrowed lists of slot. Every byte no longer prefix goes on with leaves the rows of
+    // byte 0, list 0.
+    static void NarrowAll(Slot& slot) {
+        Narrow(slot, 0);
+        std::array<bool, 256> done{};
+        for (const Candidate& c : slot.rows) {
+            const std::string_view begins = kRules[c.rule].begins;
+            if (begins.size() <= slot.size + 1) continue;
+            const auto next = static_cast<unsigned char>(begins[slot.size + 1]);
+            if (!std::exchange(done[next], true)) Narrow(slot, next);
+        }
+    }
+
     // The rows of slot left when next follows its word's space (0: nothing follows it).
     static void Narrow(Slot& slot, unsigned char next) {
         std::vector<Candidate> rows;
