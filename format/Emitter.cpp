@@ -1,6 +1,7 @@
 #include "format/Emitter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "format/Comments.h"
@@ -72,78 +73,163 @@ void WriteLongLine(LongLineWriter& writer, const WalkedLine& line, const int* pa
     writer.Put(parts.comment);
 }
 
+// An empty view may have no bytes at all, which memcpy may not get.
+char* CopyBytes(char* w, std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(w, bytes.data(), bytes.size());
+    return w + bytes.size();
+}
+
+// The bytes of an output line after its line break, as AppendOutputLine appends them, written at
+// w; returns the end of what it wrote.
+char* WriteOutputLine(char* w, const WalkedLine& line, const int* pad) {
+    const OutputLineParts parts =
+        SplitOutputLine(line.text, line.commentStart, line.tabInCode, pad);
+    if (!parts.tabInCode) {
+        w = CopyBytes(w, parts.code);
+    } else {
+        bool inString = false;
+        for (const char c : parts.code) {
+            if (c == '"') inString = !inString;
+            *w++ = c == '\t' && !inString ? ' ' : c;
+        }
+    }
+    w = CopyBytes(w, parts.rem);
+    if (!parts.hasComment) return w;
+    *w++ = '\'';
+    std::memset(w, ' ', parts.pad);
+    return CopyBytes(w + parts.pad, parts.comment);
+}
+
+// Writes the lines straight into the bytes of the result: the string is grown ahead of what is
+// written, a step at a time (so pages of its reserve that are never written are never touched),
+// and cut back to what was written when the emitter is done, a throw included. A result handed
+// on in pieces keeps its bytes from one piece to the next.
 class Emitter {
   public:
     Emitter(std::size_t textSize, const FormatOptions& options, FormatMode mode,
             std::string_view eol, std::string& result, const FormatSink* sink)
-        : result_(result), sink_(sink), out_(result, eol, mode == FormatMode::Document),
-          eolSize_(eol.size()), pad_(options.StdComment ? &options.CommentPad : nullptr),
+        : result_(result), sink_(sink), used_(result.size()), eol_(eol),
+          dropLeadingEmpty_(mode == FormatMode::Document),
+          pad_(options.StdComment ? &options.CommentPad : nullptr),
           padSize_(pad_ ? static_cast<std::size_t>(std::max(*pad_, 0)) : 0),
           maxSize_(MaxFormattedSize(textSize)) {
+        for (std::size_t k = 0; k < eol.size() && k < 2; ++k) eolBytes_[k] = eol[k];
         // Room for the indentation the pass adds; pages never written are never touched.
         result.reserve(sink ? kFormatPieceSize + kFormatPieceSize / 4 : 2 * textSize + 16);
     }
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
+    ~Emitter() { result_.resize(used_); }
 
     // Writes a line the walk decided to write; false when the sink ended the pass.
     bool Line(const WalkedLine& line) {
-        CheckRoom(line);
-        out_.AddEmpty(line.blanksBefore);
+        const bool skipsEmpty = SkipsEmpty();
+        CheckRoom(line, skipsEmpty);
         // Blank lines at the start of a document are not written at all.
-        const bool skipped = line.Blank() && out_.SkipsEmpty() && !line.asIs;
-        if (skipped) return HandOnFull();
-        out_.Begin();
-        if (sink_ && adds_ > kFormatPieceSize) {
-            // A line longer than a piece goes on in pieces of its own.
-            LongLineWriter writer(result_, *sink_, handedOn_);
-            if (line.asIs)
-                writer.Put(line.raw);
-            else
-                WriteLongLine(writer, line, pad_);
-            if (!writer.Open()) return false;
-        } else if (line.asIs) {
-            result_.append(line.raw);
+        if (skipsEmpty && line.Blank() && !line.asIs) return HandOnFull();
+        if (sink_ && adds_ > kFormatPieceSize) return LongLine(line) && HandOnFull();
+        char* w = Breaks(Room(adds_ + kSpaces.size()), line.blanksBefore);
+        if (line.asIs) {
+            w = CopyBytes(w, line.raw);
         } else {
-            result_.append(line.indent, ' ');
-            AppendOutputLine(result_, line.text, line.commentStart, line.tabInCode, pad_);
+            w = Spaces(w, line.indent);
+            if (line.commentStart == std::string_view::npos && !line.tabInCode)
+                w = CopyBytes(w, line.text);
+            else
+                w = WriteOutputLine(w, line, pad_);
         }
+        used_ = static_cast<std::size_t>(w - result_.data());
         return HandOnFull();
     }
 
     // The line of the result the last line written stands on.
-    std::size_t LastLine() const { return out_.Count() - 1; }
+    std::size_t LastLine() const { return count_ - 1; }
 
     // Hands on what is left; false when the sink ended the pass.
-    bool Finish() { return !sink_ || result_.empty() || (*sink_)(result_); }
+    bool Finish() { return !sink_ || used_ == 0 || (*sink_)(Written()); }
 
   private:
+    static constexpr std::string_view kSpaces = "                                ";
+    static constexpr std::size_t kGrowStep = 64 * 1024;
+
+    bool SkipsEmpty() const { return dropLeadingEmpty_ && count_ == 0; }
+    std::string_view Written() const { return {result_.data(), used_}; }
+
+    // Where n bytes may be written.
+    char* Room(std::size_t n) {
+        if (result_.size() - used_ < n) result_.resize(used_ + n + kGrowStep);
+        return result_.data() + used_;
+    }
+    // Starts a line: the break after the line before it. A break of one or two bytes is two
+    // stores; the room asked for always holds two bytes more.
+    char* Begin(char* w) {
+        if (count_++ == 0) return w;
+        if (eol_.size() > 2) return CopyBytes(w, eol_);
+        w[0] = eolBytes_[0];
+        w[1] = eolBytes_[1];
+        return w + eol_.size();
+    }
+    // The room asked for holds kSpaces.size() bytes more than the line: short indentation is
+    // one copy of a fixed size.
+    // The blank lines before a line (none at the start of a document) and its own break.
+    char* Breaks(char* w, int blanks) {
+        if (!SkipsEmpty())
+            for (int k = 0; k < blanks; ++k) w = Begin(w);
+        return Begin(w);
+    }
+    static char* Spaces(char* w, std::size_t n) {
+        if (n <= kSpaces.size())
+            std::memcpy(w, kSpaces.data(), kSpaces.size());
+        else
+            std::memset(w, ' ', n);
+        return w + n;
+    }
+
+    // A line longer than a piece goes on in pieces of its own.
+    bool LongLine(const WalkedLine& line) {
+        char* w = Breaks(Room(breakBytes_ + 2), line.blanksBefore);
+        used_ = static_cast<std::size_t>(w - result_.data());
+        result_.resize(used_);
+        LongLineWriter writer(result_, *sink_, handedOn_);
+        if (line.asIs)
+            writer.Put(line.raw);
+        else
+            WriteLongLine(writer, line, pad_);
+        used_ = result_.size();
+        return writer.Open();
+    }
+
     // What a line adds (at most: a comment may lose blanks), checked before any of it is written.
-    void CheckRoom(const WalkedLine& line) {
+    void CheckRoom(const WalkedLine& line, bool skipsEmpty) {
         const std::size_t breaks =
-            out_.SkipsEmpty() ? 0
-                              : static_cast<std::size_t>(line.blanksBefore) + (out_.Any() ? 1 : 0);
-        adds_ = breaks * eolSize_ + line.indent + line.raw.size() +
+            skipsEmpty ? 0 : static_cast<std::size_t>(line.blanksBefore) + (count_ > 0 ? 1 : 0);
+        breakBytes_ = breaks * eol_.size();
+        adds_ = breakBytes_ + line.indent + line.raw.size() +
                 (line.commentStart == std::string_view::npos ? 0 : padSize_);
-        if (adds_ > maxSize_ - handedOn_ - result_.size())
-            throw std::length_error(kFormattedTextTooLarge);
+        if (adds_ > maxSize_ - handedOn_ - used_) throw std::length_error(kFormattedTextTooLarge);
     }
 
     bool HandOnFull() {
-        if (!sink_ || result_.size() < kFormatPieceSize) return true;
-        if (!(*sink_)(result_)) return false;
-        handedOn_ += result_.size();
-        result_.clear();
+        if (!sink_ || used_ < kFormatPieceSize) return true;
+        if (!(*sink_)(Written())) return false;
+        handedOn_ += used_;
+        used_ = 0;
         return true;
     }
 
     std::string& result_;
     const FormatSink* sink_;
-    LineJoiner out_;
-    std::size_t eolSize_;
+    std::size_t used_; // the bytes of result_ written; those after them are room
+    std::string_view eol_;
+    char eolBytes_[2] = {0, 0};
+    bool dropLeadingEmpty_;
+    std::size_t count_ = 0; // the lines begun
     const int* pad_;
     std::size_t padSize_;
     std::size_t maxSize_;
-    std::size_t handedOn_ = 0; // bytes already given to the sink
-    std::size_t adds_ = 0;     // what the line being written adds
+    std::size_t handedOn_ = 0;   // bytes already given to the sink
+    std::size_t adds_ = 0;       // what the line being written adds
+    std::size_t breakBytes_ = 0; // of it, the line breaks
 };
 
 } // namespace

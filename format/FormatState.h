@@ -26,6 +26,8 @@ class SourceLines {
         return TrimLine(text_.substr(span.begin, span.end - span.begin), lfOnly_);
     }
     bool LfOnly() const { return lfOnly_; }
+    // The whole text.
+    std::string_view Bytes() const { return text_; }
     // A line exactly as it stands in the text, without its break.
     std::string_view Raw(const LineSpan& span) const {
         return text_.substr(span.begin, span.end - span.begin);
@@ -79,7 +81,8 @@ struct FormatState {
     int blankRun = 0;
     HeaderCommentState header;
     TestTextBuffer endText;
-    TestTextBuffer testText;         // of the last non-blank line processed
+    TestTextBuffer testText;         // of the last line whose rules read it
+    bool textContinued = false;      // the test text of the last non-blank line ends with " _ "
     int IndentSize = 3;              // spaces per level, never negative
     OffRegions formatOff;            // inside a format-off region: lines are written as they stand
     int rule = -1;                   // the rule that placed the last line, -1 for none of the list

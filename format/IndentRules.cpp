@@ -4,8 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "format/LineScan.h"
 #include "format/LineWalk.h"
 #include "format/RuleFrames.h"
 #include "format/TestText.h"
@@ -197,6 +203,7 @@ struct Candidate {
     std::uint64_t head;
     std::uint64_t mask;
     unsigned char rule;
+    bool operator==(const Candidate&) const = default;
 };
 
 // Rules in order, grouped by the first byte a test text must have to match; rules without a
@@ -368,10 +375,18 @@ bool ExtraHolds(Extra extra, std::string_view t, FormatState& state, const LineS
     return true;
 }
 
+// Where the first space of a test text stands (its size when it has none). A byte loop: the
+// first word is a few bytes long.
+std::size_t FirstSpace(std::string_view t) {
+    std::size_t k = 0;
+    while (k < t.size() && t[k] != ' ') ++k;
+    return k;
+}
+
 // A block keyword followed directly by "=": an assignment to a variable of that name.
 bool IsAssignment(std::string_view t) {
-    const std::size_t space = t.find(' ');
-    return space != std::string_view::npos && t.substr(space, 3) == " = ";
+    const std::size_t space = FirstSpace(t);
+    return t.size() - space >= 3 && t[space + 1] == '=' && t[space + 2] == ' ';
 }
 
 // A header the members of a TYPE, UNION or ENUM left open cannot be: a member is "name AS type"
@@ -379,8 +394,8 @@ bool IsAssignment(std::string_view t) {
 // opens nothing there.
 bool HeaderInDecl(const IndentRule& rule, std::string_view t) {
     if (rule.role != R::Open || !IsFrameKind(rule.kind) || rule.kind == K::Union) return false;
-    const std::size_t space = t.find(' ');
-    if (space == std::string_view::npos) return false;
+    const std::size_t space = FirstSpace(t);
+    if (space == t.size()) return false;
     const std::string_view second = t.substr(space + 1);
     return !second.empty() && !BeginsWith(second, "as ") && second[0] != '(' && second[0] != '=';
 }
@@ -398,9 +413,25 @@ bool TakesTheRest(const IndentRule& rule) {
     return !rule.ends.empty() || !rule.has.empty() || !rule.tailAfter.empty();
 }
 
-// The first row that matches statement s, or -1 for an ordinary statement.
-int Match(FormatState& state, const Statement& s, const LineSpan& current,
-          const SourceLines& lines) {
+// Whether a statement is an assignment (IsAssignment), found out when first asked: most
+// statements meet no row that asks.
+class LazyAssignment {
+  public:
+    explicit LazyAssignment(std::string_view t) : t_(t) {}
+    bool Is() {
+        if (known_ < 0) known_ = IsAssignment(t_) ? 1 : 0;
+        return known_ == 1;
+    }
+
+  private:
+    std::string_view t_;
+    int known_ = -1;
+};
+
+// The first row that matches statement s, or -1 for an ordinary statement. words, when given,
+// is the rows its first word can match (WordIndex), else the rows of its first byte are tried.
+int Match(FormatState& state, const Statement& s, const LineSpan& current, const SourceLines& lines,
+          const std::vector<Candidate>* words) {
     const std::string_view t = s.Text();
     // Inside a PREFIX block only its END PREFIX counts, and the END of a procedure it was left
     // open in.
@@ -408,14 +439,15 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current,
         if (BeginsWith(t, "end prefix")) return static_cast<int>(kEndPrefix);
         if (!BeginsWith(t, "end ")) return -1;
     }
-    const auto& candidates = Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
+    const auto& candidates =
+        words ? *words : Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
-    const bool assignment = IsAssignment(t);
+    LazyAssignment assignment{t};
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
         if (state.inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
-        if (assignment && (rule.role == R::Open || rule.role == R::Declare)) continue;
+        if ((rule.role == R::Open || rule.role == R::Declare) && assignment.Is()) continue;
         if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
             continue;
         if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
@@ -451,8 +483,8 @@ struct Placed {
 };
 
 Placed Statements(FormatState& state, const Statement& s, const LineSpan& current,
-                  const SourceLines& lines) {
-    const int row = Match(state, s, current, lines);
+                  const SourceLines& lines, const std::vector<Candidate>* words = nullptr) {
+    const int row = Match(state, s, current, lines, words);
     // #ELSE has no row of its own: it is written as a line of the #IF's body.
     if (row < 0 && BeginsWith(s.Text(), "#else ") && !DivideBranches(state)) state.mended = true;
     const IndentRule& rule = RuleOf(row);
@@ -461,21 +493,235 @@ Placed Statements(FormatState& state, const Statement& s, const LineSpan& curren
     return {row, spaces, !TakesTheRest(rule) && !state.inPrefix};
 }
 
-} // namespace
+// The code of a scanned line: its text before the comment, without the blanks before that.
+std::string_view CodeOf(const ScannedLine& line) {
+    std::string_view code = line.text.substr(0, line.commentStart);
+    while (!code.empty() && IsBlankByte(code.back())) code.remove_suffix(1);
+    return code;
+}
 
-std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
-                             const SourceLines& lines) {
+// The bytes the test text puts a space before (when anything stands before them).
+bool SpacedAfter(char c) {
+    return c == ' ' || c == '\t' || c == '(' || c == '=' || c == ':';
+}
+
+// Whether the test text of code ends with the word w: code ends with w in any letter case, after
+// a blank or a spaced byte.
+bool EndsWithWord(std::string_view code, std::string_view w) {
+    if (code.size() <= w.size() || !SpacedAfter(code[code.size() - w.size() - 1])) return false;
+    for (std::size_t k = 0; k < w.size(); ++k)
+        if (LowerAscii(code[code.size() - w.size() + k]) != w[k]) return false;
+    return true;
+}
+
+// IsContinued and the ends test of the LOOP rule on the test text of code, without building it.
+bool EndsWithMark(std::string_view code) {
+    return EndsWithWord(code, "_");
+}
+bool EndsWithLoopWord(std::string_view code) {
+    return EndsWithWord(code, "loop");
+}
+
+// The bytes that end a test text's first word (a space follows it there) or, for a quote, run
+// it on into what follows.
+bool EndsFirstWord(char c) {
+    return SpacedAfter(c) || c == '\'' || c == '"';
+}
+
+// The rows a statement can match by its first word: a prefix with a space in it matches only a
+// test text whose first word is the prefix's, so one lookup of the word leaves those rows (and
+// the rows without a prefix). A text that starts with the first byte of a prefix without a space
+// (#ENDIF) is tried against the rows of that byte instead.
+class WordIndex {
+  public:
+    // A first word and its rows; of those, the ones each byte after the word's space leaves.
+    struct Slot {
+        std::array<std::uint64_t, 2> word{};
+        std::size_t size = 0;
+        std::vector<Candidate> rows;
+        std::vector<std::vector<Candidate>> lists;
+        std::array<std::uint8_t, 256> listOf{};
+
+        // The rows a test text t that starts with the word can match: a prefix longer than the
+        // word and its space must go on with the byte that follows them in t.
+        const std::vector<Candidate>& RowsFor(std::string_view t) const {
+            const auto next = t.size() > size + 1 ? static_cast<unsigned char>(t[size + 1]) : 0;
+            return lists[listOf[next]];
+        }
+    };
+
+    WordIndex() {
+        std::vector<Candidate> any; // the rows without a prefix
+        for (std::size_t r = 0; r < kRuleCount; ++r) {
+            const std::string_view begins = kRules[r].begins;
+            if (begins.empty()) continue;
+            const std::size_t end = WordEnd(begins);
+            if (end == 0 || end == begins.size() || begins[end] != ' ' || end > kLongest) {
+                needsFirstByte_[static_cast<unsigned char>(begins[0])] = true;
+                continue;
+            }
+            Slot& slot = SlotOf(begins.substr(0, end));
+            if (slot.size == 0) {
+                slot.word = Pack(begins.substr(0, end));
+                slot.size = end;
+            }
+            sizesByFirst_[static_cast<unsigned char>(begins[0])] |= 1u << end;
+        }
+        // Every word's rows in table order, the rows without a prefix among them.
+        for (Slot& slot : slots_) {
+            if (slot.size == 0) continue;
+            for (const Candidate& c : Index().byFirst[slot.word[0] & 0xff]) {
+                const std::string_view begins = kRules[c.rule].begins;
+                if (begins.empty() || (WordEnd(begins) == slot.size &&
+                                       Pack(begins.substr(0, slot.size)) == slot.word))
+                    slot.rows.push_back(c);
+            }
+            NarrowAll(slot);
+        }
+    }
+
+    bool NeedsFirstByte(std::string_view text) const {
+        return !text.empty() && needsFirstByte_[static_cast<unsigned char>(text[0])];
+    }
+
+    // The slot of the first word of a trimmed text, or null when no prefix begins with it.
+    // readable: how many bytes may be read from text.data() on (text.size() at least).
+    const Slot* Find(std::string_view text, std::size_t readable) const {
+        std::size_t end = 0;
+        std::array<std::uint64_t, 2> word{};
+#if defined(__SSE2__)
+        if (readable >= kLongest) {
+            if (!FirstWordAtOnce(text, word, end)) return nullptr;
+            return Lookup(text, word, end);
+        }
+#endif
+        while (end < text.size() && !EndsFirstWord(text[end])) {
+            if (end == kLongest) return nullptr;
+            word[end / 8] |= std::uint64_t(static_cast<unsigned char>(LowerAscii(text[end])))
+                             << (8 * (end % 8));
+            ++end;
+        }
+        return Lookup(text, word, end);
+    }
+
+  private:
+    // The narrowed lists of slot. Every byte no longer prefix goes on with leaves the rows of
+    // byte 0, list 0.
+    static void NarrowAll(Slot& slot) {
+        Narrow(slot, 0);
+        std::array<bool, 256> done{};
+        for (const Candidate& c : slot.rows) {
+            const std::string_view begins = kRules[c.rule].begins;
+            if (begins.size() <= slot.size + 1) continue;
+            const auto next = static_cast<unsigned char>(begins[slot.size + 1]);
+            if (!std::exchange(done[next], true)) Narrow(slot, next);
+        }
+    }
+
+    // The rows of slot left when next follows its word's space (0: nothing follows it).
+    static void Narrow(Slot& slot, unsigned char next) {
+        std::vector<Candidate> rows;
+        for (const Candidate& c : slot.rows) {
+            const std::string_view begins = kRules[c.rule].begins;
+            if (begins.size() <= slot.size + 1 ||
+                (next != 0 && static_cast<unsigned char>(begins[slot.size + 1]) == next))
+                rows.push_back(c);
+        }
+        std::size_t k = 0;
+        while (k < slot.lists.size() && slot.lists[k] != rows) ++k;
+        if (k == slot.lists.size()) slot.lists.push_back(std::move(rows));
+        slot.listOf[next] = static_cast<std::uint8_t>(k);
+    }
+
+    // The slot of the first word of text, which is word and ends at end, or null.
+    const Slot* Lookup(std::string_view text, const std::array<std::uint64_t, 2>& word,
+                       std::size_t end) const {
+        if (end == 0 || (end < text.size() && text[end] == '"')) return nullptr;
+        // Most first words are told from every prefix's by their first byte and length alone.
+        if (!(sizesByFirst_[word[0] & 0xff] & (1u << end))) return nullptr;
+        for (std::size_t s = Hash(word);; s = (s + 1) % kSlots) {
+            const Slot& slot = slots_[s];
+            if (slot.size == 0) return nullptr;
+            if (slot.size == end && slot.word == word) return &slot;
+        }
+    }
+
+#if defined(__SSE2__)
+    // The first word of text lower-cased into word and where it ends, from one load of sixteen
+    // bytes; false when it is kLongest bytes or longer, which no prefix's first word is.
+    static bool FirstWordAtOnce(std::string_view text, std::array<std::uint64_t, 2>& word,
+                                std::size_t& end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        const auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(eq(' '), eq('\t')), _mm_or_si128(eq('('), eq('='))),
+            _mm_or_si128(_mm_or_si128(eq(':'), eq('\'')), eq('"')));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (text.size() < kLongest) mask |= ~0u << text.size();
+        if (mask == 0) return false;
+        end = static_cast<std::size_t>(__builtin_ctz(mask));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
+        const __m128i lower = _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A')));
+        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i inWord = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(end)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(word.data()), _mm_and_si128(lower, inWord));
+        return true;
+    }
+#endif
+
+    static constexpr std::size_t kLongest = 16;
+    static constexpr std::size_t kSlots = 128;
+
+    static std::size_t WordEnd(std::string_view t) {
+        std::size_t end = 0;
+        while (end < t.size() && !EndsFirstWord(t[end])) ++end;
+        return end;
+    }
+    static std::array<std::uint64_t, 2> Pack(std::string_view w) {
+        std::array<std::uint64_t, 2> word{};
+        for (std::size_t k = 0; k < w.size() && k < kLongest; ++k)
+            word[k / 8] |= std::uint64_t(static_cast<unsigned char>(w[k])) << (8 * (k % 8));
+        return word;
+    }
+    static std::size_t Hash(const std::array<std::uint64_t, 2>& word) {
+        const std::uint64_t h =
+            (word[0] ^ (word[1] * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+        return static_cast<std::size_t>(h >> 57); // 128 slots
+    }
+    Slot& SlotOf(std::string_view w) {
+        const auto word = Pack(w);
+        for (std::size_t s = Hash(word);; s = (s + 1) % kSlots)
+            if (slots_[s].size == 0 || (slots_[s].size == w.size() && slots_[s].word == word))
+                return slots_[s];
+    }
+
+    std::array<Slot, kSlots> slots_{};
+    std::array<bool, 256> needsFirstByte_{};
+    std::array<std::uint32_t, 256> sizesByFirst_{}; // bit n: a prefix's first word of n bytes
+                                                    // begins with the byte
+};
+
+const WordIndex& Words() {
+    static const WordIndex index;
+    return index;
+}
+
+constexpr IndentRule kContinuation{.before = 1, .after = -1};
+
+// The rules on a test text; words as for Match. A line known to hold no colon holds no statement
+// after its first.
+std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& current,
+                       const SourceLines& lines, const std::vector<Candidate>* words,
+                       bool colon = true) {
     state.rule = -1;
     state.lineRules.clear();
     state.mended = false;
-    if (state.continued) {
-        static constexpr IndentRule kContinuation{.before = 1, .after = -1};
-        return Apply(state, kContinuation);
-    }
+    if (state.continued) return Apply(state, kContinuation);
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
-    const Placed first = Statements(state, {t}, current, lines);
+    const Placed first = Statements(state, {t}, current, lines, words);
     state.rule = first.row;
-    std::size_t next = first.goesOn ? NextStatement(t, 0) : std::string_view::npos;
+    std::size_t next = first.goesOn && colon ? NextStatement(t, 0) : std::string_view::npos;
     if (next == std::string_view::npos) return first.spaces;
     // The statements after a colon change the level; the line stands where its first put it.
     LastWords lastWords(t);
@@ -486,6 +732,48 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
     }
     state.procStart = procStart;
     return first.spaces;
+}
+
+} // namespace
+
+std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
+                             const SourceLines& lines) {
+    return ApplyRules(state, t, current, lines, nullptr);
+}
+
+std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
+                             const SourceLines& lines) {
+    const std::string_view code = CodeOf(line);
+    if (state.continued) {
+        state.rule = -1;
+        state.lineRules.clear();
+        state.mended = false;
+        state.textContinued = EndsWithMark(code);
+        return Apply(state, kContinuation);
+    }
+    // A line of one statement whose first word begins no rule's prefix is an ordinary one
+    // unless it ends with the word LOOP, the one rule without a prefix: no rule reads its
+    // test text, so none is built.
+    const std::string_view bytes = lines.Bytes();
+    const WordIndex::Slot* word = nullptr;
+    const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(line.text);
+    if (oneStatement) {
+        word = Words().Find(
+            line.text, static_cast<std::size_t>(bytes.data() + bytes.size() - line.text.data()));
+        if (!word && !EndsWithLoopWord(code)) {
+            state.rule = -1;
+            state.lineRules.clear();
+            state.mended = false;
+            state.textContinued = EndsWithMark(code);
+            state.procStart = false;
+            return Spaces(state, state.level);
+        }
+    }
+    const std::string_view t = state.testText.BuildCode(
+        code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
+    state.textContinued = IsContinued(t);
+    return ApplyRules(state, t, line.span, lines, word ? &word->RowsFor(t) : nullptr,
+                      line.colonInCode);
 }
 
 const BlockStep& BlockOfRule(int rule) {

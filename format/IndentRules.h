@@ -17,3 +17,10 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view testText, cons
 // What the rule that placed a line (FormatState::rule after ApplyIndentRules) does to the block
 // structure; nothing for a continuation, a label or an ordinary line.
 const BlockStep& BlockOfRule(int rule);
+
+struct ScannedLine;
+
+// ApplyIndentRules on a non-blank line as the walk scanned it (LineScan.h). The test text is
+// built, into state.testText, only for a line a rule could read it of; state.textContinued tells
+// either way whether it ends with the continuation mark.
+std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line, const SourceLines& lines);

@@ -16,6 +16,7 @@
 #include "format/FormatState.h"
 #include "format/HeaderComments.h"
 #include "format/IndentRules.h"
+#include "format/LineScan.h"
 
 // The facts of one line. The views are valid until the next step of the walk.
 struct WalkedLine {
@@ -54,7 +55,7 @@ class LineWalk {
     std::size_t At() const { return pos_; }
 
   private:
-    void Rules(WalkedLine& line);
+    void Rules(WalkedLine& line, const ScannedLine& scanned);
     void BlankLines(WalkedLine& line);
 
     const SourceLines& lines_;
@@ -69,29 +70,28 @@ class LineWalk {
 // Inline, as the emitter's loop and the block stack's call it for every line.
 inline bool LineWalk::Next(WalkedLine& line) {
     if (pos_ == std::string_view::npos) return false;
-    line.span = lines_.At(pos_);
+    const ScannedLine scanned = ScanLine(lines_.Bytes(), pos_, lines_.LfOnly());
+    line.span = scanned.span;
     line.index = index_++;
-    line.text = lines_.Text(line.span);
+    line.text = scanned.text;
     line.raw = lines_.Raw(line.span);
     line.asIs = StepFormatOff(state_.formatOff, line.text);
-    Rules(line);
+    Rules(line, scanned);
     BlankLines(line);
     pos_ = SourceLines::HasNext(line.span) ? line.span.next : std::string_view::npos;
     return true;
 }
 
-inline void LineWalk::Rules(WalkedLine& line) {
+inline void LineWalk::Rules(WalkedLine& line, const ScannedLine& scanned) {
     line.levelBefore = state_.level;
     line.indent = 0;
-    line.commentStart = std::string_view::npos;
-    line.tabInCode = false;
+    line.commentStart = scanned.commentStart;
+    line.tabInCode = scanned.tabInCode;
     line.rule = -1;
     line.blockRules = {};
     line.mended = false;
     if (!line.Blank()) {
-        const auto testText =
-            state_.testText.Build(line.text, true, &line.commentStart, &line.tabInCode);
-        line.indent = ApplyIndentRules(state_, testText, line.span, lines_);
+        line.indent = PlaceScannedLine(state_, scanned, lines_);
         line.rule = state_.rule;
         line.blockRules = state_.lineRules;
         line.mended = state_.mended;
@@ -107,7 +107,7 @@ inline void LineWalk::BlankLines(WalkedLine& line) {
         return;
     }
     // A blank line leaves the continuation mark as the last line with text set it.
-    state_.continued = IsContinued(state_.testText.View());
+    state_.continued = state_.textContinued;
     // Lines written as they stand get no blank lines inserted among them.
     const bool procBlanks = state_.procStart && manageBlankLines_ && !line.asIs;
     line.blanksBefore = procBlanks ? procB_ : std::min(state_.blankRun, maxB_);

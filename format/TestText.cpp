@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "format/FormatState.h"
 #include "format/Lines.h"
 
@@ -151,6 +155,106 @@ std::string_view TestTextBuffer::Build(std::string_view line, bool lower, std::s
     size_ = length;
     if (commentStart) *commentStart = sweep.comment;
     if (tabInCode) *tabInCode = sweep.sawTab;
+    return View();
+}
+
+namespace {
+
+// What the loop over a line's code does with each byte: quotes and apostrophes (in code they stand
+// in strings) are copied as the bytes of words are.
+enum CodeClass : unsigned char { Word, CodeBlank, CodeSpaced };
+
+struct CodeTable {
+    CodeClass cls[256];
+    CodeTable() {
+        for (int c = 0; c < 256; ++c)
+            cls[c] = kBytes.cls[c] == Blank    ? CodeBlank
+                     : kBytes.cls[c] == Spaced ? CodeSpaced
+                                               : Word;
+    }
+};
+
+const CodeTable kCode;
+
+} // namespace
+
+namespace {
+
+#if defined(__SSE2__)
+// The bytes of a word at at lower-cased and written at w, sixteen at once (the buffer keeps room
+// for them past the word); left is how many bytes of code stand at at. Returns the word's length
+// within the sixteen.
+inline std::size_t WordRun(const char* at, std::size_t left, char* w) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i stops = _mm_or_si128(_mm_or_si128(eq(' '), eq('\t')),
+                                       _mm_or_si128(_mm_or_si128(eq('('), eq('=')), eq(':')));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (left < 16) mask |= ~0u << left;
+    // A-Z: signed compares, so bytes from 0x80 up, negative here, stay as they are.
+    const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w),
+                     _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
+    return mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
+}
+#endif
+
+// Copies the word of code at i, lower-cased, to w; returns where it ends. A word is read sixteen
+// bytes at once while sixteen bytes may be read: one branch per word instead of one per byte.
+inline std::size_t CopyCodeWord(std::string_view code, std::size_t i, std::size_t readable,
+                                char*& w) {
+#if defined(__SSE2__)
+    while (i + 16 <= readable) {
+        const std::size_t run = WordRun(code.data() + i, code.size() - i, w);
+        w += run;
+        i += run;
+        if (run < 16) return i;
+    }
+#else
+    (void)readable;
+#endif
+    for (; i < code.size(); ++i) {
+        const auto u = static_cast<unsigned char>(code[i]);
+        if (kCode.cls[u] != Word) break;
+        *w++ = kBytes.lower[u];
+    }
+    return i;
+}
+
+} // namespace
+
+std::string_view TestTextBuffer::BuildCode(std::string_view code, std::size_t readable) {
+    // Each byte writes at most two (a space before it), and the final space one more; a word
+    // written sixteen bytes at a time writes up to sixteen past it.
+    constexpr std::size_t kRunRoom = 16;
+    if (2 * code.size() + 1 > condenseFrom_) return Build(code, true);
+    if (bytes_.size() < 2 * code.size() + 1 + kRunRoom)
+        bytes_.resize(2 * code.size() + 1 + kRunRoom);
+    char* const begin = bytes_.data();
+    char* w = begin;
+    bool pendingSpace = false;
+    for (std::size_t i = 0; i < code.size();) {
+        const auto u = static_cast<unsigned char>(code[i]);
+        const CodeClass cls = kCode.cls[u];
+        if (cls == CodeBlank) {
+            pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (cls == CodeSpaced) {
+            if (w != begin) *w++ = ' ';
+            *w++ = static_cast<char>(u);
+            pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (pendingSpace && w != begin) *w++ = ' ';
+        pendingSpace = false;
+        i = CopyCodeWord(code, i, readable, w);
+    }
+    *w++ = ' ';
+    size_ = static_cast<std::size_t>(w - begin);
     return View();
 }
 

@@ -49,6 +49,11 @@ class TestTextBuffer {
     // whether a TAB stands before it.
     std::string_view Build(std::string_view line, bool lower, std::size_t* commentStart = nullptr,
                            bool* tabInCode = nullptr);
+    // Build(code, true) for the code of a line: the bytes before its comment apostrophe (which
+    // hold none outside double-quoted text), in one loop over them.
+    // readable: how many bytes may be read from code.data() on; a word with sixteen readable
+    // bytes from its start is read sixteen bytes at once.
+    std::string_view BuildCode(std::string_view code, std::size_t readable = 0);
     std::string_view View() const { return {bytes_.data(), size_}; }
     void Clear() { size_ = 0; }
 
