@@ -48,6 +48,34 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
     }
 }
 
+void LineIndex::Update(std::string_view text, std::size_t begin, std::size_t removed,
+                       std::size_t inserted) {
+    // A start depends on the byte before it (a break) and its own (no LF after a CR): those
+    // before begin and after the removed bytes' end stay where they are, or move with the bytes.
+    const std::size_t end = begin + removed;
+    const auto first =
+        std::lower_bound(starts_.begin(), starts_.end(), std::max<std::size_t>(begin, 1));
+    const auto kept = std::upper_bound(first, starts_.end(), end);
+    std::vector<std::size_t> found;
+    const std::size_t to = std::min(begin + inserted, text.size());
+    for (std::size_t s = std::max<std::size_t>(begin, 1); s <= to; ++s) {
+        const char before = text[s - 1];
+        if (before == '\n') {
+            found.push_back(s);
+        } else if (before == '\r' && (s == text.size() || text[s] != '\n')) {
+            loneCr_ = true;
+            found.push_back(s);
+        }
+    }
+    const std::ptrdiff_t moved =
+        static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
+    for (auto at = kept; at != starts_.end(); ++at)
+        *at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + moved);
+    const auto at = starts_.erase(first, kept);
+    starts_.insert(at, found.begin(), found.end());
+    text_ = text;
+}
+
 std::size_t OffsetOfPosition(std::string_view text, const Position& position,
                              PositionEncoding encoding) {
     const char* const data = text.data();

@@ -306,8 +306,9 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
 
 void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string& text = Text(params);
-    const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
-    const Mapper mapper(text, encoding_);
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const FormatOptions format = OptionsFor(uri);
+    const Mapper mapper(text, *documents_.Lines(uri), encoding_);
     std::optional<LineRange> lines;
     if (range) {
         const ByteRange bytes = mapper.OffsetsOf(ParseRange(params.at("range"), "range"));
@@ -334,11 +335,11 @@ void Server::PublishPendingDiagnostics() {
     for (const std::string& uri : pendingDiagnostics_) {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
-        // A text out of step gets none: they would stand on lines the client may not have. The
-        // report is made before the lines' index, so that the two are never held together.
+        // A text out of step gets none: they would stand on lines the client may not have. Both
+        // the report and the lines' index are kept through changes.
         const std::vector<StructureReport> reports =
-            documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{};
-        const Mapper lines(*text, encoding_);
+            documents_.InStep(uri) ? documents_.Structure(uri) : std::vector<StructureReport>{};
+        const Mapper lines(*text, *documents_.Lines(uri), encoding_);
         json diagnostics = json::array();
         for (const StructureReport& report : reports) {
             const Position start = lines.EngineAt(report.line - 1, 0);
@@ -354,7 +355,7 @@ void Server::PublishPendingDiagnostics() {
                       return static_cast<std::size_t>(lines.EngineAt(line - 1, 0).line) + 1;
                   })}});
         }
-        // The index of the include graph is built here too, once the client is quiet.
+        // The index of the include graph is built here too, once no more input waits.
         if (documents_.InStep(uri)) {
             try {
                 for (json& include : IncludeDiagnostics(project_, uri, encoding_))
