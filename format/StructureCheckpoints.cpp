@@ -95,17 +95,45 @@ struct StructureCheckpoints::Shift {
     }
 };
 
-StructureCheckpoints::StructureCheckpoints(std::string_view document, std::size_t spacing)
-    : spacing_(std::max<std::size_t>(spacing, 1)), lfOnly_(IsLfOnly(DocumentLineEnding(document))) {
+StructureCheckpoints::StructureCheckpoints(const FormatOptions& options, std::size_t spacing,
+                                           bool lfOnly)
+    : options_(options), spacing_(std::max<std::size_t>(spacing, 1)), lfOnly_(lfOnly) {}
+
+StructureCheckpoints::StructureCheckpoints(std::string_view document, const FormatOptions& options,
+                                           std::size_t spacing)
+    : StructureCheckpoints(options, spacing, IsLfOnly(DocumentLineEnding(document))) {
     std::vector<Segment> none;
-    Walk(document, Checkpoint(), none, 0, Shift());
+    Walk(document, First(options_), none, 0, Shift());
+}
+
+StructureCheckpoints::Checkpoint StructureCheckpoints::First(const FormatOptions& options) {
+    // As a Format pass starts.
+    Checkpoint first;
+    first.state.IndentSize = std::max(options.IndentSize, 0);
+    return first;
+}
+
+void StructureCheckpoints::Take(Segment& segment, BlockStack& stack, const WalkedLine& line,
+                                std::size_t lineNo) {
+    if (line.Blank()) return;
+    segment.lowest = std::min(segment.lowest, line.levelAfter);
+    segment.hasText = true;
+    segment.lastLevel = line.levelAfter;
+    segment.mended = segment.mended || line.mended;
+    for (std::size_t k = 0; k < line.StepCount(); ++k) stack.Step(lineNo, line.Step(k));
+}
+
+void StructureCheckpoints::Close(Segment& segment, const BlockStack& stack) {
+    for (const BlockMismatch& mismatch : stack.Mismatches())
+        segment.reports.push_back(ReportOf(mismatch, stack.Blocks()));
+    segments_.push_back(std::move(segment));
 }
 
 void StructureCheckpoints::Walk(std::string_view document, Checkpoint start,
                                 std::vector<Segment>& old, std::size_t m, const Shift& shift) {
     const SourceLines lines(document, lfOnly_);
     FormatState state = start.state;
-    LineWalk walk(lines, start.offset, state, FormatOptions{});
+    LineWalk walk(lines, start.offset, state, options_);
     std::size_t lineNo = start.line;
     // The next checkpoint: every spacing_ lines, and where the walk before the change had one
     // after the changed lines, to be compared with it.
@@ -119,11 +147,6 @@ void StructureCheckpoints::Walk(std::string_view document, Checkpoint start,
     segment.start = std::move(start);
     BlockStack stack(segment.start.open);
     std::size_t stop = nextStop();
-    const auto close = [&] {
-        for (const BlockMismatch& mismatch : stack.Mismatches())
-            segment.reports.push_back(ReportOf(mismatch, stack.Blocks()));
-        segments_.push_back(std::move(segment));
-    };
     WalkedLine line;
     while (walk.At() != std::string_view::npos) {
         if (lineNo == stop) {
@@ -132,7 +155,7 @@ void StructureCheckpoints::Walk(std::string_view document, Checkpoint start,
             here.offset = walk.At();
             here.state = Kept(state);
             here.open = stack.OpenBlocks();
-            close();
+            Close(segment, stack);
             if (m < old.size() && *shift.Line(old[m].start.line) == lineNo &&
                 shift.InStep(here, old[m].start)) {
                 for (std::size_t k = m; k < old.size(); ++k) {
@@ -148,22 +171,16 @@ void StructureCheckpoints::Walk(std::string_view document, Checkpoint start,
             stop = nextStop();
         }
         walk.Next(line);
-        if (!line.Blank()) {
-            segment.lowest = std::min(segment.lowest, line.levelAfter);
-            segment.hasText = true;
-            segment.lastLevel = line.levelAfter;
-            segment.mended = segment.mended || line.mended;
-            for (std::size_t k = 0; k < line.StepCount(); ++k) stack.Step(lineNo, line.Step(k));
-        }
+        Take(segment, stack, line, lineNo);
         ++lineNo;
     }
     endOpen_ = stack.OpenBlocks();
-    close();
+    Close(segment, stack);
 }
 
 void StructureCheckpoints::Update(std::string_view document, const TextChange& change) {
     if (IsLfOnly(DocumentLineEnding(document)) != lfOnly_) {
-        *this = StructureCheckpoints(document, spacing_);
+        *this = StructureCheckpoints(document, options_, spacing_);
         return;
     }
     // The segment the change starts in, and the line it starts on.
@@ -219,4 +236,33 @@ std::vector<StructureReport> StructureCheckpoints::Reports() const {
     for (const BlockMismatch& mismatch : end.Mismatches())
         reports.push_back(ReportOf(mismatch, end.Blocks()));
     return reports;
+}
+
+StructureCheckpoints::Recorder::Recorder(std::string_view document, const FormatOptions& options,
+                                         std::size_t spacing)
+    : made_(options, spacing, IsLfOnly(DocumentLineEnding(document))) {
+    segment_.start = First(options);
+    stop_ = made_.spacing_;
+}
+
+void StructureCheckpoints::Recorder::Walked(const WalkedLine& line, const FormatState& state) {
+    StructureCheckpoints::Take(segment_, stack_, line, line.index);
+    // The checkpoint of the next line is the state after this one.
+    if (line.index + 1 != stop_ || !SourceLines::HasNext(line.span)) return;
+    Checkpoint here;
+    here.line = stop_;
+    here.offset = line.span.next;
+    here.state = Kept(state);
+    here.open = stack_.OpenBlocks();
+    made_.Close(segment_, stack_);
+    segment_ = Segment();
+    segment_.start = std::move(here);
+    stack_ = BlockStack(segment_.start.open);
+    stop_ += made_.spacing_;
+}
+
+StructureCheckpoints StructureCheckpoints::Recorder::Take() {
+    made_.endOpen_ = stack_.OpenBlocks();
+    made_.Close(segment_, stack_);
+    return std::move(made_);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "format/BlockStack.h"
+#include "format/Emitter.h"
+#include "format/Format.h"
 #include "format/FormatState.h"
 #include "format/Structure.h"
 
@@ -32,8 +34,15 @@ class StructureCheckpoints {
   public:
     static constexpr std::size_t kSpacing = 1024; // lines from one checkpoint to the next
 
-    // The walk of document, as ReportStructure walks it.
-    explicit StructureCheckpoints(std::string_view document, std::size_t spacing = kSpacing);
+    // The walk of document with the rules' blank-line options. The report does not depend on
+    // them; the walks after a change use them too, so that they come back into step.
+    explicit StructureCheckpoints(std::string_view document, const FormatOptions& options = {},
+                                  std::size_t spacing = kSpacing);
+
+    // The checkpoints made from the walk of a whole-document Format pass over document with
+    // options (FormatTextTo, FormatInputTo), which it listens to: its result and the report from
+    // one walk.
+    class Recorder;
 
     // document is the text after change.
     void Update(std::string_view document, const TextChange& change);
@@ -64,13 +73,36 @@ class StructureCheckpoints {
     // Where the lines of the text before a change stand after it.
     struct Shift;
 
+    StructureCheckpoints(const FormatOptions& options, std::size_t spacing, bool lfOnly);
+    static Checkpoint First(const FormatOptions& options);
     // Walks document from start, appending segments, until its end or until it is in step with
     // old[m] or a later segment of the walk before the change.
     void Walk(std::string_view document, Checkpoint start, std::vector<Segment>& old, std::size_t m,
               const Shift& shift);
+    // A line walked into segment, and the segment once walked.
+    static void Take(Segment& segment, BlockStack& stack, const WalkedLine& line,
+                     std::size_t lineNo);
+    void Close(Segment& segment, const BlockStack& stack);
 
+    FormatOptions options_;
     std::size_t spacing_;
     bool lfOnly_ = false;
     std::vector<Segment> segments_;
     std::vector<OutlineBlock> endOpen_; // the blocks open at the end of the text
+};
+
+class StructureCheckpoints::Recorder : public PassListener {
+  public:
+    Recorder(std::string_view document, const FormatOptions& options,
+             std::size_t spacing = kSpacing);
+    void Line(const WalkedLine&, std::size_t) override {}
+    void Walked(const WalkedLine& line, const FormatState& state) override;
+    // Once the pass has walked the whole document.
+    StructureCheckpoints Take();
+
+  private:
+    StructureCheckpoints made_;
+    Segment segment_;
+    BlockStack stack_;
+    std::size_t stop_;
 };

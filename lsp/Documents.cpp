@@ -62,3 +62,13 @@ std::vector<StructureReport> Documents::Structure(const std::string& uri) {
     if (!document.structure) document.structure.emplace(document.text);
     return document.structure->Reports();
 }
+
+bool Documents::HasStructure(const std::string& uri) const {
+    const auto found = texts_.find(uri);
+    return found != texts_.end() && found->second.structure;
+}
+
+void Documents::KeepStructure(const std::string& uri, StructureCheckpoints structure) {
+    if (const auto found = texts_.find(uri); found != texts_.end())
+        found->second.structure = std::move(structure);
+}

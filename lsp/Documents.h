@@ -31,6 +31,9 @@ class Documents {
     const LineIndex* Lines(const std::string& uri);
     // ReportStructure of an open document, kept the same way; none for one that is not open.
     std::vector<StructureReport> Structure(const std::string& uri);
+    // Whether the report is kept already, and what to keep when it was made from another walk.
+    bool HasStructure(const std::string& uri) const;
+    void KeepStructure(const std::string& uri, StructureCheckpoints structure);
 
   private:
     struct Document {

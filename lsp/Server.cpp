@@ -2,6 +2,7 @@
 
 #include "format/OptionTable.h"
 #include "format/Structure.h"
+#include "format/StructureCheckpoints.h"
 #include "frontend/FormatInput.h"
 #include "frontend/ProjectSettings.h"
 #include "lsp/EditsJson.h"
@@ -318,7 +319,12 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    const std::string formatted = FormatInput(text, format, lines);
+    // The first whole-document pass over a text also makes its structure report.
+    std::optional<StructureCheckpoints::Recorder> structure;
+    if (!range && !documents_.HasStructure(uri)) structure.emplace(text, format);
+    const std::string formatted =
+        FormatInput(text, format, lines, structure ? &*structure : nullptr);
+    if (structure) documents_.KeepStructure(uri, structure->Take());
     // The answer of a text of a few MB is built whole in one pass; that of a larger one is found
     // twice, for its size and then for its pieces, rather than held.
     if (formatted.size() < kAnswerHeldBytes)

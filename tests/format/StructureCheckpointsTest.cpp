@@ -147,7 +147,21 @@ TEST(StructureCheckpoints, ChangedTextReportsAsFromScratch) {
         const std::string_view eol = random() % 4 == 0 ? "\n" : "\r\n";
         std::string text = Lines(random, random() % 120, eol);
         const std::size_t spacing = 1 + random() % 9;
-        StructureCheckpoints kept(text, spacing);
+        // The report is the same whatever the blank-line options the walk had, made by a walk of
+        // its own or heard from a Format pass.
+        FormatOptions options;
+        options.IndentSize = static_cast<int>(random() % 5);
+        options.ManageBlankLines = random() % 3 != 0;
+        options.maxB = static_cast<int>(random() % 3);
+        options.procB = static_cast<int>(random() % 3);
+        StructureCheckpoints kept = [&] {
+            if (random() % 2) return StructureCheckpoints(text, options, spacing);
+            StructureCheckpoints::Recorder recorder(text, options, spacing);
+            FormatTextTo(
+                text, options, FormatMode::Document, DocumentLineEnding(text),
+                [](std::string_view) { return true; }, &recorder);
+            return recorder.Take();
+        }();
         ASSERT_EQ(Shown(kept.Reports()), Shown(ReportStructure(text))) << text;
         for (int change = 0; change < 25; ++change) {
             const Edit edit = RandomEdit(random, text, eol);
@@ -169,7 +183,7 @@ TEST(StructureCheckpoints, ChangedTextReportsAsFromScratch) {
 TEST(StructureCheckpoints, ChangeInOneProcedureKeepsTheRest) {
     std::string text;
     for (int k = 0; k < 200; ++k) text += std::string(kMisreadProgram) + "\r\n";
-    StructureCheckpoints kept(text, 16);
+    StructureCheckpoints kept(text, FormatOptions{}, 16);
     const std::size_t before = kept.Count();
     const std::size_t middle = text.find("SUB Load", text.size() / 2);
     const std::string line = "IF unbalanced THEN\r\n";

@@ -122,9 +122,13 @@ TEST(LspDiagnostics, KeptThroughChangesAsOpenedAnew) {
     const auto line = [&] { return std::string(lines[random() % std::size(lines)]); };
     std::string text;
     for (int k = 0; k < 3000; ++k) text += line();
+    const json formatting = {{"textDocument", {{"uri", kUri}}},
+                             {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+    // Here the report comes from the walk of the first formatting, before any is published.
     LspClient kept;
     kept.Initialize();
     kept.Open(kUri, text);
+    kept.Request("textDocument/formatting", formatting);
     Published(kept);
     for (int change = 0; change < 40; ++change) {
         // No position stands between the CR and the LF of a line's break.
@@ -151,8 +155,6 @@ TEST(LspDiagnostics, KeptThroughChangesAsOpenedAnew) {
         ASSERT_EQ(sent.size(), 1u);
         ASSERT_EQ(sent[0], expected[0]) << "change " << change;
         if (change % 10 == 0) {
-            const json formatting = {{"textDocument", {{"uri", kUri}}},
-                                     {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
             EXPECT_EQ(kept.Request("textDocument/formatting", formatting)["result"],
                       anew.Request("textDocument/formatting", formatting)["result"]);
         }
