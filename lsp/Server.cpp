@@ -325,15 +325,15 @@ void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string formatted =
         FormatInput(text, format, lines, structure ? &*structure : nullptr);
     if (structure) documents_.KeepStructure(uri, structure->Take());
-    // The answer of a text of a few MB is built whole in one pass; that of a larger one is found
-    // twice, for its size and then for its pieces, rather than held.
+    // The answer of a text of a few MB is built whole in one pass; that of a larger one is
+    // written from its edits, found once and held as views, after its size, rather than held.
     if (formatted.size() < kAnswerHeldBytes)
         return RespondWritten(id, EditsJson(text, formatted, mapper));
+    const std::vector<LineEditView> edits = LineEditViews(text, formatted);
     const std::string head = ResultHead(id);
-    write_("Content-Length: " +
-           std::to_string(head.size() + EditsJsonSize(text, formatted, mapper) + 1) + "\r\n\r\n" +
-           head);
-    EditsJsonTo(text, formatted, mapper, write_);
+    write_("Content-Length: " + std::to_string(head.size() + EditsJsonSize(edits, mapper) + 1) +
+           "\r\n\r\n" + head);
+    EditsJsonTo(edits, mapper, write_);
     write_("}");
 }
 

@@ -125,3 +125,9 @@ std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after)
     });
     return edits;
 }
+
+std::vector<LineEditView> LineEditViews(std::string_view before, std::string_view after) {
+    std::vector<LineEditView> edits;
+    ForEachLineEdit(before, after, [&](const LineEditView& edit) { edits.push_back(edit); });
+    return edits;
+}

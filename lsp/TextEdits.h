@@ -29,3 +29,5 @@ struct LineEditView {
 };
 void ForEachLineEdit(std::string_view before, std::string_view after,
                      const std::function<void(const LineEditView&)>& each);
+// The same edits held as views, for a caller that goes over them more than once.
+std::vector<LineEditView> LineEditViews(std::string_view before, std::string_view after);

@@ -96,4 +96,26 @@ TEST(LongTexts, AServerGivesALongDocumentTheCommandLinesFormatting) {
               FormatInput(text, FormatOptions{}, std::nullopt));
 }
 
+// Past 16 MB of result the answer is written in pieces after its size, from edits found once: a
+// line's indentation, a comment respaced, a blank run taken out and one put in, among lines that
+// stay.
+TEST(LongTexts, AnAnswerWrittenInPiecesIsTheCommandLinesFormatting) {
+    std::string stays;
+    while (stays.size() < 4'000'000) stays += "SUB b\r\n   x = 1\r\nEND SUB\r\n";
+    stays = FormatInput(stays, FormatOptions{}, std::nullopt);
+    std::string text;
+    for (int k = 0; k < 5; ++k)
+        text +=
+            "SUB a\r\n\r\n\r\nx$ = \"\xC3\xA9\"\r\n  y = 1 '   c\r\nEND SUB\r\nz = 2\r\n" + stays;
+    LspClient client;
+    client.Initialize();
+    client.Open("file:///work/long.bas", text);
+    const json answer = client.Request("textDocument/formatting",
+                                       {{"textDocument", {{"uri", "file:///work/long.bas"}}},
+                                        {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
+    const std::string formatted = FormatInput(text, FormatOptions{}, std::nullopt);
+    ASSERT_GE(formatted.size(), std::size_t{16} << 20);
+    EXPECT_TRUE(ApplyEdits(text, answer.at("result"), PositionEncoding::Utf16) == formatted);
+}
+
 } // namespace
