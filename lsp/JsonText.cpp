@@ -17,22 +17,6 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
-// Where the run of plain bytes from at on ends, eight bytes at a time while none of them is
-// below 0x20, from 0x80 on, '"' or '\\'.
-std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if ((word & kHigh) || ((word - kOnes * 0x20) & kHigh) || hasZero(word ^ (kOnes * '"')) ||
-            hasZero(word ^ (kOnes * '\\')))
-            break;
-    }
-    while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
-    return at;
-}
-
 // text as a JSON string, escaped as the JSON library escapes it (a byte below 0x20 by its short
 // form or as \u00xx, '"' and '\\' with a backslash, UTF-8 as it is); false, with out as it was,
 // when text is not well-formed UTF-8.
@@ -43,7 +27,7 @@ bool AppendEscaped(std::string& out, std::string_view text) {
     std::size_t plain = 0; // the start of the bytes not yet copied
     for (std::size_t i = 0; i < text.size();) {
         // Runs of plain ASCII are the common case: skip them first.
-        i = PlainRunEnd(text, i);
+        i = JsonPlainRunEnd(text, i);
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
@@ -79,6 +63,21 @@ bool AppendEscaped(std::string& out, std::string_view text) {
 
 } // namespace
 
+// Eight bytes at a time while none of them ends the run.
+std::size_t JsonPlainRunEnd(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHigh) || ((word - kOnes * 0x20) & kHigh) || hasZero(word ^ (kOnes * '"')) ||
+            hasZero(word ^ (kOnes * '\\')))
+            break;
+    }
+    while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
     // Text that is not well-formed UTF-8 is left to the library, which replaces the bytes.
     if (!AppendEscaped(out, text))
@@ -90,7 +89,7 @@ std::size_t JsonStringSize(std::string_view text) {
     // Counted as AppendEscaped writes it.
     std::size_t size = 2;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t plain = PlainRunEnd(text, i);
+        const std::size_t plain = JsonPlainRunEnd(text, i);
         size += plain - i;
         i = plain;
         if (i == text.size()) break;

@@ -1,6 +1,7 @@
 #include "lsp/LongTexts.h"
 
 #include "bytes/Utf8.h"
+#include "lsp/JsonText.h"
 
 #include <charconv>
 #include <cstring>
@@ -45,25 +46,17 @@ class Walk {
     bool String(std::string_view& inside) {
         if (!Take('"')) return false;
         const std::size_t begin = at_;
-        const char* const data = in_.data();
-        // The quote found stays the candidate end until an escape takes it in: searched for
-        // again after every escape, a long text of many escapes and few quotes would be
-        // scanned to its end once an escape.
-        std::size_t end = std::string_view::npos;
+        // Runs of plain bytes are skipped eight at a time; an escape takes the byte after it.
         for (;;) {
-            if (end == std::string_view::npos || end < at_) {
-                const void* quote = std::memchr(data + at_, '"', in_.size() - at_);
-                if (!quote) return false;
-                end = std::size_t(static_cast<const char*>(quote) - data);
-            }
-            const void* escape = std::memchr(data + at_, '\\', end - at_);
-            if (!escape) {
-                inside = in_.substr(begin, end - begin);
-                at_ = end + 1;
+            at_ = JsonPlainRunEnd(in_, at_);
+            if (at_ >= in_.size()) return false;
+            const char c = in_[at_];
+            if (c == '"') {
+                inside = in_.substr(begin, at_ - begin);
+                ++at_;
                 return true;
             }
-            at_ = std::size_t(static_cast<const char*>(escape) - data) + 2;
-            if (at_ > in_.size()) return false;
+            at_ += c == '\\' ? 2 : 1;
         }
     }
 
@@ -193,12 +186,8 @@ std::optional<std::string> DecodeJsonString(std::string_view inside) {
     for (std::size_t i = 0; i < n;) {
         // A run of plain ASCII goes whole.
         const std::size_t run = i;
-        while (i < n) {
-            const auto c = static_cast<unsigned char>(inside[i]);
-            if (c < 0x20 || c >= 0x80 || c == '\\') break;
-            ++i;
-        }
-        out.append(inside.substr(run, i - run));
+        i = JsonPlainRunEnd(inside, i);
+        out.append(inside.data() + run, i - run);
         if (i == n) break;
         const auto c = static_cast<unsigned char>(inside[i]);
         if (c < 0x20) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "bytes/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -20,31 +21,34 @@ Character CharacterAt(std::string_view line, std::size_t i) {
     return {length, Utf16Units(length)};
 }
 
+// The first CR or LF at or after at, or the text's end: eight bytes at a time while none of
+// them is one, as most bytes of a text are not.
+std::size_t NextBreakByte(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (hasZero(word ^ (kOnes * '\n')) || hasZero(word ^ (kOnes * '\r'))) break;
+    }
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
 } // namespace
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
-    // The next LF and the next CR are found by memchr, a line at a time, instead of byte by byte.
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    const auto next = [&](char c, std::size_t from) {
-        const void* found = std::memchr(data + from, c, size - from);
-        return found ? std::size_t(static_cast<const char*>(found) - data) : size;
-    };
     // Taken at its size once, so that it is not copied as it grows.
     starts_.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
     starts_.push_back(0);
-    std::size_t lf = next('\n', 0), cr = next('\r', 0);
-    while (lf < size || cr < size) {
-        if (cr < lf && (lf == size || cr + 1 != lf)) {
+    const std::size_t size = text.size();
+    for (std::size_t at = NextBreakByte(text, 0); at < size; at = NextBreakByte(text, at)) {
+        if (text[at] == '\r' && (at + 1 == size || text[at + 1] != '\n')) {
             loneCr_ = true;
-            starts_.push_back(cr + 1);
-            cr = next('\r', cr + 1);
-            continue;
+        } else if (text[at] == '\r') {
+            ++at; // the CR of a CR LF: the line starts after the LF
         }
-        // LF, or the CR LF it ends.
-        if (cr < lf) cr = next('\r', lf + 1);
-        starts_.push_back(lf + 1);
-        lf = next('\n', lf + 1);
+        starts_.push_back(++at);
     }
 }
 

@@ -143,7 +143,7 @@ namespace {
 // An index kept through changes is the index of the changed text, whatever the change breaks
 // or makes: a CR LF split or joined, a lone CR made one with an LF after it, bytes at either end.
 TEST(Position, IndexKeptThroughChangesIsTheIndexOfTheText) {
-    const char* const pieces[] = {"a", "\n", "\r", "\r\n", "bc", "\xC3\xBC", ""};
+    const char* const pieces[] = {"a", "\n", "\r", "\r\n", "bc", "\xC3\xBC", "", "0123456789"};
     std::mt19937 random(26);
     const auto piece = [&] { return std::string(pieces[random() % std::size(pieces)]); };
     for (int run = 0; run < 200; ++run) {
