@@ -76,10 +76,8 @@ EachEdit Listed(const std::vector<LineEdit>& edits) {
     };
 }
 
-EachEdit Viewed(const std::vector<LineEditView>& edits) {
-    return [&edits](const std::function<void(const LineEditView&)>& each) {
-        for (const LineEditView& edit : edits) each(edit);
-    };
+EachEdit Viewed(const HeldEdits& edits) {
+    return [&edits](const std::function<void(const LineEditView&)>& each) { edits.ForEach(each); };
 }
 
 EachEdit Found(std::string_view before, std::string_view after) {
@@ -112,11 +110,11 @@ void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& 
     WriteTo(Found(before, after), mapper, sink);
 }
 
-std::size_t EditsJsonSize(const std::vector<LineEditView>& edits, const Mapper& mapper) {
+std::size_t EditsJsonSize(const HeldEdits& edits, const Mapper& mapper) {
     return SizeOf(Viewed(edits), mapper);
 }
 
-void EditsJsonTo(const std::vector<LineEditView>& edits, const Mapper& mapper,
+void EditsJsonTo(const HeldEdits& edits, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink) {
     WriteTo(Viewed(edits), mapper, sink);
 }

@@ -24,7 +24,7 @@ std::size_t EditsJsonSize(std::string_view before, std::string_view after, const
 void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink);
 
-// The same for edits found once (LineEditViews), for the size and then the pieces.
-std::size_t EditsJsonSize(const std::vector<LineEditView>& edits, const Mapper& mapper);
-void EditsJsonTo(const std::vector<LineEditView>& edits, const Mapper& mapper,
+// The same for edits found once (HeldEdits), for the size and then the pieces.
+std::size_t EditsJsonSize(const HeldEdits& edits, const Mapper& mapper);
+void EditsJsonTo(const HeldEdits& edits, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink);

@@ -326,14 +326,22 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         FormatInput(text, format, lines, structure ? &*structure : nullptr);
     if (structure) documents_.KeepStructure(uri, structure->Take());
     // The answer of a text of a few MB is built whole in one pass; that of a larger one is
-    // written from its edits, found once and held as views, after its size, rather than held.
+    // written in pieces after its size, rather than held, from its edits found once and held
+    // (or found twice, for texts too large for that).
     if (formatted.size() < kAnswerHeldBytes)
         return RespondWritten(id, EditsJson(text, formatted, mapper));
-    const std::vector<LineEditView> edits = LineEditViews(text, formatted);
     const std::string head = ResultHead(id);
-    write_("Content-Length: " + std::to_string(head.size() + EditsJsonSize(edits, mapper) + 1) +
-           "\r\n\r\n" + head);
-    EditsJsonTo(edits, mapper, write_);
+    const auto writeHead = [&](std::size_t size) {
+        write_("Content-Length: " + std::to_string(head.size() + size + 1) + "\r\n\r\n" + head);
+    };
+    if (HeldEdits::Fit(text, formatted)) {
+        const HeldEdits edits(text, formatted);
+        writeHead(EditsJsonSize(edits, mapper));
+        EditsJsonTo(edits, mapper, write_);
+    } else {
+        writeHead(EditsJsonSize(text, formatted, mapper));
+        EditsJsonTo(text, formatted, mapper, write_);
+    }
     write_("}");
 }
 
