@@ -15,6 +15,8 @@ struct Span {
     std::size_t begin, end; // of the string with its quotes
 };
 
+bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out);
+
 // Walks a JSON text just far enough to know its strings' places and keys: the parse after it
 // checks everything else.
 class Walk {
@@ -28,6 +30,8 @@ class Walk {
     }
     std::string_view Method() const { return method_; }
     const std::vector<Span>& Texts() const { return texts_; }
+    // The texts of Texts(), decoded.
+    std::vector<std::string>& Decoded() { return decoded_; }
 
   private:
     void Space() {
@@ -69,10 +73,21 @@ class Walk {
         case '[': return Array(depth + 1);
         case '"': {
             const std::size_t begin = at_;
+            if (key == "text") {
+                // Decoded as it is walked: a long text is read once.
+                std::string text;
+                ++at_;
+                if (!Decode(in_, at_, true, text)) return false;
+                ++at_;
+                if (at_ - begin - 2 >= kLongText) {
+                    texts_.push_back({begin, at_});
+                    decoded_.push_back(std::move(text));
+                }
+                return true;
+            }
             std::string_view inside;
             if (!String(inside)) return false;
             if (depth == 1 && key == "method") method_ = inside;
-            if (key == "text" && inside.size() >= kLongText) texts_.push_back({begin, at_});
             return true;
         }
         default:
@@ -105,6 +120,7 @@ class Walk {
     std::size_t at_ = 0;
     std::string_view method_;
     std::vector<Span> texts_;
+    std::vector<std::string> decoded_;
 };
 
 int HexDigit(char c) {
@@ -177,29 +193,44 @@ bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
     return escaped == 'u' && AppendUnicodeEscape(inside, i, out);
 }
 
+// Decodes in from at onto out, up to the end of in or, with toQuote, up to the first quote that
+// no escape takes in (at is left on it); false for what a parser refuses. A text that goes on
+// past its first 64 KB gets the memory of the rest of in at once rather than grow into it.
+bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out) {
+    const std::size_t n = in.size(), from = at;
+    bool reserved = false;
+    while (at < n) {
+        // A run of plain ASCII goes whole.
+        const std::size_t run = at;
+        at = JsonPlainRunEnd(in, at);
+        if (!reserved && at - from >= kLongText) {
+            out.reserve(out.size() + (n - run));
+            reserved = true;
+        }
+        out.append(in.data() + run, at - run);
+        if (at == n) break;
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c < 0x20) return false;
+        if (c == '\\') {
+            if (!AppendEscape(in, at, out)) return false;
+            continue;
+        }
+        if (c == '"' && toQuote) return true;
+        const std::size_t length = Utf8Length(in, at);
+        if (length == 0) return false;
+        out.append(in.substr(at, length));
+        at += length;
+    }
+    return !toQuote;
+}
+
 } // namespace
 
 std::optional<std::string> DecodeJsonString(std::string_view inside) {
     std::string out;
     out.reserve(inside.size());
-    const std::size_t n = inside.size();
-    for (std::size_t i = 0; i < n;) {
-        // A run of plain ASCII goes whole.
-        const std::size_t run = i;
-        i = JsonPlainRunEnd(inside, i);
-        out.append(inside.data() + run, i - run);
-        if (i == n) break;
-        const auto c = static_cast<unsigned char>(inside[i]);
-        if (c < 0x20) return std::nullopt;
-        if (c == '\\') {
-            if (!AppendEscape(inside, i, out)) return std::nullopt;
-            continue;
-        }
-        const std::size_t length = Utf8Length(inside, i);
-        if (length == 0) return std::nullopt;
-        out.append(inside.substr(i, length));
-        i += length;
-    }
+    std::size_t at = 0;
+    if (!Decode(inside, at, false, out)) return std::nullopt;
     return out;
 }
 
@@ -210,16 +241,15 @@ std::optional<TakenTexts> TakeLongTexts(std::string_view body, std::string_view 
         return std::nullopt;
     TakenTexts taken;
     std::size_t copied = 0;
-    for (const Span& span : walk.Texts()) {
-        auto text = DecodeJsonString(body.substr(span.begin + 1, span.end - span.begin - 2));
-        if (!text) return std::nullopt;
+    for (std::size_t k = 0; k < walk.Texts().size(); ++k) {
+        const Span& span = walk.Texts()[k];
         taken.body.append(body.substr(copied, span.begin - copied));
         taken.body += '"';
         taken.body.append(mark);
         taken.body += std::to_string(taken.texts.size());
         taken.body += '"';
         copied = span.end;
-        taken.texts.push_back(std::move(*text));
+        taken.texts.push_back(std::move(walk.Decoded()[k]));
     }
     taken.body.append(body.substr(copied));
     return taken;
