@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -121,11 +123,16 @@ std::size_t JsonStringSize(std::string_view text) {
 }
 
 void AppendPosition(std::string& out, const Position& position) {
-    out += "{\"character\":";
-    out += std::to_string(position.character);
-    out += ",\"line\":";
-    out += std::to_string(position.line);
-    out += '}';
+    // Written into a buffer of its own and appended once: a formatting answer holds millions.
+    constexpr std::string_view kCharacter = "{\"character\":", kLine = ",\"line\":";
+    constexpr std::ptrdiff_t kDigits = 20; // of the largest 64-bit number
+    char buffer[kCharacter.size() + kLine.size() + 2 * kDigits + 1];
+    char* at = std::copy(kCharacter.begin(), kCharacter.end(), buffer);
+    at = std::to_chars(at, at + kDigits, position.character).ptr;
+    at = std::copy(kLine.begin(), kLine.end(), at);
+    at = std::to_chars(at, at + kDigits, position.line).ptr;
+    *at++ = '}';
+    out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 void AppendRange(std::string& out, const Position& start, const Position& end) {
