@@ -3,6 +3,7 @@
 #include "bytes/Utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,7 +30,13 @@ std::size_t NextBreakByte(std::string_view text, std::size_t at) {
     for (; at + 8 <= text.size(); at += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
-        if (hasZero(word ^ (kOnes * '\n')) || hasZero(word ^ (kOnes * '\r'))) break;
+        const std::uint64_t found = hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r'));
+        if (found == 0) continue;
+        // The first byte of the word is its lowest on a little-endian machine; the lowest mark
+        // is exact, as a borrow only runs up from a byte found.
+        if constexpr (std::endian::native == std::endian::little)
+            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        break;
     }
     while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
     return at;

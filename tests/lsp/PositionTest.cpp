@@ -141,7 +141,8 @@ TEST(Position, OffsetsFoundWithoutAnIndexAreTheIndexs) {
 namespace {
 
 // An index kept through changes is the index of the changed text, whatever the change breaks
-// or makes: a CR LF split or joined, a lone CR made one with an LF after it, bytes at either end.
+// or makes: a CR LF split or joined, a lone CR made one with an LF after it, bytes at either end;
+// and the index of a text is where its lines start.
 TEST(Position, IndexKeptThroughChangesIsTheIndexOfTheText) {
     const char* const pieces[] = {"a", "\n", "\r", "\r\n", "bc", "\xC3\xBC", "", "0123456789"};
     std::mt19937 random(26);
@@ -159,6 +160,12 @@ TEST(Position, IndexKeptThroughChangesIsTheIndexOfTheText) {
             text.replace(begin, end - begin, inserted);
             index.Update(text, begin, end - begin, inserted.size());
             const LineIndex fresh(text);
+            std::vector<std::size_t> starts{0};
+            for (std::size_t k = 0; k < text.size(); ++k)
+                if (text[k] == '\n' ||
+                    (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')))
+                    starts.push_back(k + 1);
+            ASSERT_EQ(fresh.Starts(), starts) << ::testing::PrintToString(text);
             ASSERT_EQ(index.Starts(), fresh.Starts())
                 << "[" << begin << ", " << end << ") of " << ::testing::PrintToString(before)
                 << " became " << ::testing::PrintToString(inserted);
