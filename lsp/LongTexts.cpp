@@ -185,12 +185,22 @@ bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
     if (i + 1 >= inside.size()) return false;
     const char escaped = inside[i + 1];
     i += 2;
-    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
-    if (const std::size_t at = kFrom.find(escaped); at != std::string_view::npos) {
-        out += kTo[at];
-        return true;
+    // A switch rather than a search: a document's text holds two escapes a line.
+    char byte = 0;
+    switch (escaped) {
+    case 'n': byte = '\n'; break;
+    case 'r': byte = '\r'; break;
+    case 't': byte = '\t'; break;
+    case '"': byte = '"'; break;
+    case '\\': byte = '\\'; break;
+    case '/': byte = '/'; break;
+    case 'b': byte = '\b'; break;
+    case 'f': byte = '\f'; break;
+    case 'u': return AppendUnicodeEscape(inside, i, out);
+    default: return false;
     }
-    return escaped == 'u' && AppendUnicodeEscape(inside, i, out);
+    out.push_back(byte);
+    return true;
 }
 
 // Decodes in from at onto out, up to the end of in or, with toQuote, up to the first quote that
