@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+BlockStack::BlockStack(std::vector<OutlineBlock> open) : blocks_(std::move(open)) {
+    for (std::size_t k = 0; k < blocks_.size(); ++k) {
+        blocks_[k].parent = k == 0 ? OutlineBlock::kNoParent : k - 1;
+        open_.push_back(k);
+    }
+}
+
+std::vector<OutlineBlock> BlockStack::OpenBlocks() const {
+    std::vector<OutlineBlock> open;
+    open.reserve(open_.size());
+    for (const std::size_t b : open_) {
+        open.push_back(blocks_[b]);
+        open.back().parent = OutlineBlock::kNoParent;
+    }
+    return open;
+}
+
 OutlineBlock BlockStack::Made(std::size_t line, const BlockStep& step, std::string_view text,
                               std::size_t lead) const {
     OutlineBlock block;

@@ -53,6 +53,13 @@ struct BlockMismatch {
 
 class BlockStack {
   public:
+    BlockStack() = default;
+    // Goes on from a stack whose open blocks were these, outermost first (OpenBlocks),
+    // so that a walk can be taken up again part way through the text.
+    explicit BlockStack(std::vector<OutlineBlock> open);
+    // The blocks still open, outermost first, each with no parent.
+    std::vector<OutlineBlock> OpenBlocks() const;
+
     // The step of a line with text; the line numbers only ever grow. For a named opener, line
     // is the line's text and lead the bytes of indentation cut off before it.
     void Step(std::size_t line, const BlockStep& step, std::string_view text = {},

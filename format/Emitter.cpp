@@ -241,6 +241,7 @@ bool EmitPass(const SourceLines& lines, std::size_t begin, std::size_t end, Form
     LineWalk walk(lines, begin, state, options);
     WalkedLine line;
     while (walk.Next(line)) {
+        if (listener) listener->Walked(line, state);
         if (line.written) {
             if (!emitter.Line(line)) return false;
             if (listener && !line.Blank()) listener->Line(line, emitter.LastLine());

@@ -18,6 +18,8 @@ class PassListener {
   public:
     virtual ~PassListener() = default;
     virtual void Line(const WalkedLine& line, std::size_t resultLine) = 0;
+    // Told of every line the walk takes, written or not, with the rule state after it.
+    virtual void Walked(const WalkedLine&, const FormatState&) {}
 };
 
 // The pass over the lines of lines from the one that starts at begin to the one that ends at or

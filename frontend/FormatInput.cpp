@@ -22,24 +22,28 @@ bool FormatLinesTo(std::string_view input, const FormatOptions& options, const L
 } // namespace
 
 bool FormatInputTo(std::string_view input, const FormatOptions& options,
-                   const std::optional<LineRange>& lines, const FormatSink& sink) {
+                   const std::optional<LineRange>& lines, const FormatSink& sink,
+                   PassListener* listener) {
     // A file formatted here stays a file whose last line ends with a line break.
     FormatOptions keep = options;
     keep.KeepFinalLineBreak = true;
     const std::string_view eol = DocumentLineEnding(input);
-    if (!lines) return FormatTextTo(input, keep, FormatMode::Document, eol, sink);
+    if (!lines) return FormatTextTo(input, keep, FormatMode::Document, eol, sink, listener);
     const FinalLineBreak rule(input, eol, sink);
     return FormatLinesTo(input, keep, *lines, rule.Sink()) && rule.Finish();
 }
 
 std::string FormatInput(std::string_view input, const FormatOptions& options,
-                        const std::optional<LineRange>& lines) {
+                        const std::optional<LineRange>& lines, PassListener* listener) {
     std::string result;
     result.reserve(input.size() + input.size() / 4);
-    FormatInputTo(input, options, lines, [&](std::string_view piece) {
-        result.append(piece);
-        return true;
-    });
+    FormatInputTo(
+        input, options, lines,
+        [&](std::string_view piece) {
+            result.append(piece);
+            return true;
+        },
+        listener);
     return result;
 }
 

@@ -11,12 +11,14 @@
 // they sit in the input, with the whole input's line ending), with the engine's final-line-break
 // rule on (FormatOptions::KeepFinalLineBreak). The result goes to sink in pieces as the pass makes
 // it (see FormatTextTo); returns false when sink ended the pass.
+// A listener hears the pass over the whole input (Emitter.h); it hears nothing of a range.
 bool FormatInputTo(std::string_view input, const FormatOptions& options,
-                   const std::optional<LineRange>& lines, const FormatSink& sink);
+                   const std::optional<LineRange>& lines, const FormatSink& sink,
+                   PassListener* listener = nullptr);
 
 // The same result built whole.
 std::string FormatInput(std::string_view input, const FormatOptions& options,
-                        const std::optional<LineRange>& lines);
+                        const std::optional<LineRange>& lines, PassListener* listener = nullptr);
 
 // Compares a result handed on in pieces with the input, piece by piece.
 class SameAsInput {

@@ -2,9 +2,11 @@
 // only white space, keeps each line's letters, strings and comments, and formatting the result
 // again changes nothing; a range formatted in context is the same lines of a whole-document Format;
 // the outline, its folding ranges and the structure report of the input and of the result agree,
-// a Format's own structure report is the report of its result; the level never goes below 0 and
-// a stray opener or closer put into one procedure changes no line of another.
+// a Format's own structure report is the report of its result, and the report kept through a
+// change is the report of the changed text; the level never goes below 0 and a stray opener or
+// closer put into one procedure changes no line of another.
 #include "fuzz/FuzzCheck.h"
+#include "tests/format/CheckpointProperties.h"
 #include "tests/format/FormatProperties.h"
 #include "tests/format/LocalityProperties.h"
 #include "tests/format/OutlineProperties.h"
@@ -33,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (run.mode == FormatMode::Document)
         Require(properties::CheckPassReportIsResultReport(text, run.options, run.eol),
                 "Structure report of the pass");
+    Require(properties::CheckKeptReportThroughChanges(text, run.options,
+                                                      static_cast<std::uint32_t>(size) * 17u +
+                                                          (size ? data[size / 2] : 0u)),
+            "Structure report kept through a change");
     return 0;
 }

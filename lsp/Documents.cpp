@@ -1,6 +1,10 @@
 #include "lsp/Documents.h"
 
-#include "lsp/Position.h"
+void Documents::Open(const std::string& uri, std::string text) {
+    Document& document = texts_[uri];
+    document = Document();
+    document.text = std::move(text);
+}
 
 const std::string* Documents::Find(const std::string& uri) const {
     const auto found = texts_.find(uri);
@@ -10,7 +14,8 @@ const std::string* Documents::Find(const std::string& uri) const {
 bool Documents::Replace(const std::string& uri, std::string text) {
     const auto found = texts_.find(uri);
     if (found == texts_.end()) return false;
-    found->second = {std::move(text), true};
+    found->second = Document();
+    found->second.text = std::move(text);
     return true;
 }
 
@@ -18,11 +23,18 @@ bool Documents::Replace(const std::string& uri, const Range& range, std::string_
                         PositionEncoding encoding) {
     const auto found = texts_.find(uri);
     if (found == texts_.end()) return false;
-    std::string& document = found->second.text;
-    // Only the lines up to the range are read: no index of the whole text is made for a change.
-    const ByteRange bytes = {OffsetOfPosition(document, range.start, encoding),
-                             OffsetOfPosition(document, range.end, encoding)};
-    document.replace(bytes.begin, bytes.end - bytes.begin, text);
+    Document& document = found->second;
+    // Without an index only the lines up to the range are read: none is made for a change.
+    const ByteRange bytes = document.lines
+                                ? ByteRange{document.lines->Offset(range.start, encoding),
+                                            document.lines->Offset(range.end, encoding)}
+                                : ByteRange{OffsetOfPosition(document.text, range.start, encoding),
+                                            OffsetOfPosition(document.text, range.end, encoding)};
+    const TextChange change = ChangeOf(document.text, bytes.begin, bytes.end, text.size());
+    document.text.replace(bytes.begin, bytes.end - bytes.begin, text);
+    if (document.lines)
+        document.lines->Update(document.text, change.begin, change.removed, change.inserted);
+    if (document.structure) document.structure->Update(document.text, change);
     return true;
 }
 
@@ -33,4 +45,30 @@ void Documents::LoseStep(const std::string& uri) {
 bool Documents::InStep(const std::string& uri) const {
     const auto found = texts_.find(uri);
     return found != texts_.end() && found->second.inStep;
+}
+
+const LineIndex* Documents::Lines(const std::string& uri) {
+    const auto found = texts_.find(uri);
+    if (found == texts_.end()) return nullptr;
+    Document& document = found->second;
+    if (!document.lines) document.lines.emplace(document.text);
+    return &*document.lines;
+}
+
+std::vector<StructureReport> Documents::Structure(const std::string& uri) {
+    const auto found = texts_.find(uri);
+    if (found == texts_.end()) return {};
+    Document& document = found->second;
+    if (!document.structure) document.structure.emplace(document.text);
+    return document.structure->Reports();
+}
+
+bool Documents::HasStructure(const std::string& uri) const {
+    const auto found = texts_.find(uri);
+    return found != texts_.end() && found->second.structure;
+}
+
+void Documents::KeepStructure(const std::string& uri, StructureCheckpoints structure) {
+    if (const auto found = texts_.find(uri); found != texts_.end())
+        found->second.structure = std::move(structure);
 }

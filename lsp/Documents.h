@@ -1,14 +1,19 @@
-// The open documents of a session, by URI, as the client last sent them.
+// The open documents of a session, by URI, as the client last sent them, with what is kept of
+// each through its changes: where its lines start and its structure report.
 #pragma once
 
+#include "format/StructureCheckpoints.h"
+#include "lsp/Position.h"
 #include "lsp/RangeParams.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 class Documents {
   public:
-    void Open(const std::string& uri, std::string text) { texts_[uri] = {std::move(text), true}; }
+    void Open(const std::string& uri, std::string text);
     void Close(const std::string& uri) { texts_.erase(uri); }
     // nullptr for a document that is not open.
     const std::string* Find(const std::string& uri) const;
@@ -21,10 +26,21 @@ class Documents {
     void LoseStep(const std::string& uri);
     bool InStep(const std::string& uri) const;
 
+    // The protocol's lines of an open document, found when first asked for and then kept up to
+    // date through its changes; nullptr for a document that is not open.
+    const LineIndex* Lines(const std::string& uri);
+    // ReportStructure of an open document, kept the same way; none for one that is not open.
+    std::vector<StructureReport> Structure(const std::string& uri);
+    // Whether the report is kept already, and what to keep when it was made from another walk.
+    bool HasStructure(const std::string& uri) const;
+    void KeepStructure(const std::string& uri, StructureCheckpoints structure);
+
   private:
     struct Document {
         std::string text;
         bool inStep = true;
+        std::optional<LineIndex> lines;
+        std::optional<StructureCheckpoints> structure;
     };
     std::map<std::string, Document> texts_;
 };

@@ -76,6 +76,10 @@ EachEdit Listed(const std::vector<LineEdit>& edits) {
     };
 }
 
+EachEdit Viewed(const HeldEdits& edits) {
+    return [&edits](const std::function<void(const LineEditView&)>& each) { edits.ForEach(each); };
+}
+
 EachEdit Found(std::string_view before, std::string_view after) {
     return [before, after](const std::function<void(const LineEditView&)>& each) {
         ForEachLineEdit(before, after, each);
@@ -104,4 +108,13 @@ std::size_t EditsJsonSize(std::string_view before, std::string_view after, const
 void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink) {
     WriteTo(Found(before, after), mapper, sink);
+}
+
+std::size_t EditsJsonSize(const HeldEdits& edits, const Mapper& mapper) {
+    return SizeOf(Viewed(edits), mapper);
+}
+
+void EditsJsonTo(const HeldEdits& edits, const Mapper& mapper,
+                 const std::function<void(std::string_view)>& sink) {
+    WriteTo(Viewed(edits), mapper, sink);
 }

@@ -23,3 +23,8 @@ std::string EditsJson(std::string_view before, std::string_view after, const Map
 std::size_t EditsJsonSize(std::string_view before, std::string_view after, const Mapper& mapper);
 void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink);
+
+// The same for edits found once (HeldEdits), for the size and then the pieces.
+std::size_t EditsJsonSize(const HeldEdits& edits, const Mapper& mapper);
+void EditsJsonTo(const HeldEdits& edits, const Mapper& mapper,
+                 const std::function<void(std::string_view)>& sink);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 namespace {
 
@@ -122,6 +123,14 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
         skipping_ = true;
     }
     Compact();
+    // The buffer is made large enough for the message awaited at once, rather than grow, and be
+    // copied, as it comes; without the memory, it grows as before.
+    if (awaitedEnd_ > 0 && buffer_.capacity() < start_ + awaitedEnd_) {
+        try {
+            buffer_.reserve(start_ + awaitedEnd_);
+        } catch (const std::bad_alloc&) {
+        }
+    }
     return std::nullopt;
 }
 

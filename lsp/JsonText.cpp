@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -17,22 +20,6 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
-// Where the run of plain bytes from at on ends, eight bytes at a time while none of them is
-// below 0x20, from 0x80 on, '"' or '\\'.
-std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if ((word & kHigh) || ((word - kOnes * 0x20) & kHigh) || hasZero(word ^ (kOnes * '"')) ||
-            hasZero(word ^ (kOnes * '\\')))
-            break;
-    }
-    while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
-    return at;
-}
-
 // text as a JSON string, escaped as the JSON library escapes it (a byte below 0x20 by its short
 // form or as \u00xx, '"' and '\\' with a backslash, UTF-8 as it is); false, with out as it was,
 // when text is not well-formed UTF-8.
@@ -43,7 +30,7 @@ bool AppendEscaped(std::string& out, std::string_view text) {
     std::size_t plain = 0; // the start of the bytes not yet copied
     for (std::size_t i = 0; i < text.size();) {
         // Runs of plain ASCII are the common case: skip them first.
-        i = PlainRunEnd(text, i);
+        i = JsonPlainRunEnd(text, i);
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
@@ -79,6 +66,27 @@ bool AppendEscaped(std::string& out, std::string_view text) {
 
 } // namespace
 
+// Eight bytes at a time while none of them ends the run.
+std::size_t JsonPlainRunEnd(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    // Each test marks the high bit of the bytes it finds; the lowest mark of each is exact, as a
+    // borrow only runs up from a byte found.
+    const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const std::uint64_t found = (word & kHigh) | ((word - kOnes * 0x20) & ~word & kHigh) |
+                                    zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\'));
+        if (found == 0) continue;
+        // The first byte of the word is its lowest on a little-endian machine.
+        if constexpr (std::endian::native == std::endian::little)
+            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        break;
+    }
+    while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
     // Text that is not well-formed UTF-8 is left to the library, which replaces the bytes.
     if (!AppendEscaped(out, text))
@@ -90,7 +98,7 @@ std::size_t JsonStringSize(std::string_view text) {
     // Counted as AppendEscaped writes it.
     std::size_t size = 2;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t plain = PlainRunEnd(text, i);
+        const std::size_t plain = JsonPlainRunEnd(text, i);
         size += plain - i;
         i = plain;
         if (i == text.size()) break;
@@ -115,11 +123,16 @@ std::size_t JsonStringSize(std::string_view text) {
 }
 
 void AppendPosition(std::string& out, const Position& position) {
-    out += "{\"character\":";
-    out += std::to_string(position.character);
-    out += ",\"line\":";
-    out += std::to_string(position.line);
-    out += '}';
+    // Written into a buffer of its own and appended once: a formatting answer holds millions.
+    constexpr std::string_view kCharacter = "{\"character\":", kLine = ",\"line\":";
+    constexpr std::ptrdiff_t kDigits = 20; // of the largest 64-bit number
+    char buffer[kCharacter.size() + kLine.size() + 2 * kDigits + 1];
+    char* at = std::copy(kCharacter.begin(), kCharacter.end(), buffer);
+    at = std::to_chars(at, at + kDigits, position.character).ptr;
+    at = std::copy(kLine.begin(), kLine.end(), at);
+    at = std::to_chars(at, at + kDigits, position.line).ptr;
+    *at++ = '}';
+    out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 void AppendRange(std::string& out, const Position& start, const Position& end) {

@@ -15,3 +15,6 @@ std::size_t JsonStringSize(std::string_view text);
 void AppendPosition(std::string& out, const Position& position);
 // {"end":{...},"start":{...}}
 void AppendRange(std::string& out, const Position& start, const Position& end);
+// Where the run of bytes from at on that stand for themselves in a JSON string ends: at a byte
+// below 0x20, from 0x80 on, '"' or '\\', or at the end.
+std::size_t JsonPlainRunEnd(std::string_view text, std::size_t at);

@@ -1,6 +1,7 @@
 #include "lsp/LongTexts.h"
 
 #include "bytes/Utf8.h"
+#include "lsp/JsonText.h"
 
 #include <charconv>
 #include <cstring>
@@ -13,6 +14,8 @@ constexpr int kDeepest = 32;
 struct Span {
     std::size_t begin, end; // of the string with its quotes
 };
+
+bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out);
 
 // Walks a JSON text just far enough to know its strings' places and keys: the parse after it
 // checks everything else.
@@ -27,6 +30,8 @@ class Walk {
     }
     std::string_view Method() const { return method_; }
     const std::vector<Span>& Texts() const { return texts_; }
+    // The texts of Texts(), decoded.
+    std::vector<std::string>& Decoded() { return decoded_; }
 
   private:
     void Space() {
@@ -45,25 +50,17 @@ class Walk {
     bool String(std::string_view& inside) {
         if (!Take('"')) return false;
         const std::size_t begin = at_;
-        const char* const data = in_.data();
-        // The quote found stays the candidate end until an escape takes it in: searched for
-        // again after every escape, a long text of many escapes and few quotes would be
-        // scanned to its end once an escape.
-        std::size_t end = std::string_view::npos;
+        // Runs of plain bytes are skipped eight at a time; an escape takes the byte after it.
         for (;;) {
-            if (end == std::string_view::npos || end < at_) {
-                const void* quote = std::memchr(data + at_, '"', in_.size() - at_);
-                if (!quote) return false;
-                end = std::size_t(static_cast<const char*>(quote) - data);
-            }
-            const void* escape = std::memchr(data + at_, '\\', end - at_);
-            if (!escape) {
-                inside = in_.substr(begin, end - begin);
-                at_ = end + 1;
+            at_ = JsonPlainRunEnd(in_, at_);
+            if (at_ >= in_.size()) return false;
+            const char c = in_[at_];
+            if (c == '"') {
+                inside = in_.substr(begin, at_ - begin);
+                ++at_;
                 return true;
             }
-            at_ = std::size_t(static_cast<const char*>(escape) - data) + 2;
-            if (at_ > in_.size()) return false;
+            at_ += c == '\\' ? 2 : 1;
         }
     }
 
@@ -76,10 +73,21 @@ class Walk {
         case '[': return Array(depth + 1);
         case '"': {
             const std::size_t begin = at_;
+            if (key == "text") {
+                // Decoded as it is walked: a long text is read once.
+                std::string text;
+                ++at_;
+                if (!Decode(in_, at_, true, text)) return false;
+                ++at_;
+                if (at_ - begin - 2 >= kLongText) {
+                    texts_.push_back({begin, at_});
+                    decoded_.push_back(std::move(text));
+                }
+                return true;
+            }
             std::string_view inside;
             if (!String(inside)) return false;
             if (depth == 1 && key == "method") method_ = inside;
-            if (key == "text" && inside.size() >= kLongText) texts_.push_back({begin, at_});
             return true;
         }
         default:
@@ -112,6 +120,7 @@ class Walk {
     std::size_t at_ = 0;
     std::string_view method_;
     std::vector<Span> texts_;
+    std::vector<std::string> decoded_;
 };
 
 int HexDigit(char c) {
@@ -176,12 +185,53 @@ bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
     if (i + 1 >= inside.size()) return false;
     const char escaped = inside[i + 1];
     i += 2;
-    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
-    if (const std::size_t at = kFrom.find(escaped); at != std::string_view::npos) {
-        out += kTo[at];
-        return true;
+    // A switch rather than a search: a document's text holds two escapes a line.
+    char byte = 0;
+    switch (escaped) {
+    case 'n': byte = '\n'; break;
+    case 'r': byte = '\r'; break;
+    case 't': byte = '\t'; break;
+    case '"': byte = '"'; break;
+    case '\\': byte = '\\'; break;
+    case '/': byte = '/'; break;
+    case 'b': byte = '\b'; break;
+    case 'f': byte = '\f'; break;
+    case 'u': return AppendUnicodeEscape(inside, i, out);
+    default: return false;
     }
-    return escaped == 'u' && AppendUnicodeEscape(inside, i, out);
+    out.push_back(byte);
+    return true;
+}
+
+// Decodes in from at onto out, up to the end of in or, with toQuote, up to the first quote that
+// no escape takes in (at is left on it); false for what a parser refuses. A text that goes on
+// past its first 64 KB gets the memory of the rest of in at once rather than grow into it.
+bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out) {
+    const std::size_t n = in.size(), from = at;
+    bool reserved = false;
+    while (at < n) {
+        // A run of plain ASCII goes whole.
+        const std::size_t run = at;
+        at = JsonPlainRunEnd(in, at);
+        if (!reserved && at - from >= kLongText) {
+            out.reserve(out.size() + (n - run));
+            reserved = true;
+        }
+        out.append(in.data() + run, at - run);
+        if (at == n) break;
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c < 0x20) return false;
+        if (c == '\\') {
+            if (!AppendEscape(in, at, out)) return false;
+            continue;
+        }
+        if (c == '"' && toQuote) return true;
+        const std::size_t length = Utf8Length(in, at);
+        if (length == 0) return false;
+        out.append(in.substr(at, length));
+        at += length;
+    }
+    return !toQuote;
 }
 
 } // namespace
@@ -189,28 +239,8 @@ bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
 std::optional<std::string> DecodeJsonString(std::string_view inside) {
     std::string out;
     out.reserve(inside.size());
-    const std::size_t n = inside.size();
-    for (std::size_t i = 0; i < n;) {
-        // A run of plain ASCII goes whole.
-        const std::size_t run = i;
-        while (i < n) {
-            const auto c = static_cast<unsigned char>(inside[i]);
-            if (c < 0x20 || c >= 0x80 || c == '\\') break;
-            ++i;
-        }
-        out.append(inside.substr(run, i - run));
-        if (i == n) break;
-        const auto c = static_cast<unsigned char>(inside[i]);
-        if (c < 0x20) return std::nullopt;
-        if (c == '\\') {
-            if (!AppendEscape(inside, i, out)) return std::nullopt;
-            continue;
-        }
-        const std::size_t length = Utf8Length(inside, i);
-        if (length == 0) return std::nullopt;
-        out.append(inside.substr(i, length));
-        i += length;
-    }
+    std::size_t at = 0;
+    if (!Decode(inside, at, false, out)) return std::nullopt;
     return out;
 }
 
@@ -221,16 +251,15 @@ std::optional<TakenTexts> TakeLongTexts(std::string_view body, std::string_view 
         return std::nullopt;
     TakenTexts taken;
     std::size_t copied = 0;
-    for (const Span& span : walk.Texts()) {
-        auto text = DecodeJsonString(body.substr(span.begin + 1, span.end - span.begin - 2));
-        if (!text) return std::nullopt;
+    for (std::size_t k = 0; k < walk.Texts().size(); ++k) {
+        const Span& span = walk.Texts()[k];
         taken.body.append(body.substr(copied, span.begin - copied));
         taken.body += '"';
         taken.body.append(mark);
         taken.body += std::to_string(taken.texts.size());
         taken.body += '"';
         copied = span.end;
-        taken.texts.push_back(std::move(*text));
+        taken.texts.push_back(std::move(walk.Decoded()[k]));
     }
     taken.body.append(body.substr(copied));
     return taken;

@@ -4,7 +4,11 @@
 
 Mapper::Mapper(std::string_view text, PositionEncoding encoding)
     // Each LF ends a line for both; only a lone CR adds a protocol line.
-    : encoding_(encoding), text_(text), index_(text), sameLines_(!index_.HasLoneCr()) {}
+    : encoding_(encoding), text_(text), own_(std::in_place, text), index_(&*own_),
+      sameLines_(!index_->HasLoneCr()) {}
+
+Mapper::Mapper(std::string_view text, const LineIndex& lines, PositionEncoding encoding)
+    : encoding_(encoding), text_(text), index_(&lines), sameLines_(!lines.HasLoneCr()) {}
 
 const std::vector<LineSpan>& Mapper::Spans() const {
     if (spans_.empty()) spans_ = SplitLineSpans(text_);
@@ -17,11 +21,11 @@ ByteRange Mapper::OffsetsOf(const Range& range) const {
 }
 
 std::size_t Mapper::EngineLineCount() const {
-    return sameLines_ ? index_.Count() : Spans().size();
+    return sameLines_ ? index_->Count() : Spans().size();
 }
 
 std::size_t Mapper::EngineLineOf(std::size_t offset) const {
-    if (sameLines_) return index_.LineOf(offset);
+    if (sameLines_) return index_->LineOf(offset);
     const auto& spans = Spans();
     const auto after =
         std::upper_bound(spans.begin(), spans.end(), offset,
@@ -31,7 +35,7 @@ std::size_t Mapper::EngineLineOf(std::size_t offset) const {
 
 std::size_t Mapper::EngineOffset(std::size_t line, std::size_t column) const {
     line = std::min(line, EngineLineCount() - 1);
-    if (sameLines_) return index_.Start(line) + std::min(column, index_.Line(line).size());
+    if (sameLines_) return index_->Start(line) + std::min(column, index_->Line(line).size());
     const LineSpan& span = Spans()[line];
     return span.begin + std::min(column, span.end - span.begin);
 }

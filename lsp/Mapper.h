@@ -11,23 +11,28 @@
 #include "lsp/Position.h"
 #include "lsp/RangeParams.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class Mapper {
   public:
     Mapper(std::string_view text, PositionEncoding encoding);
+    // With the protocol's lines of text found already, as a document kept open has them.
+    Mapper(std::string_view text, const LineIndex& lines, PositionEncoding encoding);
+    Mapper(const Mapper&) = delete;
+    Mapper& operator=(const Mapper&) = delete;
 
     // The protocol's lines of the text.
-    const LineIndex& Lines() const { return index_; }
+    const LineIndex& Lines() const { return *index_; }
     PositionEncoding Encoding() const { return encoding_; }
 
     // The position of a byte offset (clamped to the text).
-    Position PositionOf(std::size_t offset) const { return index_.At(offset, encoding_); }
+    Position PositionOf(std::size_t offset) const { return index_->At(offset, encoding_); }
     // The byte offset of a position; a column past the line's end is its end, a line past the
     // last is the end of the text.
     std::size_t OffsetOf(const Position& position) const {
-        return index_.Offset(position, encoding_);
+        return index_->Offset(position, encoding_);
     }
     // The byte offsets of a checked range (its start not after its end).
     ByteRange OffsetsOf(const Range& range) const;
@@ -49,7 +54,8 @@ class Mapper {
   private:
     PositionEncoding encoding_;
     std::string_view text_;
-    LineIndex index_;
+    std::optional<LineIndex> own_;
+    const LineIndex* index_;
     bool sameLines_ = true;
     // The engine's lines, split only when a lone CR makes them differ from the protocol's and
     // an engine line is asked for.

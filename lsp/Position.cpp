@@ -3,6 +3,8 @@
 #include "bytes/Utf8.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -20,32 +22,69 @@ Character CharacterAt(std::string_view line, std::size_t i) {
     return {length, Utf16Units(length)};
 }
 
+// The first CR or LF at or after at, or the text's end: eight bytes at a time while none of
+// them is one, as most bytes of a text are not.
+std::size_t NextBreakByte(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const std::uint64_t found = hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r'));
+        if (found == 0) continue;
+        // The first byte of the word is its lowest on a little-endian machine; the lowest mark
+        // is exact, as a borrow only runs up from a byte found.
+        if constexpr (std::endian::native == std::endian::little)
+            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        break;
+    }
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
 } // namespace
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
-    // The next LF and the next CR are found by memchr, a line at a time, instead of byte by byte.
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    const auto next = [&](char c, std::size_t from) {
-        const void* found = std::memchr(data + from, c, size - from);
-        return found ? std::size_t(static_cast<const char*>(found) - data) : size;
-    };
     // Taken at its size once, so that it is not copied as it grows.
     starts_.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 2);
     starts_.push_back(0);
-    std::size_t lf = next('\n', 0), cr = next('\r', 0);
-    while (lf < size || cr < size) {
-        if (cr < lf && (lf == size || cr + 1 != lf)) {
+    const std::size_t size = text.size();
+    for (std::size_t at = NextBreakByte(text, 0); at < size; at = NextBreakByte(text, at)) {
+        if (text[at] == '\r' && (at + 1 == size || text[at + 1] != '\n')) {
             loneCr_ = true;
-            starts_.push_back(cr + 1);
-            cr = next('\r', cr + 1);
-            continue;
+        } else if (text[at] == '\r') {
+            ++at; // the CR of a CR LF: the line starts after the LF
         }
-        // LF, or the CR LF it ends.
-        if (cr < lf) cr = next('\r', lf + 1);
-        starts_.push_back(lf + 1);
-        lf = next('\n', lf + 1);
+        starts_.push_back(++at);
     }
+}
+
+void LineIndex::Update(std::string_view text, std::size_t begin, std::size_t removed,
+                       std::size_t inserted) {
+    // A start depends on the byte before it (a break) and its own (no LF after a CR): those
+    // before begin and after the removed bytes' end stay where they are, or move with the bytes.
+    const std::size_t end = begin + removed;
+    const auto first =
+        std::lower_bound(starts_.begin(), starts_.end(), std::max<std::size_t>(begin, 1));
+    const auto kept = std::upper_bound(first, starts_.end(), end);
+    std::vector<std::size_t> found;
+    const std::size_t to = std::min(begin + inserted, text.size());
+    for (std::size_t s = std::max<std::size_t>(begin, 1); s <= to; ++s) {
+        const char before = text[s - 1];
+        if (before == '\n') {
+            found.push_back(s);
+        } else if (before == '\r' && (s == text.size() || text[s] != '\n')) {
+            loneCr_ = true;
+            found.push_back(s);
+        }
+    }
+    const std::ptrdiff_t moved =
+        static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
+    for (auto at = kept; at != starts_.end(); ++at)
+        *at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + moved);
+    const auto at = starts_.erase(first, kept);
+    starts_.insert(at, found.begin(), found.end());
+    text_ = text;
 }
 
 std::size_t OffsetOfPosition(std::string_view text, const Position& position,

@@ -17,6 +17,10 @@ struct Position {
 class LineIndex {
   public:
     explicit LineIndex(std::string_view text);
+    // The index of text, which the index's text became by a change of the bytes [begin, begin +
+    // removed) into inserted bytes: only the starts the change can move are found again.
+    void Update(std::string_view text, std::size_t begin, std::size_t removed,
+                std::size_t inserted);
     std::size_t Count() const { return starts_.size(); }
     // The byte offset of a position; a column past the line's end is its end, a line past the
     // last is the end of the text.
@@ -28,8 +32,9 @@ class LineIndex {
     std::size_t Start(std::size_t line) const { return starts_[line]; }
     // The line that holds a byte offset (clamped to the text).
     std::size_t LineOf(std::size_t offset) const;
-    // Some line ends at a lone CR.
+    // Some line ends at a lone CR (after Update: did, or does).
     bool HasLoneCr() const { return loneCr_; }
+    const std::vector<std::size_t>& Starts() const { return starts_; }
 
   private:
     std::string_view text_;

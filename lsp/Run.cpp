@@ -4,14 +4,6 @@
 
 #include <csignal>
 
-namespace {
-
-// How long the client must be quiet after a change before its diagnostics go out: long enough
-// to take a burst of changes as one, short enough that hints follow typing on a long document.
-constexpr int kDiagnosticsDelayMs = 30;
-
-} // namespace
-
 int RunServer(const FrontEndOptions& options, NativeHandle in, NativeHandle out) {
     // A client that goes away ends the session through a failed write, not a signal.
 #ifdef SIGPIPE
@@ -26,8 +18,9 @@ int RunServer(const FrontEndOptions& options, NativeHandle in, NativeHandle out)
         [](std::string_view line) { WriteMessage(line); });
     char buffer[64 * 1024];
     while (!server.ExitCode() && outputError == 0) {
-        const Readiness ready =
-            WaitReadable(in, server.DiagnosticsPending() ? kDiagnosticsDelayMs : -1);
+        // Diagnostics go out once no more input waits: changes the client sent in a burst are
+        // taken as one, and nothing waits on a clock.
+        const Readiness ready = WaitReadable(in, server.DiagnosticsPending() ? 0 : -1);
         if (ready == Readiness::TimedOut) {
             server.PublishPendingDiagnostics();
             continue;

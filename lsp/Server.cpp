@@ -2,6 +2,7 @@
 
 #include "format/OptionTable.h"
 #include "format/Structure.h"
+#include "format/StructureCheckpoints.h"
 #include "frontend/FormatInput.h"
 #include "frontend/ProjectSettings.h"
 #include "lsp/EditsJson.h"
@@ -306,8 +307,9 @@ FormatOptions Server::OptionsFor(const std::string& uri) const {
 
 void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string& text = Text(params);
-    const FormatOptions format = OptionsFor(params.at("textDocument").at("uri"));
-    const Mapper mapper(text, encoding_);
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const FormatOptions format = OptionsFor(uri);
+    const Mapper mapper(text, *documents_.Lines(uri), encoding_);
     std::optional<LineRange> lines;
     if (range) {
         const ByteRange bytes = mapper.OffsetsOf(ParseRange(params.at("range"), "range"));
@@ -317,16 +319,29 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    const std::string formatted = FormatInput(text, format, lines);
-    // The answer of a text of a few MB is built whole in one pass; that of a larger one is found
-    // twice, for its size and then for its pieces, rather than held.
+    // The first whole-document pass over a text also makes its structure report.
+    std::optional<StructureCheckpoints::Recorder> structure;
+    if (!range && !documents_.HasStructure(uri)) structure.emplace(text, format);
+    const std::string formatted =
+        FormatInput(text, format, lines, structure ? &*structure : nullptr);
+    if (structure) documents_.KeepStructure(uri, structure->Take());
+    // The answer of a text of a few MB is built whole in one pass; that of a larger one is
+    // written in pieces after its size, rather than held, from its edits found once and held
+    // (or found twice, for texts too large for that).
     if (formatted.size() < kAnswerHeldBytes)
         return RespondWritten(id, EditsJson(text, formatted, mapper));
     const std::string head = ResultHead(id);
-    write_("Content-Length: " +
-           std::to_string(head.size() + EditsJsonSize(text, formatted, mapper) + 1) + "\r\n\r\n" +
-           head);
-    EditsJsonTo(text, formatted, mapper, write_);
+    const auto writeHead = [&](std::size_t size) {
+        write_("Content-Length: " + std::to_string(head.size() + size + 1) + "\r\n\r\n" + head);
+    };
+    if (HeldEdits::Fit(text, formatted)) {
+        const HeldEdits edits(text, formatted);
+        writeHead(EditsJsonSize(edits, mapper));
+        EditsJsonTo(edits, mapper, write_);
+    } else {
+        writeHead(EditsJsonSize(text, formatted, mapper));
+        EditsJsonTo(text, formatted, mapper, write_);
+    }
     write_("}");
 }
 
@@ -334,11 +349,11 @@ void Server::PublishPendingDiagnostics() {
     for (const std::string& uri : pendingDiagnostics_) {
         const std::string* text = documents_.Find(uri);
         if (!text) continue;
-        // A text out of step gets none: they would stand on lines the client may not have. The
-        // report is made before the lines' index, so that the two are never held together.
+        // A text out of step gets none: they would stand on lines the client may not have. Both
+        // the report and the lines' index are kept through changes.
         const std::vector<StructureReport> reports =
-            documents_.InStep(uri) ? ReportStructure(*text) : std::vector<StructureReport>{};
-        const Mapper lines(*text, encoding_);
+            documents_.InStep(uri) ? documents_.Structure(uri) : std::vector<StructureReport>{};
+        const Mapper lines(*text, *documents_.Lines(uri), encoding_);
         json diagnostics = json::array();
         for (const StructureReport& report : reports) {
             const Position start = lines.EngineAt(report.line - 1, 0);
@@ -354,7 +369,7 @@ void Server::PublishPendingDiagnostics() {
                       return static_cast<std::size_t>(lines.EngineAt(line - 1, 0).line) + 1;
                   })}});
         }
-        // The index of the include graph is built here too, once the client is quiet.
+        // The index of the include graph is built here too, once no more input waits.
         if (documents_.InStep(uri)) {
             try {
                 for (json& include : IncludeDiagnostics(project_, uri, encoding_))

@@ -32,7 +32,7 @@ class Server {
     // The bytes still to come for the message being read (see FrameReader::Awaited).
     std::size_t AwaitedBytes() const { return reader_.Awaited(); }
 
-    // Diagnostics wait until the client has been quiet for a moment; then these are published.
+    // Diagnostics wait until no more input from the client waits; then these are published.
     bool DiagnosticsPending() const { return !pendingDiagnostics_.empty(); }
     void PublishPendingDiagnostics();
 

@@ -1,6 +1,7 @@
 #include "lsp/TextEdits.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -124,4 +125,28 @@ std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after)
         edits.push_back({edit.begin, edit.end, std::string(edit.text)});
     });
     return edits;
+}
+
+bool HeldEdits::Fit(std::string_view before, std::string_view after) {
+    constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+    return before.size() <= kMost && after.size() <= kMost;
+}
+
+HeldEdits::HeldEdits(std::string_view before, std::string_view after) : after_(after) {
+    const auto held = [](std::size_t at) { return static_cast<std::uint32_t>(at); };
+    ForEachLineEdit(before, after, [&](const LineEditView& edit) {
+        if (blocks_.empty() || blocks_.back().size() == kBlock) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlock);
+        }
+        const std::size_t newBegin = static_cast<std::size_t>(edit.text.data() - after.data());
+        blocks_.back().push_back(
+            {held(edit.begin), held(edit.end), held(newBegin), held(newBegin + edit.text.size())});
+    });
+}
+
+void HeldEdits::ForEach(const std::function<void(const LineEditView&)>& each) const {
+    for (const auto& block : blocks_)
+        for (const Edit& edit : block)
+            each({edit.begin, edit.end, after_.substr(edit.newBegin, edit.newEnd - edit.newBegin)});
 }

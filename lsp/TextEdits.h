@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,3 +30,20 @@ struct LineEditView {
 };
 void ForEachLineEdit(std::string_view before, std::string_view after,
                      const std::function<void(const LineEditView&)>& each);
+// The same edits found once and held, for a caller that goes over them more than once: 16 bytes
+// an edit, in blocks, so that holding them costs little beside the two texts.
+class HeldEdits {
+  public:
+    // Whether texts of these sizes can be held so.
+    static bool Fit(std::string_view before, std::string_view after);
+    HeldEdits(std::string_view before, std::string_view after);
+    void ForEach(const std::function<void(const LineEditView&)>& each) const;
+
+  private:
+    struct Edit {
+        std::uint32_t begin, end, newBegin, newEnd;
+    };
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::string_view after_;
+    std::vector<std::vector<Edit>> blocks_;
+};

@@ -2,11 +2,12 @@
 // 100,000-line document beside the command line's own pass on the same text (FormatInput), the
 // diagnostics republished after an incremental change of one line, and the document symbols of
 // a document of nothing but procedures at 1 and 10 times the size, whose time per MB stays flat
-// when their cost is linear (it grew with the square of their number). The diagnostics after a
-// change stand beside the engine's structure report alone, the floor they are made from.
+// when their cost is linear (it grew with the square of their number). The structure report kept
+// through a change stands beside the report of the whole document from scratch.
 //
 // Run: build/bin/lsp_bench
 #include "format/Structure.h"
+#include "format/StructureCheckpoints.h"
 #include "frontend/FormatInput.h"
 #include "lsp/Server.h"
 
@@ -156,8 +157,31 @@ void BM_DiagnosticsAfterChange(benchmark::State& state) {
 }
 BENCHMARK(BM_DiagnosticsAfterChange)->Unit(benchmark::kMillisecond);
 
-// The floor of the diagnostics after a change: the engine's structure report of the whole
-// document, which they are made from.
+// The engine's part of the diagnostics after a change: the structure report kept through it
+// (the line put in and taken out again), beside the report of the whole document from scratch,
+// which was made for every change before.
+void BM_KeptStructureReportAfterChange(benchmark::State& state) {
+    std::string document = Document();
+    StructureCheckpoints kept(document);
+    const std::size_t middle = document.size() / 2;
+    const std::size_t at = document.find('\n', middle) + 1;
+    const std::string line = "IF unbalanced THEN\r\n";
+    bool inserted = false;
+    for (auto _ : state) {
+        const TextChange change = inserted ? ChangeOf(document, at, at + line.size(), 0)
+                                           : ChangeOf(document, at, at, line.size());
+        if (inserted)
+            document.erase(at, line.size());
+        else
+            document.insert(at, line);
+        kept.Update(document, change);
+        auto reports = kept.Reports();
+        benchmark::DoNotOptimize(reports);
+        inserted = !inserted;
+    }
+}
+BENCHMARK(BM_KeptStructureReportAfterChange)->Unit(benchmark::kMillisecond);
+
 void BM_StructureReportAlone(benchmark::State& state) {
     const std::string& document = Document();
     for (auto _ : state) {

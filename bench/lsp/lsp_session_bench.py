@@ -6,8 +6,9 @@ didOpen, a formatting request) until both its diagnostics and the formatting ans
 then CHANGES incremental changes of one line in the middle, each until its new diagnostics are
 in; and the command line formatting the same bytes from standard input to a pipe. The report
 gives the median wall times, the server's against the command line's, the change's in ms, and
-each one's largest peak resident memory against the document's size. The server waits 30 ms of
-quiet before it publishes diagnostics: that wait is in both of its times.
+each one's largest peak resident memory against the document's size. The server publishes
+diagnostics once no more input waits, with no timer. The change is also given against the
+command line's formatting of the whole document, its yardstick in the same run.
 
 Usage: bench/lsp/lsp_session_bench.py TOOL [--mb 100] [--runs 3] [--changes 5]
 """
@@ -174,7 +175,8 @@ def main():
         print(f"{size / 1048576:.1f} MB, {args.runs} rounds, median wall time")
         print(f"server: open to diagnostics and formatting {o:7.3f} s  {o / t:5.2f} of the command "
               f"line; peak {server_peak / 1048576:7.1f} MB, {server_peak / size:4.2f} of the document")
-        print(f"server: a change to new diagnostics   {1000 * c:7.1f} ms")
+        print(f"server: a change to new diagnostics   {1000 * c:7.1f} ms  {c / t:5.3f} of the command "
+              f"line")
         print(f"command line on standard input        {t:7.3f} s; peak {cli_peak / 1048576:7.1f} MB, "
               f"{cli_peak / size:4.2f} of the document")
 

@@ -3,10 +3,12 @@
 #include "lsp/LongTexts.h"
 #include "LspClient.h"
 #include "frontend/FormatInput.h"
+#include "lsp/JsonText.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,50 @@ TEST(LongTexts, AServerGivesALongDocumentTheCommandLinesFormatting) {
                                         {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
     EXPECT_EQ(ApplyEdits(text, answer.at("result"), PositionEncoding::Utf16),
               FormatInput(text, FormatOptions{}, std::nullopt));
+}
+
+// Past 16 MB of result the answer is written in pieces after its size, from edits found once: a
+// line's indentation, a comment respaced, a blank run taken out and one put in, among lines that
+// stay.
+TEST(LongTexts, AnAnswerWrittenInPiecesIsTheCommandLinesFormatting) {
+    std::string stays;
+    while (stays.size() < 4'000'000) stays += "SUB b\r\n   x = 1\r\nEND SUB\r\n";
+    stays = FormatInput(stays, FormatOptions{}, std::nullopt);
+    std::string text;
+    for (int k = 0; k < 5; ++k)
+        text +=
+            "SUB a\r\n\r\n\r\nx$ = \"\xC3\xA9\"\r\n  y = 1 '   c\r\nEND SUB\r\nz = 2\r\n" + stays;
+    LspClient client;
+    client.Initialize();
+    client.Open("file:///work/long.bas", text);
+    const json answer = client.Request("textDocument/formatting",
+                                       {{"textDocument", {{"uri", "file:///work/long.bas"}}},
+                                        {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
+    const std::string formatted = FormatInput(text, FormatOptions{}, std::nullopt);
+    ASSERT_GE(formatted.size(), std::size_t{16} << 20);
+    EXPECT_TRUE(ApplyEdits(text, answer.at("result"), PositionEncoding::Utf16) == formatted);
+}
+
+// The run of bytes a JSON string holds as they are ends at the first byte that is not one, found
+// eight bytes at a time: every place in a word, every kind of byte that ends it, from every start.
+TEST(LongTexts, APlainRunEndsAtItsFirstOtherByte) {
+    const char bytes[] = {'a', ' ', '~', '\x1F', '\x7F', '"', '\\', '\x80', '\xFF', '\0', '\n'};
+    const auto plain = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x80 && c != '"' && c != '\\';
+    };
+    std::mt19937 random(8);
+    for (int run = 0; run < 3000; ++run) {
+        std::string text(random() % 40, 'x');
+        for (char& c : text)
+            if (random() % 6 == 0) c = bytes[random() % std::size(bytes)];
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            std::size_t end = from;
+            while (end < text.size() && plain(text[end])) ++end;
+            ASSERT_EQ(JsonPlainRunEnd(text, from), end)
+                << ::testing::PrintToString(text) << " " << from;
+        }
+    }
 }
 
 } // namespace

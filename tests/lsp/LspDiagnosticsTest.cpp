@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 constexpr const char* kUri = "file:///work/doc.bas";
@@ -95,6 +97,68 @@ TEST(LspDiagnostics, EveryLineAHintQuotesIsTheClients) {
         "FOR at line 5 is still open at the ELSE of line 6, which belongs to the IF of line 4"))
         << message[1];
     EXPECT_EQ(message[1], message[0]);
+}
+
+// The protocol position of a byte offset of an ASCII text: a line ends at CR LF, LF or a lone CR.
+json PositionOf(const std::string& text, std::size_t offset) {
+    std::size_t line = 0, start = 0;
+    for (std::size_t k = 0; k < offset; ++k)
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) {
+            ++line;
+            start = k + 1;
+        }
+    return {{"line", line}, {"character", offset - start}};
+}
+
+// Diagnostics kept through range changes are those of the changed text opened anew, and so is
+// the formatting answer: changes that add and take away lines, break and join them (a lone CR
+// among them), unbalance a block and mend it again.
+TEST(LspDiagnostics, KeptThroughChangesAsOpenedAnew) {
+    const char* const lines[] = {
+        "SUB a\r\n", "END SUB\r\n", "IF x THEN\r\n", "END IF\r\n", "FOR i = 1 TO 2\r\n",
+        "NEXT\r\n",  "x = 1 _\r\n", "\r\n",          "y = 2\r",    "IF unbalanced THEN\r\n",
+        "' note\n"};
+    std::mt19937 random(30);
+    const auto line = [&] { return std::string(lines[random() % std::size(lines)]); };
+    std::string text;
+    for (int k = 0; k < 3000; ++k) text += line();
+    const json formatting = {{"textDocument", {{"uri", kUri}}},
+                             {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+    // Here the report comes from the walk of the first formatting, before any is published.
+    LspClient kept;
+    kept.Initialize();
+    kept.Open(kUri, text);
+    kept.Request("textDocument/formatting", formatting);
+    Published(kept);
+    for (int change = 0; change < 40; ++change) {
+        // No position stands between the CR and the LF of a line's break.
+        const auto place = [&](std::size_t at) {
+            return at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n' ? at - 1
+                                                                                          : at;
+        };
+        const std::size_t begin = place(random() % (text.size() + 1));
+        const std::size_t end =
+            std::max(begin, place(std::min(text.size(), begin + random() % 40)));
+        std::string inserted;
+        for (int k = random() % 3; k > 0; --k) inserted += line();
+        if (random() % 4 == 0) inserted = "\r";
+        const json range = {{"start", PositionOf(text, begin)}, {"end", PositionOf(text, end)}};
+        text.replace(begin, end - begin, inserted);
+        kept.Notify("textDocument/didChange",
+                    {{"textDocument", {{"uri", kUri}, {"version", change + 2}}},
+                     {"contentChanges", {{{"range", range}, {"text", inserted}}}}});
+        const auto sent = Published(kept);
+        LspClient anew;
+        anew.Initialize();
+        anew.Open(kUri, text);
+        const auto expected = Published(anew);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0], expected[0]) << "change " << change;
+        if (change % 10 == 0) {
+            EXPECT_EQ(kept.Request("textDocument/formatting", formatting)["result"],
+                      anew.Request("textDocument/formatting", formatting)["result"]);
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace {
 
 TEST(Position, ColumnsOfNonAsciiText) {
@@ -130,6 +133,44 @@ TEST(Position, OffsetsFoundWithoutAnIndexAreTheIndexs) {
                     EXPECT_EQ(OffsetOfPosition(text, at, encoding), index.Offset(at, encoding))
                         << text << " " << line << ":" << character;
                 }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An index kept through changes is the index of the changed text, whatever the change breaks
+// or makes: a CR LF split or joined, a lone CR made one with an LF after it, bytes at either end;
+// and the index of a text is where its lines start.
+TEST(Position, IndexKeptThroughChangesIsTheIndexOfTheText) {
+    const char* const pieces[] = {"a", "\n", "\r", "\r\n", "bc", "\xC3\xBC", "", "0123456789"};
+    std::mt19937 random(26);
+    const auto piece = [&] { return std::string(pieces[random() % std::size(pieces)]); };
+    for (int run = 0; run < 200; ++run) {
+        std::string text;
+        for (int k = random() % 12; k > 0; --k) text += piece();
+        LineIndex index(text);
+        for (int change = 0; change < 30; ++change) {
+            const std::size_t begin = random() % (text.size() + 1);
+            const std::size_t end = std::min(text.size(), begin + random() % 4);
+            std::string inserted;
+            for (int k = random() % 3; k > 0; --k) inserted += piece();
+            const std::string before = text;
+            text.replace(begin, end - begin, inserted);
+            index.Update(text, begin, end - begin, inserted.size());
+            const LineIndex fresh(text);
+            std::vector<std::size_t> starts{0};
+            for (std::size_t k = 0; k < text.size(); ++k)
+                if (text[k] == '\n' ||
+                    (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')))
+                    starts.push_back(k + 1);
+            ASSERT_EQ(fresh.Starts(), starts) << ::testing::PrintToString(text);
+            ASSERT_EQ(index.Starts(), fresh.Starts())
+                << "[" << begin << ", " << end << ") of " << ::testing::PrintToString(before)
+                << " became " << ::testing::PrintToString(inserted);
+            EXPECT_TRUE(index.HasLoneCr() || !fresh.HasLoneCr());
+        }
     }
 }
 
