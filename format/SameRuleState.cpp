@@ -53,8 +53,8 @@ bool Same(const HeaderCommentState& a, std::size_t aAt, const HeaderCommentState
 
 bool SameRuleState(const FormatState& a, std::size_t aAt, const FormatState& b, std::size_t bAt) {
     // endText and testText are scratch: the walk builds them anew for every line.
-    return a.level == b.level && a.continued == b.continued && a.procStart == b.procStart &&
-           a.inDeclBlock == b.inDeclBlock && a.inClass == b.inClass &&
+    return a.level == b.level && a.continued == b.continued && a.textContinued == b.textContinued &&
+           a.procStart == b.procStart && a.inDeclBlock == b.inDeclBlock && a.inClass == b.inClass &&
            a.interfaceDecl == b.interfaceDecl && a.blankRun == b.blankRun &&
            Same(a.header, aAt, b.header, bAt) && a.IndentSize == b.IndentSize &&
            Same(a.formatOff, b.formatOff) && a.rule == b.rule && a.inPrefix == b.inPrefix &&
