@@ -1,6 +1,7 @@
 #include "lsp/JsonText.h"
 
 #include "bytes/Utf8.h"
+#include "bytes/WordScan.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,23 +67,13 @@ bool AppendEscaped(std::string& out, std::string_view text) {
 
 } // namespace
 
-// Eight bytes at a time while none of them ends the run.
+// Eight bytes at a time while none of them ends the run: a byte over 0x7F, a control byte, a
+// quote or a backslash.
 std::size_t JsonPlainRunEnd(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    // Each test marks the high bit of the bytes it finds; the lowest mark of each is exact, as a
-    // borrow only runs up from a byte found.
-    const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        const std::uint64_t found = (word & kHigh) | ((word - kOnes * 0x20) & ~word & kHigh) |
-                                    zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\'));
-        if (found == 0) continue;
-        // The first byte of the word is its lowest on a little-endian machine.
-        if constexpr (std::endian::native == std::endian::little)
-            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        break;
-    }
+    using namespace word_scan;
+    at = SkipUnmarked(text, at, [](std::uint64_t w) {
+        return (w & kHigh) | MarkBelow(w, 0x20) | MarkByte(w, '"') | MarkByte(w, '\\');
+    });
     while (at < text.size() && kPlain[static_cast<unsigned char>(text[at])]) ++at;
     return at;
 }

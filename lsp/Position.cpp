@@ -1,6 +1,7 @@
 #include "lsp/Position.h"
 
 #include "bytes/Utf8.h"
+#include "bytes/WordScan.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,19 +26,9 @@ Character CharacterAt(std::string_view line, std::size_t i) {
 // The first CR or LF at or after at, or the text's end: eight bytes at a time while none of
 // them is one, as most bytes of a text are not.
 std::size_t NextBreakByte(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        const std::uint64_t found = hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r'));
-        if (found == 0) continue;
-        // The first byte of the word is its lowest on a little-endian machine; the lowest mark
-        // is exact, as a borrow only runs up from a byte found.
-        if constexpr (std::endian::native == std::endian::little)
-            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        break;
-    }
+    using namespace word_scan;
+    at = SkipUnmarked(text, at,
+                      [](std::uint64_t w) { return MarkByte(w, '\n') | MarkByte(w, '\r'); });
     while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
     return at;
 }
