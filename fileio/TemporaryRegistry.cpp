@@ -17,7 +17,7 @@ namespace {
 enum : int { kFree, kClaimed, kReady, kTaken };
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[kLongestRegisteredPath];
+    char path[kLongestRegisteredPath]{};
 };
 constexpr int kSlots = 256;
 // Constant-initialised: the table stays untouched zero pages until a temporary is registered.
