@@ -25,8 +25,7 @@ std::optional<FileError> CheckOpen(const std::string& path, int fd, FileStamp& s
     if (S_ISDIR(st.st_mode)) return SystemFailure(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileError{path, 0, "not a regular file", {}};
     // O_NONBLOCK is the only status flag the open sets, so clearing them all needs no F_GETFL.
-    if (fcntl(fd, F_SETFL, 0) != 0)
-        return SystemFailure(path, errno);
+    if (fcntl(fd, F_SETFL, 0) != 0) return SystemFailure(path, errno);
     stamp = StampOf(st);
     return std::nullopt;
 }
