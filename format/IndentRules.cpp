@@ -709,14 +709,19 @@ const WordIndex& Words() {
 
 constexpr IndentRule kContinuation{.before = 1, .after = -1};
 
+// What the rules know of the line before is cleared for the next one.
+void StartLine(FormatState& state) {
+    state.rule = -1;
+    state.lineRules.clear();
+    state.mended = false;
+}
+
 // The rules on a test text; words as for Match. A line known to hold no colon holds no statement
 // after its first.
 std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& current,
                        const SourceLines& lines, const std::vector<Candidate>* words,
                        bool colon = true) {
-    state.rule = -1;
-    state.lineRules.clear();
-    state.mended = false;
+    StartLine(state);
     if (state.continued) return Apply(state, kContinuation);
     if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
     const Placed first = Statements(state, {t}, current, lines, words);
@@ -744,11 +749,10 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineS
 std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
                              const SourceLines& lines) {
     const std::string_view code = CodeOf(line);
+    // IsContinued of the line's test text, read off its code whether the text is built or not.
+    state.textContinued = EndsWithMark(code);
     if (state.continued) {
-        state.rule = -1;
-        state.lineRules.clear();
-        state.mended = false;
-        state.textContinued = EndsWithMark(code);
+        StartLine(state);
         return Apply(state, kContinuation);
     }
     // A line of one statement whose first word begins no rule's prefix is an ordinary one
@@ -761,17 +765,13 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
         word = Words().Find(
             line.text, static_cast<std::size_t>(bytes.data() + bytes.size() - line.text.data()));
         if (!word && !EndsWithLoopWord(code)) {
-            state.rule = -1;
-            state.lineRules.clear();
-            state.mended = false;
-            state.textContinued = EndsWithMark(code);
+            StartLine(state);
             state.procStart = false;
             return Spaces(state, state.level);
         }
     }
     const std::string_view t = state.testText.BuildCode(
         code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
-    state.textContinued = IsContinued(t);
     return ApplyRules(state, t, line.span, lines, word ? &word->RowsFor(t) : nullptr,
                       line.colonInCode);
 }
