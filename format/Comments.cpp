@@ -1,6 +1,7 @@
 #include "format/Comments.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "format/Lines.h"
 #include "format/TestText.h"
@@ -33,11 +34,18 @@ std::string_view PaddedComment(std::string_view comment, int pad, std::size_t& s
 
 } // namespace
 
-void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString) {
+char* CopyCodeTabsAsSpaces(char* w, std::string_view bytes, bool& inString) {
     for (const char c : bytes) {
         if (c == '"') inString = !inString;
-        out.push_back(c == '\t' && !inString ? ' ' : c);
+        *w++ = c == '\t' && !inString ? ' ' : c;
     }
+    return w;
+}
+
+void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString) {
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    CopyCodeTabsAsSpaces(out.data() + at, bytes, inString);
 }
 
 std::size_t FindRemComment(std::string_view line) {
@@ -90,18 +98,18 @@ OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart,
     return parts;
 }
 
-void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
-                      bool tabInCode, const int* pad) {
+char* WriteOutputLine(char* w, std::string_view line, std::size_t commentStart, bool tabInCode,
+                      const int* pad) {
     const OutputLineParts parts = SplitOutputLine(line, commentStart, tabInCode, pad);
     if (!parts.tabInCode) {
-        out.append(parts.code);
+        w = CopyBytes(w, parts.code);
     } else {
         bool inString = false;
-        AppendCodeTabsAsSpaces(out, parts.code, inString);
+        w = CopyCodeTabsAsSpaces(w, parts.code, inString);
     }
-    if (!parts.rem.empty()) out.append(parts.rem);
-    if (!parts.hasComment) return;
-    out.push_back('\'');
-    out.append(parts.pad, ' ');
-    out.append(parts.comment);
+    w = CopyBytes(w, parts.rem);
+    if (!parts.hasComment) return w;
+    *w++ = '\'';
+    std::memset(w, ' ', parts.pad);
+    return CopyBytes(w + parts.pad, parts.comment);
 }

@@ -34,13 +34,15 @@ OutputLineParts SplitOutputLine(std::string_view line, std::size_t commentStart,
                                 const int* pad);
 
 // Appends bytes of code (a line's, given in order in pieces of any size) with the TABs outside
-// double-quoted text as spaces; inString carries from one piece to the next.
+// double-quoted text as spaces; inString carries from one piece to the next. CopyCodeTabsAsSpaces
+// writes them at w instead, and returns the end of what it wrote.
 void AppendCodeTabsAsSpaces(std::string& out, std::string_view bytes, bool& inString);
+char* CopyCodeTabsAsSpaces(char* w, std::string_view bytes, bool& inString);
 
-// Appends a trimmed line to out as the pass writes it: every TAB of its code outside
-// double-quoted text turned into a space (a TAB inside a string literal is program data and
-// stays, and so is one in comment text), and, when pad is given, its comment respaced as
-// StandardizeComment does. commentStart is the line's comment apostrophe or npos, and tabInCode
-// whether a TAB stands before it.
-void AppendOutputLine(std::string& out, std::string_view line, std::size_t commentStart,
-                      bool tabInCode, const int* pad);
+// Writes a trimmed line at w as the pass writes it, and returns the end of what it wrote: every
+// TAB of its code outside double-quoted text turned into a space (a TAB inside a string literal
+// is program data and stays, and so is one in comment text), and, when pad is given, its comment
+// respaced as StandardizeComment does. commentStart is the line's comment apostrophe or npos, and
+// tabInCode whether a TAB stands before it. w must have room for the line and *pad bytes more.
+char* WriteOutputLine(char* w, std::string_view line, std::size_t commentStart, bool tabInCode,
+                      const int* pad);

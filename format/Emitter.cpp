@@ -53,7 +53,7 @@ class LongLineWriter {
     bool open_ = true;
 };
 
-// The output of one line (after its line break) as AppendOutputLine makes it, through writer.
+// The output of one line (after its line break) as WriteOutputLine makes it, through writer.
 void WriteLongLine(LongLineWriter& writer, const WalkedLine& line, const int* pad) {
     const OutputLineParts parts =
         SplitOutputLine(line.text, line.commentStart, line.tabInCode, pad);
@@ -71,33 +71,6 @@ void WriteLongLine(LongLineWriter& writer, const WalkedLine& line, const int* pa
     writer.Put("'");
     writer.PutSpaces(parts.pad);
     writer.Put(parts.comment);
-}
-
-// An empty view may have no bytes at all, which memcpy may not get.
-char* CopyBytes(char* w, std::string_view bytes) {
-    if (!bytes.empty()) std::memcpy(w, bytes.data(), bytes.size());
-    return w + bytes.size();
-}
-
-// The bytes of an output line after its line break, as AppendOutputLine appends them, written at
-// w; returns the end of what it wrote.
-char* WriteOutputLine(char* w, const WalkedLine& line, const int* pad) {
-    const OutputLineParts parts =
-        SplitOutputLine(line.text, line.commentStart, line.tabInCode, pad);
-    if (!parts.tabInCode) {
-        w = CopyBytes(w, parts.code);
-    } else {
-        bool inString = false;
-        for (const char c : parts.code) {
-            if (c == '"') inString = !inString;
-            *w++ = c == '\t' && !inString ? ' ' : c;
-        }
-    }
-    w = CopyBytes(w, parts.rem);
-    if (!parts.hasComment) return w;
-    *w++ = '\'';
-    std::memset(w, ' ', parts.pad);
-    return CopyBytes(w + parts.pad, parts.comment);
 }
 
 // Writes the lines straight into the bytes of the result: the string is grown ahead of what is
@@ -136,7 +109,7 @@ class Emitter {
             if (line.commentStart == std::string_view::npos && !line.tabInCode)
                 w = CopyBytes(w, line.text);
             else
-                w = WriteOutputLine(w, line, pad_);
+                w = WriteOutputLine(w, line.text, line.commentStart, line.tabInCode, pad_);
         }
         used_ = static_cast<std::size_t>(w - result_.data());
         return HandOnFull();
@@ -169,14 +142,14 @@ class Emitter {
         w[1] = eolBytes_[1];
         return w + eol_.size();
     }
-    // The room asked for holds kSpaces.size() bytes more than the line: short indentation is
-    // one copy of a fixed size.
     // The blank lines before a line (none at the start of a document) and its own break.
     char* Breaks(char* w, int blanks) {
         if (!SkipsEmpty())
             for (int k = 0; k < blanks; ++k) w = Begin(w);
         return Begin(w);
     }
+    // The room asked for holds kSpaces.size() bytes more than the line: short indentation is
+    // one copy of a fixed size.
     static char* Spaces(char* w, std::size_t n) {
         if (n <= kSpaces.size())
             std::memcpy(w, kSpaces.data(), kSpaces.size());

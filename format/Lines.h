@@ -4,6 +4,7 @@
 #include "bytes/Ascii.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "format/Format.h"
@@ -24,6 +25,13 @@ inline bool IsLfOnly(std::string_view eol) {
 
 inline bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Writes bytes at w and returns the end of them. An empty view may have no bytes at all, which
+// memcpy may not get.
+inline char* CopyBytes(char* w, std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(w, bytes.data(), bytes.size());
+    return w + bytes.size();
 }
 
 // Removes leading spaces and tabs and trailing spaces and tabs (and CR bytes when lfOnly).

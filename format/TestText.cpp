@@ -176,10 +176,6 @@ struct CodeTable {
 
 const CodeTable kCode;
 
-} // namespace
-
-namespace {
-
 #if defined(__SSE2__)
 // The bytes of a word at at lower-cased and written at w, sixteen at once (the buffer keeps room
 // for them past the word); left is how many bytes of code stand at at. Returns the word's length
