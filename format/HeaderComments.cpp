@@ -3,6 +3,8 @@
 #include "format/Comments.h"
 #include "format/FormatOff.h"
 #include "format/IndentRules.h"
+#include "format/LineScan.h"
+#include "format/TestText.h"
 
 namespace {
 
@@ -11,13 +13,14 @@ namespace {
 // count as none: the header and the comments directly above it take away those before them, so
 // the result, where the comments stand together directly above the header, formats alike again.
 // Returns the start of the line the answer was found at, or npos at the end of the text.
-std::size_t LookAhead(const FormatState& state, const LineSpan& comment, const SourceLines& lines,
+std::size_t LookAhead(FormatState& state, const LineSpan& comment, const SourceLines& lines,
                       int procB, bool& leads) {
     leads = false;
     LineSpan span = comment;
     while (SourceLines::HasNext(span)) {
-        span = lines.At(span.next);
-        const std::string_view text = lines.Text(span);
+        const ScannedLine line = ScanLine(lines.Bytes(), span.next, lines.LfOnly());
+        span = line.span;
+        const std::string_view text = line.text;
         if (text.empty()) {
             // A blank line: the comment stays where it is.
             if (procB > 0) return span.begin;
@@ -28,13 +31,11 @@ std::size_t LookAhead(const FormatState& state, const LineSpan& comment, const S
             FindFormsBlockLine(text) != FormsBlockLine::None)
             return span.begin;
         if (IsWholeLineComment(text)) continue;
-        // The rules run on a copy of the state, so the walk is not moved (comment lines leave the
-        // rule state as it is). A plain local: a thread_local one is destroyed after its thread's
-        // storage is freed by MinGW's runtime, which crashed worker threads at their exit.
-        FormatState probe = state;
-        const std::string_view testText = probe.testText.Build(text, true);
-        ApplyIndentRules(probe, testText, span, lines);
-        leads = probe.procStart;
+        // Comment lines leave the rule state as it is, so the rules ask state itself; they only
+        // read it (and its scratch endText), so the walk is not moved. The test text goes to a
+        // buffer of its own: state.testText is the last line's.
+        TestTextBuffer testText;
+        leads = StartsProcedure(state, BuildTestText(testText, line, lines.Bytes()), span, lines);
         return span.begin;
     }
     return std::string_view::npos;

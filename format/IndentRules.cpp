@@ -493,13 +493,6 @@ Placed Statements(FormatState& state, const Statement& s, const LineSpan& curren
     return {row, spaces, !TakesTheRest(rule) && !state.inPrefix};
 }
 
-// The code of a scanned line: its text before the comment, without the blanks before that.
-std::string_view CodeOf(const ScannedLine& line) {
-    std::string_view code = line.text.substr(0, line.commentStart);
-    while (!code.empty() && IsBlankByte(code.back())) code.remove_suffix(1);
-    return code;
-}
-
 // The bytes the test text puts a space before (when anything stands before them).
 bool SpacedAfter(char c) {
     return c == ' ' || c == '\t' || c == '(' || c == '=' || c == ':';
@@ -744,6 +737,15 @@ std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& c
 std::size_t ApplyIndentRules(FormatState& state, std::string_view t, const LineSpan& current,
                              const SourceLines& lines) {
     return ApplyRules(state, t, current, lines, nullptr);
+}
+
+bool StartsProcedure(FormatState& state, std::string_view t, const LineSpan& current,
+                     const SourceLines& lines) {
+    // As ApplyRules decides: a continuation line is none, a label leaves the mark as it was, and
+    // every way of placing a statement sets the mark to its row's; the first statement's stays.
+    if (state.continued) return false;
+    if (IsLabel(t)) return state.procStart;
+    return RuleOf(Match(state, {t}, current, lines, nullptr)).proc;
 }
 
 std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,

@@ -18,6 +18,12 @@ std::size_t ApplyIndentRules(FormatState& state, std::string_view testText, cons
 // structure; nothing for a continuation, a label or an ordinary line.
 const BlockStep& BlockOfRule(int rule);
 
+// Whether the rules would mark the line of test text t a procedure start (FormatState::procStart
+// after ApplyIndentRules), without placing it: state is left as it is but for its scratch
+// endText. For the look-ahead of header comments, which would otherwise place a copy of state.
+bool StartsProcedure(FormatState& state, std::string_view t, const LineSpan& current,
+                     const SourceLines& lines);
+
 struct ScannedLine;
 
 // ApplyIndentRules on a non-blank line as the walk scanned it (LineScan.h). The test text is

@@ -14,6 +14,7 @@
 
 #include "format/Format.h"
 #include "format/Lines.h"
+#include "format/TestText.h"
 
 // The facts of one line as the walk takes them.
 struct ScannedLine {
@@ -115,4 +116,20 @@ inline ScannedLine ScanLine(std::string_view bytes, std::size_t pos, bool lfOnly
     // A TAB among the blanks the trim took off is not in the text.
     line.tabInCode = m.tab && b < codeEnd && std::memchr(p + b, '\t', codeEnd - b) != nullptr;
     return line;
+}
+
+// The code of a scanned line: its text before the comment, without the blanks before that.
+inline std::string_view CodeOf(const ScannedLine& line) {
+    std::string_view code = line.text.substr(0, line.commentStart);
+    while (!code.empty() && IsBlankByte(code.back())) code.remove_suffix(1);
+    return code;
+}
+
+// The test text of a scanned line of bytes, built into buffer: TestTextBuffer::Build of its
+// text, in the one loop over its code that BuildCode makes.
+inline std::string_view BuildTestText(TestTextBuffer& buffer, const ScannedLine& line,
+                                      std::string_view bytes) {
+    const std::string_view code = CodeOf(line);
+    return buffer.BuildCode(code,
+                            static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
 }

@@ -177,32 +177,38 @@ struct CodeTable {
 const CodeTable kCode;
 
 #if defined(__SSE2__)
-// The bytes of a word at at lower-cased and written at w, sixteen at once (the buffer keeps room
-// for them past the word); left is how many bytes of code stand at at. Returns the word's length
-// within the sixteen.
-inline std::size_t WordRun(const char* at, std::size_t left, char* w) {
+// The bytes at at lower-cased and written at w, sixteen at once (the buffer keeps room for them
+// past what is written); left is how many bytes of code stand at at. Returns how many of the
+// sixteen the test text takes as they stand: bytes of words, and a single space between two words
+// (the test text's own separator). A TAB, a spaced byte, or a space not directly followed by a
+// word byte ends the run (the last of the sixteen, whose follower is not seen, included).
+inline std::size_t WordsRun(const char* at, std::size_t left, char* w) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    const __m128i stops = _mm_or_si128(_mm_or_si128(eq(' '), eq('\t')),
-                                       _mm_or_si128(_mm_or_si128(eq('('), eq('=')), eq(':')));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    if (left < 16) mask |= ~0u << left;
+    const auto eq = [&](char c) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    };
+    const unsigned space = eq(' ');
+    const unsigned others = eq('\t') | eq('(') | eq('=') | eq(':');
+    const unsigned words = ~(space | others) & 0xffffu;
+    unsigned stop = others | (space & ~(words >> 1));
+    if (left < 16) stop |= ~0u << left;
     // A-Z: signed compares, so bytes from 0x80 up, negative here, stay as they are.
     const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
                                         _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w),
                      _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
-    return mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
+    return stop == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(stop));
 }
 #endif
 
-// Copies the word of code at i, lower-cased, to w; returns where it ends. A word is read sixteen
-// bytes at once while sixteen bytes may be read: one branch per word instead of one per byte.
-inline std::size_t CopyCodeWord(std::string_view code, std::size_t i, std::size_t readable,
-                                char*& w) {
+// Copies the word of code at i, lower-cased, to w, and the words after it while a single space
+// stands between them; returns where the copy ended. Read sixteen bytes at once while sixteen
+// bytes may be read: one branch per run of words instead of one per byte.
+inline std::size_t CopyCodeWords(std::string_view code, std::size_t i, std::size_t readable,
+                                 char*& w) {
 #if defined(__SSE2__)
     while (i + 16 <= readable) {
-        const std::size_t run = WordRun(code.data() + i, code.size() - i, w);
+        const std::size_t run = WordsRun(code.data() + i, code.size() - i, w);
         w += run;
         i += run;
         if (run < 16) return i;
@@ -247,7 +253,7 @@ std::string_view TestTextBuffer::BuildCode(std::string_view code, std::size_t re
         }
         if (pendingSpace && w != begin) *w++ = ' ';
         pendingSpace = false;
-        i = CopyCodeWord(code, i, readable, w);
+        i = CopyCodeWords(code, i, readable, w);
     }
     *w++ = ' ';
     size_ = static_cast<std::size_t>(w - begin);
