@@ -81,6 +81,23 @@ inline void Scan(std::string_view bytes, std::size_t from, Marks& m) {
         if (IsMarked(p[i]) && Take(m, p[i], i)) return;
 }
 
+// Where the blanks that start at b end: sixteen bytes at a time, as most lines of a program are
+// indented.
+inline std::size_t SkipBlanks(std::string_view bytes, std::size_t b) {
+    const char* const p = bytes.data();
+#if defined(__SSE2__)
+    for (; b + 16 <= bytes.size(); b += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b));
+        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+        const auto text = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+        if (text != 0) return b + static_cast<std::size_t>(__builtin_ctz(text));
+    }
+#endif
+    while (b < bytes.size() && IsBlankByte(p[b])) ++b;
+    return b;
+}
+
 inline bool IsTrimmedAtEnd(char c, bool lfOnly) {
     return IsBlankByte(c) || (lfOnly && c == '\r');
 }
@@ -92,8 +109,7 @@ inline bool IsTrimmedAtEnd(char c, bool lfOnly) {
 inline ScannedLine ScanLine(std::string_view bytes, std::size_t pos, bool lfOnly) {
     using namespace line_scan;
     const char* const p = bytes.data();
-    std::size_t b = pos;
-    while (b < bytes.size() && IsBlankByte(p[b])) ++b;
+    std::size_t b = SkipBlanks(bytes, pos);
     Marks m;
     Scan(bytes, b, m);
     if (m.comment != std::string_view::npos) {
