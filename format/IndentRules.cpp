@@ -535,6 +535,24 @@ bool EndsFirstWord(char c) {
     return SpacedAfter(c) || c == '\'' || c == '"';
 }
 
+// The word the walk reads without a row of its own (Statements): an #ELSE divides the branches
+// of its #IF.
+constexpr std::string_view kElseWord = "#else";
+
+// Whether code begins with the keyword w in any letter case.
+bool BeginsFolded(std::string_view code, std::string_view w) {
+    if (code.size() < w.size()) return false;
+    for (std::size_t k = 0; k < w.size(); ++k)
+        if (LowerAscii(code[k]) != w[k]) return false;
+    return true;
+}
+
+// Whether the first word of the test text of code is w: code begins with w in any letter case,
+// followed by its end, a blank or a byte the test text puts a space before.
+bool FirstWordIs(std::string_view code, std::string_view w) {
+    return BeginsFolded(code, w) && (code.size() == w.size() || SpacedAfter(code[w.size()]));
+}
+
 // The rows a statement can match by its first word: a prefix with a space in it matches only a
 // test text whose first word is the prefix's, so one lookup of the word leaves those rows (and
 // the rows without a prefix). A text that starts with the first byte of a prefix without a space
@@ -564,7 +582,13 @@ class WordIndex {
             if (begins.empty()) continue;
             const std::size_t end = WordEnd(begins);
             if (end == 0 || end == begins.size() || begins[end] != ' ' || end > kLongest) {
-                needsFirstByte_[static_cast<unsigned char>(begins[0])] = true;
+                const auto first = static_cast<unsigned char>(begins[0]);
+                needsFirstByte_[first] = true;
+                // A prefix of one word alone (#ENDIF) is told apart on the code's own bytes.
+                if (end == begins.size())
+                    unspaced_.push_back(begins);
+                else
+                    alwaysFirstByte_[first] = true;
                 continue;
             }
             Slot& slot = SlotOf(begins.substr(0, end));
@@ -587,8 +611,16 @@ class WordIndex {
         }
     }
 
-    bool NeedsFirstByte(std::string_view text) const {
-        return !text.empty() && needsFirstByte_[static_cast<unsigned char>(text[0])];
+    // Whether the code of a line must be tried against the rows of its first byte rather than
+    // those of its first word: it begins with a prefix of one word alone, which may go on into a
+    // longer word (#ENDIF), or it is an #ELSE, which the walk reads without a row.
+    bool NeedsFirstByte(std::string_view code) const {
+        if (code.empty()) return false;
+        const auto first = static_cast<unsigned char>(code[0]);
+        if (alwaysFirstByte_[first] || (first == '#' && FirstWordIs(code, kElseWord))) return true;
+        if (!needsFirstByte_[first]) return false;
+        return std::any_of(unspaced_.begin(), unspaced_.end(),
+                           [&](std::string_view prefix) { return BeginsFolded(code, prefix); });
     }
 
     // The slot of the first word of a trimmed text, or null when no prefix begins with it.
@@ -705,6 +737,8 @@ class WordIndex {
 
     std::array<Slot, kSlots> slots_{};
     std::array<bool, 256> needsFirstByte_{};
+    std::array<bool, 256> alwaysFirstByte_{};       // a prefix of the byte is no word or too long
+    std::vector<std::string_view> unspaced_;        // the prefixes of one word alone
     std::array<std::uint32_t, 256> sizesByFirst_{}; // bit n: a prefix's first word of n bytes
                                                     // begins with the byte
 };
@@ -730,7 +764,8 @@ std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& c
                        bool colon = true) {
     StartLine(state);
     if (state.continued) return Apply(state, kContinuation);
-    if (IsLabel(t)) return 0; // flush left, level and procedure mark untouched
+    // flush left, level and procedure mark untouched; a label ends with a colon
+    if (colon && IsLabel(t)) return 0;
     const Placed first = Statements(state, {t}, current, lines, words);
     state.rule = first.row;
     std::size_t next = first.goesOn && colon ? NextStatement(t, 0) : std::string_view::npos;
@@ -776,7 +811,7 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
     // test text, so none is built.
     const std::string_view bytes = lines.Bytes();
     const WordIndex::Slot* word = nullptr;
-    const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(line.text);
+    const bool oneStatement = !line.colonInCode && !Words().NeedsFirstByte(code);
     if (oneStatement) {
         word = Words().Find(
             line.text, static_cast<std::size_t>(bytes.data() + bytes.size() - line.text.data()));

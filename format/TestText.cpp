@@ -189,9 +189,10 @@ inline std::size_t WordsRun(const char* at, std::size_t left, char* w) {
     };
     const unsigned space = eq(' ');
     const unsigned others = eq('\t') | eq('(') | eq('=') | eq(':');
-    const unsigned words = ~(space | others) & 0xffffu;
-    unsigned stop = others | (space & ~(words >> 1));
-    if (left < 16) stop |= ~0u << left;
+    // Bytes past the code are no word bytes: a space before them is no separator.
+    const unsigned inCode = left < 16 ? (1u << left) - 1 : 0xffffu;
+    const unsigned words = ~(space | others) & inCode;
+    const unsigned stop = others | (space & ~(words >> 1)) | ~inCode;
     // A-Z: signed compares, so bytes from 0x80 up, negative here, stay as they are.
     const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
                                         _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));

@@ -184,6 +184,20 @@ const std::vector<std::string> kStarts = {
     "Functions",
     "interfaces i",
     "WHILE(x)",
+    "#if x",
+    "#IF(x)",
+    "#elseif y",
+    "#else",
+    "#ELSE 'c",
+    "#Else(",
+    "#elsex",
+    "#endif",
+    "#ENDIF",
+    "#endifx = 1",
+    "#EndIf'c",
+    "#compile exe",
+    "#PBFORMS BEGIN",
+    "#",
 };
 const std::vector<std::string> kMiddles = {
     "",  " x",        " \"a'b\"", " : x",     ":",     " 'comment",     "\t", "  ",    " = ",
@@ -244,6 +258,40 @@ TEST(PlaceScannedLine, DecidesAsTheRulesOnTheWholeTestText) {
                     whole, whole.testText.Build(line.text, true), line.span, lines);
                 whole.continued = IsContinued(whole.testText.View());
                 ASSERT_EQ(Decided(scanned, fast), Decided(whole, slow)) << "line " << line.text;
+            }
+            if (!SourceLines::HasNext(line.span)) break;
+            pos = line.span.next;
+        }
+    }
+}
+
+// The look-ahead of header comments asks whether the rules would take a line for a procedure
+// start on the walk's own state: the answer must be what placing the line on a copy of the state
+// leaves, and the state must stay as it was.
+TEST(StartsProcedure, AnswersAsPlacingTheLineOnACopy) {
+    std::mt19937 random(36);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int n = std::uniform_int_distribution<int>(1, 30)(random); n > 0; --n)
+            text +=
+                (std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "" : RandomLine(random)) +
+                "\r\n";
+        SCOPED_TRACE(text);
+        const SourceLines lines(text, false);
+        FormatState state;
+        for (std::size_t pos = 0;;) {
+            const ScannedLine line = ScanLine(text, pos, lines.LfOnly());
+            if (!line.text.empty()) {
+                FormatState placed = state;
+                ApplyIndentRules(placed, placed.testText.Build(line.text, true), line.span, lines);
+                FormatState asked = state;
+                TestTextBuffer testText;
+                ASSERT_EQ(StartsProcedure(asked, testText.Build(line.text, true), line.span, lines),
+                          placed.procStart)
+                    << "line " << line.text;
+                ASSERT_EQ(Decided(asked, 0), Decided(state, 0)) << "line " << line.text;
+                ApplyIndentRules(state, state.testText.Build(line.text, true), line.span, lines);
+                state.continued = IsContinued(state.testText.View());
             }
             if (!SourceLines::HasNext(line.span)) break;
             pos = line.span.next;
