@@ -535,6 +535,12 @@ bool EndsFirstWord(char c) {
     return SpacedAfter(c) || c == '\'' || c == '"';
 }
 
+// The row of the LOOP at a line's end: no prefix, and the test text ends with the word, which
+// EndsWithLoopWord tells of the code.
+bool IsLoopWordRow(const IndentRule& rule) {
+    return rule.begins.empty() && rule.ends == " loop " && rule.extra == Extra::LoopWord;
+}
+
 // The word the walk reads without a row of its own (Statements): an #ELSE divides the branches
 // of its #IF.
 constexpr std::string_view kElseWord = "#else";
@@ -565,13 +571,16 @@ class WordIndex {
         std::size_t size = 0;
         std::vector<Candidate> rows;
         std::vector<std::vector<Candidate>> lists;
+        std::vector<std::vector<Candidate>> listsWithoutLoop; // lists[k] without the LOOP row
         std::array<std::uint8_t, 256> listOf{};
 
         // The rows a test text t that starts with the word can match: a prefix longer than the
         // word and its space must go on with the byte that follows them in t.
-        const std::vector<Candidate>& RowsFor(std::string_view t) const {
+        // endsWithLoop: whether t ends with the word LOOP, which only the row without a prefix
+        // reads (EndsWithLoopWord): when it does not, that row is left out.
+        const std::vector<Candidate>& RowsFor(std::string_view t, bool endsWithLoop) const {
             const auto next = t.size() > size + 1 ? static_cast<unsigned char>(t[size + 1]) : 0;
-            return lists[listOf[next]];
+            return endsWithLoop ? lists[listOf[next]] : listsWithoutLoop[listOf[next]];
         }
     };
 
@@ -668,7 +677,13 @@ class WordIndex {
         }
         std::size_t k = 0;
         while (k < slot.lists.size() && slot.lists[k] != rows) ++k;
-        if (k == slot.lists.size()) slot.lists.push_back(std::move(rows));
+        if (k == slot.lists.size()) {
+            std::vector<Candidate> withoutLoop;
+            for (const Candidate& c : rows)
+                if (!IsLoopWordRow(kRules[c.rule])) withoutLoop.push_back(c);
+            slot.lists.push_back(std::move(rows));
+            slot.listsWithoutLoop.push_back(std::move(withoutLoop));
+        }
         slot.listOf[next] = static_cast<std::uint8_t>(k);
     }
 
@@ -823,8 +838,8 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
     }
     const std::string_view t = state.testText.BuildCode(
         code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
-    return ApplyRules(state, t, line.span, lines, word ? &word->RowsFor(t) : nullptr,
-                      line.colonInCode);
+    return ApplyRules(state, t, line.span, lines,
+                      word ? &word->RowsFor(t, EndsWithLoopWord(code)) : nullptr, line.colonInCode);
 }
 
 const BlockStep& BlockOfRule(int rule) {
