@@ -96,12 +96,37 @@ class Emitter {
 
     // Writes a line the walk decided to write; false when the sink ended the pass.
     bool Line(const WalkedLine& line) {
+        // Every line after the first begins with its blank lines and its break.
+        if (count_ == 0) return FirstLines(line);
+        CheckRoom(line, false);
+        if (sink_ && adds_ > kFormatPieceSize) return LongLine(line) && HandOnFull();
+        char* w = Room(adds_ + kSpaces.size());
+        for (int k = 0; k <= line.blanksBefore; ++k) w = Break(w);
+        return Text(w, line);
+    }
+
+    // The line of the result the last line written stands on.
+    std::size_t LastLine() const { return count_ - 1; }
+
+    // Hands on what is left; false when the sink ended the pass.
+    bool Finish() { return !sink_ || used_ == 0 || (*sink_)(Written()); }
+
+  private:
+    static constexpr std::string_view kSpaces = "                                ";
+    static constexpr std::size_t kGrowStep = 64 * 1024;
+
+    // Line while no line has begun.
+    bool FirstLines(const WalkedLine& line) {
         const bool skipsEmpty = SkipsEmpty();
         CheckRoom(line, skipsEmpty);
         // Blank lines at the start of a document are not written at all.
         if (skipsEmpty && line.Blank() && !line.asIs) return HandOnFull();
         if (sink_ && adds_ > kFormatPieceSize) return LongLine(line) && HandOnFull();
-        char* w = Breaks(Room(adds_ + kSpaces.size()), line.blanksBefore);
+        return Text(Breaks(Room(adds_ + kSpaces.size()), line.blanksBefore), line);
+    }
+
+    // The line's own bytes at w, where its breaks end.
+    bool Text(char* w, const WalkedLine& line) {
         if (line.asIs) {
             w = CopyBytes(w, line.raw);
         } else {
@@ -115,16 +140,6 @@ class Emitter {
         return HandOnFull();
     }
 
-    // The line of the result the last line written stands on.
-    std::size_t LastLine() const { return count_ - 1; }
-
-    // Hands on what is left; false when the sink ended the pass.
-    bool Finish() { return !sink_ || used_ == 0 || (*sink_)(Written()); }
-
-  private:
-    static constexpr std::string_view kSpaces = "                                ";
-    static constexpr std::size_t kGrowStep = 64 * 1024;
-
     bool SkipsEmpty() const { return dropLeadingEmpty_ && count_ == 0; }
     std::string_view Written() const { return {result_.data(), used_}; }
 
@@ -136,7 +151,15 @@ class Emitter {
     // Starts a line: the break after the line before it. A break of one or two bytes is two
     // stores; the room asked for always holds two bytes more.
     char* Begin(char* w) {
-        if (count_++ == 0) return w;
+        if (count_ == 0) {
+            count_ = 1;
+            return w;
+        }
+        return Break(w);
+    }
+    // A line break, once a line has begun.
+    char* Break(char* w) {
+        ++count_;
         if (eol_.size() > 2) return CopyBytes(w, eol_);
         w[0] = eolBytes_[0];
         w[1] = eolBytes_[1];
