@@ -184,11 +184,10 @@ const CodeTable kCode;
 // word byte ends the run (the last of the sixteen, whose follower is not seen, included).
 inline std::size_t WordsRun(const char* at, std::size_t left, char* w) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto eq = [&](char c) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
-    };
-    const unsigned space = eq(' ');
-    const unsigned others = eq('\t') | eq('(') | eq('=') | eq(':');
+    const auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const auto space = static_cast<unsigned>(_mm_movemask_epi8(eq(' ')));
+    const auto others = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(eq('\t'), eq('(')), _mm_or_si128(eq('='), eq(':')))));
     // Bytes past the code are no word bytes: a space before them is no separator.
     const unsigned inCode = left < 16 ? (1u << left) - 1 : 0xffffu;
     const unsigned words = ~(space | others) & inCode;
