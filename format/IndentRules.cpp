@@ -205,8 +205,15 @@ bool EndTextCloses(Extra extra, std::string_view e) {
 // prefix is tested with one comparison. Keywords hold no NUL byte, so the padding never matches.
 std::uint64_t Head8(std::string_view t) {
     std::uint64_t head = 0;
-    // A rule without a prefix has an empty view whose data() is null, which memcpy may not get.
-    if (!t.empty()) std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+    // Most texts hold eight bytes: one load of a fixed size. (A rule without a prefix has an
+    // empty view whose data() is null, which memcpy may not get.)
+    if (t.size() >= 8) {
+        std::memcpy(&head, t.data(), 8);
+        return head;
+    }
+    char bytes[8] = {};
+    for (std::size_t k = 0; k < t.size(); ++k) bytes[k] = t[k];
+    std::memcpy(&head, bytes, 8);
     return head;
 }
 
