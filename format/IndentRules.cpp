@@ -345,7 +345,8 @@ class LastWords {
 struct Statement {
     std::string_view line;
     std::size_t from = 0;
-    LastWords* lastWords = nullptr; // for the statements after the first
+    LastWords* lastWords = nullptr;                  // for the statements after the first
+    std::size_t firstSpace = std::string_view::npos; // where its first word ends, when known
 
     std::string_view Text() const { return line.substr(from); }
     // Where x last occurs in the statement, or npos; x is one of kInnerWords.
@@ -402,18 +403,24 @@ std::size_t FirstSpace(std::string_view t) {
     return k;
 }
 
-// A block keyword followed directly by "=": an assignment to a variable of that name.
-bool IsAssignment(std::string_view t) {
-    const std::size_t space = FirstSpace(t);
+// Where the first space of a statement's text stands.
+std::size_t FirstSpaceOf(const Statement& s) {
+    return s.firstSpace != std::string_view::npos ? s.firstSpace : FirstSpace(s.Text());
+}
+
+// A block keyword followed directly by "=": an assignment to a variable of that name. space is
+// where the first space of t stands.
+bool IsAssignment(std::string_view t, std::size_t space) {
     return t.size() - space >= 3 && t[space + 1] == '=' && t[space + 2] == ' ';
 }
 
 // A header the members of a TYPE, UNION or ENUM left open cannot be: a member is "name AS type"
 // or "name(bounds) AS type", a header names what it opens. A UNION stands inside a TYPE and
 // opens nothing there.
-bool HeaderInDecl(const IndentRule& rule, std::string_view t) {
+bool HeaderInDecl(const IndentRule& rule, const Statement& s) {
     if (rule.role != R::Open || !IsFrame(rule.kind) || rule.kind == K::Union) return false;
-    const std::size_t space = FirstSpace(t);
+    const std::string_view t = s.Text();
+    const std::size_t space = FirstSpaceOf(s);
     if (space == t.size()) return false;
     const std::string_view second = t.substr(space + 1);
     return !second.empty() && !BeginsWith(second, "as ") && second[0] != '(' && second[0] != '=';
@@ -436,14 +443,14 @@ bool TakesTheRest(const IndentRule& rule) {
 // statements meet no row that asks.
 class LazyAssignment {
   public:
-    explicit LazyAssignment(std::string_view t) : t_(t) {}
+    explicit LazyAssignment(const Statement& s) : s_(s) {}
     bool Is() {
-        if (known_ < 0) known_ = IsAssignment(t_) ? 1 : 0;
+        if (known_ < 0) known_ = IsAssignment(s_.Text(), FirstSpaceOf(s_)) ? 1 : 0;
         return known_ == 1;
     }
 
   private:
-    std::string_view t_;
+    const Statement& s_;
     int known_ = -1;
 };
 
@@ -461,7 +468,7 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current, const
     const auto& candidates =
         words ? *words : Index().byFirst[t.empty() ? 0 : static_cast<unsigned char>(t[0])];
     const std::uint64_t head = Head8(t);
-    LazyAssignment assignment{t};
+    LazyAssignment assignment{s};
     // Nothing the loop calls changes it.
     const bool inPrefix = state.inPrefix;
     for (const Candidate& candidate : candidates) {
@@ -469,7 +476,7 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current, const
         const IndentRule& rule = kRules[candidate.rule];
         if (inPrefix && !(rule.role == R::Close && IsFrame(rule.kind))) continue;
         if ((rule.role == R::Open || rule.role == R::Declare) && assignment.Is()) continue;
-        if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, t)))
+        if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, s)))
             continue;
         if (!ExtraHolds(rule.extra, t, state, current, lines)) continue;
         return candidate.rule;
@@ -780,15 +787,15 @@ void StartLine(FormatState& state) {
 }
 
 // The rules on a test text; words as for Match. A line known to hold no colon holds no statement
-// after its first.
+// after its first. firstSpace: where the first space of t stands, when known.
 std::size_t ApplyRules(FormatState& state, std::string_view t, const LineSpan& current,
                        const SourceLines& lines, const std::vector<Candidate>* words,
-                       bool colon = true) {
+                       bool colon = true, std::size_t firstSpace = std::string_view::npos) {
     StartLine(state);
     if (state.continued) return Apply(state, kContinuation);
     // flush left, level and procedure mark untouched; a label ends with a colon
     if (colon && IsLabel(t)) return 0;
-    const Placed first = Statements(state, {t}, current, lines, words);
+    const Placed first = Statements(state, {t, 0, nullptr, firstSpace}, current, lines, words);
     state.rule = first.row;
     std::size_t next = first.goesOn && colon ? NextStatement(t, 0) : std::string_view::npos;
     if (next == std::string_view::npos) return first.spaces;
@@ -846,7 +853,9 @@ std::size_t PlaceScannedLine(FormatState& state, const ScannedLine& line,
     const std::string_view t = state.testText.BuildCode(
         code, static_cast<std::size_t>(bytes.data() + bytes.size() - code.data()));
     return ApplyRules(state, t, line.span, lines,
-                      word ? &word->RowsFor(t, EndsWithLoopWord(code)) : nullptr, line.colonInCode);
+                      word ? &word->RowsFor(t, EndsWithLoopWord(code)) : nullptr, line.colonInCode,
+                      // The test text puts a space right after the first word.
+                      word ? word->size : std::string_view::npos);
 }
 
 const BlockStep& BlockOfRule(int rule) {
