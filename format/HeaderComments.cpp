@@ -34,7 +34,7 @@ std::size_t LookAhead(FormatState& state, const LineSpan& comment, const SourceL
         // Comment lines leave the rule state as it is, so the rules ask state itself; they only
         // read it (and its scratch endText), so the walk is not moved. The test text goes to a
         // buffer of its own: state.testText is the last line's.
-        TestTextBuffer testText;
+        TestTextBuffer testText(state.testText.CondenseFrom());
         leads = StartsProcedure(state, BuildTestText(testText, line, lines.Bytes()), span, lines);
         return span.begin;
     }

@@ -55,6 +55,8 @@ class TestTextBuffer {
     // bytes from its start is read sixteen bytes at once.
     std::string_view BuildCode(std::string_view code, std::size_t readable = 0);
     std::string_view View() const { return {bytes_.data(), size_}; }
+    // The length from which it condenses, for a buffer that builds alike.
+    std::size_t CondenseFrom() const { return condenseFrom_; }
     void Clear() { size_ = 0; }
 
   private:
