@@ -1,6 +1,7 @@
 #include "cli/WalkedRun.h"
 
 #include "fileio/MappedFile.h"
+#include "fileio/NativeHandle.h"
 
 #include <algorithm>
 #include <thread>
@@ -138,6 +139,9 @@ void WalkedRun::Finish(std::vector<Node*>& taken,
 }
 
 void WalkedRun::Work() {
+    // Every descriptor a job opens is closed by the job, on this worker: the workers' opens and
+    // closes need not wait on each other for the process's one table.
+    UseOwnDescriptorTable();
     // The files this worker reads share one buffer, one after another.
     const ThreadReadBuffer reading;
     std::vector<Node*> taken;

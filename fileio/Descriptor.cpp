@@ -1,6 +1,9 @@
 #include "fileio/Descriptor.h"
 
 #include <poll.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +23,13 @@ NativeHandle StandardErrorHandle() {
 }
 
 void UseBinaryStandardStreams() {}
+
+void UseOwnDescriptorTable() {
+#ifdef __linux__
+    // A failure (a sandbox that refuses unshare) leaves the shared table, which works the same.
+    (void)unshare(CLONE_FILES);
+#endif
+}
 
 void CloseNative(int fd) {
     close(fd);

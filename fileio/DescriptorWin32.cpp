@@ -39,6 +39,8 @@ NativeHandle StandardErrorHandle() {
     return Standard(STD_ERROR_HANDLE);
 }
 
+void UseOwnDescriptorTable() {}
+
 void UseBinaryStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 }
