@@ -4,6 +4,13 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#if defined(__SANITIZE_THREAD__)
+#define ZORVANE_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZORVANE_THREAD_SANITIZER
+#endif
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +32,10 @@ NativeHandle StandardErrorHandle() {
 void UseBinaryStandardStreams() {}
 
 void UseOwnDescriptorTable() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(ZORVANE_THREAD_SANITIZER)
     // A failure (a sandbox that refuses unshare) leaves the shared table, which works the same.
+    // The thread sanitizer keeps one table for the process and would take descriptors of the
+    // same number in two tables for one shared between threads.
     (void)unshare(CLONE_FILES);
 #endif
 }
