@@ -31,12 +31,14 @@ NativeHandle StandardErrorHandle() {
 
 void UseBinaryStandardStreams() {}
 
-void UseOwnDescriptorTable() {
+bool UseOwnDescriptorTable() {
 #if defined(__linux__) && !defined(ZORVANE_THREAD_SANITIZER)
     // A failure (a sandbox that refuses unshare) leaves the shared table, which works the same.
     // The thread sanitizer keeps one table for the process and would take descriptors of the
     // same number in two tables for one shared between threads.
-    (void)unshare(CLONE_FILES);
+    return unshare(CLONE_FILES) == 0;
+#else
+    return false;
 #endif
 }
 

@@ -39,7 +39,9 @@ NativeHandle StandardErrorHandle() {
     return Standard(STD_ERROR_HANDLE);
 }
 
-void UseOwnDescriptorTable() {}
+bool UseOwnDescriptorTable() {
+    return false;
+}
 
 void UseBinaryStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);

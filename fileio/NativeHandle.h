@@ -27,4 +27,5 @@ void UseBinaryStandardStreams();
 // thread opens is seen by no other thread, and one another thread opens is not seen here: only
 // for a worker that closes every descriptor it opens before it hands its results on. Linux
 // only; elsewhere, or where the system refuses it, the table stays shared, which is as correct.
-void UseOwnDescriptorTable();
+// True when the thread has a table of its own now.
+bool UseOwnDescriptorTable();
