@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ class SettingsByFolder {
     const Entry& Get(const std::string& folder) {
         Shard& shard = shards_[std::hash<std::string>{}(folder) % shards_.size()];
         {
-            std::lock_guard lock(shard.mutex);
+            std::shared_lock lock(shard.mutex);
             if (const auto found = shard.folders.find(folder); found != shard.folders.end())
                 return *found;
         }
@@ -43,7 +44,7 @@ class SettingsByFolder {
         } else {
             settings.error = ProjectOptions(folder, settings.options);
         }
-        std::lock_guard lock(shard.mutex);
+        std::unique_lock lock(shard.mutex);
         return *shard.folders.try_emplace(folder, std::move(settings)).first;
     }
 
@@ -54,7 +55,7 @@ class SettingsByFolder {
     const FolderSettings& GetOnThisThread(const std::string& folder) {
         struct Recent {
             const SettingsByFolder* cache = nullptr;
-            std::array<const Entry*, 4> entries{};
+            std::array<const Entry*, 8> entries{};
             std::size_t next = 0;
         };
         thread_local Recent recent;
@@ -92,9 +93,10 @@ class SettingsByFolder {
     }
 
     // Split by the folder's hash, so that the workers' look-ups of different folders seldom
-    // wait on each other for a lock.
+    // wait on each other for a lock, and a look-up shares its lock with the others: a folder is
+    // added only the first few times it is met, and looked up by every worker after that.
     struct Shard {
-        std::mutex mutex;
+        std::shared_mutex mutex;
         std::unordered_map<std::string, FolderSettings> folders;
     };
     std::array<Shard, 64> shards_;
