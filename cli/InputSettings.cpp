@@ -6,8 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -28,18 +30,22 @@ class SettingsByFolder {
 
     // The entry stays where it is for the rest of the run: entries are never removed.
     const Entry& Get(const std::string& folder) {
+        Shard& shard = shards_[std::hash<std::string>{}(folder) % shards_.size()];
         {
-            std::lock_guard lock(mutex_);
-            if (const auto found = folders_.find(folder); found != folders_.end()) return *found;
+            std::shared_lock lock(shard.mutex);
+            if (const auto found = shard.folders.find(folder); found != shard.folders.end())
+                return *found;
         }
+        // Worked out without a lock: a thread that meets the folder at the same time works out
+        // the same settings rather than wait for these, and the first to finish keeps its own.
         FolderSettings settings;
         if (const auto parent = PlainParent(folder)) {
             settings = Get(*parent).second;
         } else {
             settings.error = ProjectOptions(folder, settings.options);
         }
-        std::lock_guard lock(mutex_);
-        return *folders_.try_emplace(folder, std::move(settings)).first;
+        std::unique_lock lock(shard.mutex);
+        return *shard.folders.try_emplace(folder, std::move(settings)).first;
     }
 
     // Get, for the folders asked about last on this thread without the lock: a worker's files
@@ -49,7 +55,7 @@ class SettingsByFolder {
     const FolderSettings& GetOnThisThread(const std::string& folder) {
         struct Recent {
             const SettingsByFolder* cache = nullptr;
-            std::array<const Entry*, 4> entries{};
+            std::array<const Entry*, 8> entries{};
             std::size_t next = 0;
         };
         thread_local Recent recent;
@@ -86,8 +92,14 @@ class SettingsByFolder {
         return parent;
     }
 
-    std::mutex mutex_;
-    std::map<std::string, FolderSettings> folders_;
+    // Split by the folder's hash, so that the workers' look-ups of different folders seldom
+    // wait on each other for a lock, and a look-up shares its lock with the others: a folder is
+    // added only the first few times it is met, and looked up by every worker after that.
+    struct Shard {
+        std::shared_mutex mutex;
+        std::unordered_map<std::string, FolderSettings> folders;
+    };
+    std::array<Shard, 64> shards_;
 };
 
 } // namespace

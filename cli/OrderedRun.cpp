@@ -1,6 +1,7 @@
 #include "cli/OrderedRun.h"
 
 #include "fileio/MappedFile.h"
+#include "fileio/NativeHandle.h"
 
 #include <algorithm>
 
@@ -27,6 +28,9 @@ OrderedRun::~OrderedRun() {
 }
 
 void OrderedRun::Work() {
+    // Every descriptor a job opens is closed by the job, on this worker: the workers' opens and
+    // closes need not wait on each other for the process's one table.
+    UseOwnDescriptorTable();
     // The files this worker reads share one buffer, one after another.
     const ThreadReadBuffer reading;
     std::vector<Job> taken;

@@ -1,6 +1,7 @@
 #include "cli/WalkedRun.h"
 
 #include "fileio/MappedFile.h"
+#include "fileio/NativeHandle.h"
 
 #include <algorithm>
 #include <thread>
@@ -32,35 +33,36 @@ void WalkedRun::Run(const std::vector<std::string>& paths) {
         root_.children.push_back(std::move(node));
     };
     CollectTopInputs(paths, extensions_, add, descend);
-    root_.folder = root_.done = true;
+    root_.folder = true;
+    root_.done.store(true);
+    places_.push_back({&root_, 0});
     {
         std::lock_guard lock(mutex_);
-        places_.push_back({&root_, 0});
         Queue(root_.children);
     }
     std::vector<std::jthread> pool;
     for (unsigned t = 0; t < threads_; ++t) pool.emplace_back([this] { Work(); });
-    std::unique_lock lock(mutex_);
     // Nothing to hand on at all (an empty folder) ends the run here.
-    HandOn(lock);
-    allHandedOn_.wait(lock, [&] { return over_ && !handingOn_; });
+    HandOn();
+    std::unique_lock lock(mutex_);
+    allHandedOn_.wait(lock, [&] { return over_; });
 }
 
-void WalkedRun::Queue(std::vector<std::unique_ptr<Node>>& nodes) {
+void WalkedRun::Queue(Nodes& nodes) {
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) jobs_.push_front(node->get());
 }
 
-WalkedRun::Node* WalkedRun::Waiting() {
+WalkedRun::Node* WalkedRun::Waiting(std::vector<Nodes>& freed) {
     while (!places_.empty()) {
         Place& place = places_.back();
-        if (place.next == place.folder->children.size()) {
+        if (place.folder->children.size() == place.next) {
             // Everything below the folder is handed on.
-            place.folder->children.clear();
+            freed.push_back(std::move(place.folder->children));
             places_.pop_back();
             continue;
         }
         Node* node = place.folder->children[place.next].get();
-        if (!node->folder || !node->done) return node;
+        if (!node->folder || !node->done.load(std::memory_order_acquire)) return node;
         ++place.next;
         places_.push_back({node, 0});
     }
@@ -68,11 +70,11 @@ WalkedRun::Node* WalkedRun::Waiting() {
 }
 
 void WalkedRun::Take(std::size_t count, std::vector<Node*>& taken) {
-    if (held_ > kHeldBytes) {
+    if (held_.load() > kHeldBytes) {
         // Too much is held: only the job the order waits for goes out, so that one slow job
         // does not let the finished output after it pile up.
-        Node* waiting = Waiting();
-        if (!waiting || waiting->done || waiting->taken) return;
+        Node* waiting = waitingFor_;
+        if (!waiting || waiting->taken) return;
         jobs_.erase(std::find(jobs_.begin(), jobs_.end(), waiting));
         waiting->taken = true;
         taken.push_back(waiting);
@@ -85,21 +87,23 @@ void WalkedRun::Take(std::size_t count, std::vector<Node*>& taken) {
     }
 }
 
-void WalkedRun::Do(Node& node, std::vector<std::unique_ptr<Node>>& found) {
+void WalkedRun::Do(Node& node) {
     if (!node.folder) {
         node.result = process_(node.item);
+        held_.fetch_add(Weight(*node.result));
+        node.done.store(true, std::memory_order_release);
         return;
     }
     auto add = [&](InputItem item) {
         auto child = std::make_unique<Node>();
         child->item = std::move(item);
-        found.push_back(std::move(child));
+        node.children.push_back(std::move(child));
     };
     auto descend = [&](const std::string& folder) {
         auto child = std::make_unique<Node>();
         child->folder = true;
         child->item.path = folder;
-        found.push_back(std::move(child));
+        node.children.push_back(std::move(child));
     };
     CollectFolderInputs(node.item.path, extensions_, add, descend);
 }
@@ -109,41 +113,40 @@ bool WalkedRun::WaitForWork(std::unique_lock<std::mutex>& lock) {
     wakeWorker_.wait(lock, [&] {
         if (over_) return true;
         if (jobs_.empty()) return false;
-        if (held_ <= kHeldBytes) return true;
-        const Node* waiting = Waiting();
-        return waiting && !waiting->done && !waiting->taken;
+        return held_.load() <= kHeldBytes || (waitingFor_ && !waitingFor_->taken);
     });
     --idle_;
     return !over_;
 }
 
-void WalkedRun::Finish(std::vector<Node*>& taken,
-                       std::vector<std::vector<std::unique_ptr<Node>>>& found) {
-    bool queued = false;
-    for (std::size_t k = 0; k < taken.size(); ++k) {
-        Node& node = *taken[k];
-        if (node.folder) {
-            node.children = std::move(found[k]);
-            Queue(node.children);
-            queued = queued || !node.children.empty();
-        } else {
-            held_ += Weight(*node.result);
-        }
-        node.done = true;
-        found[k].clear();
-    }
-    taken.clear();
-    // A folder's entries are work for every idle worker at once.
-    if (queued && idle_ > 0) wakeWorker_.notify_all();
-}
-
 void WalkedRun::Work() {
+    // Every descriptor a job opens is closed by the job, on this worker: the workers' opens and
+    // closes need not wait on each other for the process's one table.
+    UseOwnDescriptorTable();
     // The files this worker reads share one buffer, one after another.
     const ThreadReadBuffer reading;
     std::vector<Node*> taken;
-    std::vector<std::vector<std::unique_ptr<Node>>> found;
+    std::vector<Node*> listed; // folders listed, their entries not yet queued
     std::unique_lock lock(mutex_);
-    while (WaitForWork(lock)) {
+    for (;;) {
+        // A folder is done only once its entries are queued: until then nothing below it can be
+        // handed on, and so nothing there is freed.
+        bool queued = false;
+        for (Node* folder : listed) {
+            Queue(folder->children);
+            queued = queued || !folder->children.empty();
+            folder->done.store(true, std::memory_order_release);
+        }
+        const bool listedAny = !listed.empty();
+        listed.clear();
+        // A folder's entries are work for every idle worker at once.
+        if (queued && idle_ > 0) wakeWorker_.notify_all();
+        if (listedAny) {
+            lock.unlock();
+            HandOn();
+            lock.lock();
+        }
+        if (!WaitForWork(lock)) return;
         // A share of what waits, so that small jobs cost one lock for several of them while
         // every worker still gets some.
         Take(std::clamp<std::size_t>(jobs_.size() / threads_, 1, kBatch), taken);
@@ -151,40 +154,65 @@ void WalkedRun::Work() {
         const bool more = !jobs_.empty() && idle_ > 0;
         lock.unlock();
         if (more) wakeWorker_.notify_one();
-        found.resize(taken.size());
-        for (std::size_t k = 0; k < taken.size(); ++k) Do(*taken[k], found[k]);
+        bool finished = false;
+        for (Node* node : taken) {
+            // A file done may be handed on and freed at once by another thread.
+            const bool folder = node->folder;
+            Do(*node);
+            if (folder)
+                listed.push_back(node);
+            else
+                finished = true;
+        }
+        taken.clear();
+        if (finished) HandOn();
         lock.lock();
-        Finish(taken, found);
-        HandOn(lock);
     }
 }
 
-void WalkedRun::HandOn(std::unique_lock<std::mutex>& lock) {
-    if (handingOn_) return;
-    handingOn_ = true;
-    // Every finished result in turn is taken at once and handed on without the lock, so that the
-    // workers that finish meanwhile are not kept waiting for it.
+void WalkedRun::HandOn() {
+    // The thread handing on looks at the order again once it stops, when a node was done
+    // meanwhile: whoever finishes a node either hands it on or leaves it to a thread that
+    // will see it. Read-modify-writes on both sides, so that the one that hands on sees every
+    // node done before the mark it clears.
+    moreDone_.exchange(true);
     std::vector<ItemResult> ready;
-    for (;;) {
-        const bool wasFull = held_ > kHeldBytes;
+    std::vector<Nodes> freed;
+    while (moreDone_.load() && !handingOn_.exchange(true)) {
+        moreDone_.exchange(false);
+        const bool wasFull = held_.load() > kHeldBytes;
         Node* node = nullptr;
-        while ((node = Waiting()) && node->done) {
+        // A folder Waiting stopped at may be listed by now: that is seen on the next look.
+        while ((node = Waiting(freed)) && !node->folder &&
+               node->done.load(std::memory_order_acquire)) {
             ready.push_back(std::move(*node->result));
             node->result.reset();
-            held_ -= Weight(ready.back());
             ++places_.back().next;
         }
-        if (!node) over_ = true;
-        if (ready.empty()) break;
-        lock.unlock();
-        if (wasFull) wakeWorker_.notify_all();
+        std::size_t weight = 0;
+        for (const ItemResult& result : ready) weight += Weight(result);
+        const bool full = held_.fetch_sub(weight) - weight > kHeldBytes;
+        // Past the limit the workers take only the job the order waits for, which they learn
+        // here, before the nodes handed on are freed.
+        if (wasFull || full || waitingForSet_) {
+            {
+                std::lock_guard lock(mutex_);
+                waitingFor_ = full ? node : nullptr;
+            }
+            waitingForSet_ = full;
+            wakeWorker_.notify_all();
+        }
         for (ItemResult& result : ready) emit_(result);
         ready.clear();
-        lock.lock();
-    }
-    handingOn_ = false;
-    if (over_) {
-        wakeWorker_.notify_all();
-        allHandedOn_.notify_all();
+        freed.clear();
+        if (!node) {
+            {
+                std::lock_guard lock(mutex_);
+                over_ = true;
+            }
+            wakeWorker_.notify_all();
+            allHandedOn_.notify_all();
+        }
+        handingOn_.store(false);
     }
 }

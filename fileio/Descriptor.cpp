@@ -1,6 +1,16 @@
 #include "fileio/Descriptor.h"
 
 #include <poll.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ZORVANE_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZORVANE_THREAD_SANITIZER
+#endif
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +30,17 @@ NativeHandle StandardErrorHandle() {
 }
 
 void UseBinaryStandardStreams() {}
+
+bool UseOwnDescriptorTable() {
+#if defined(__linux__) && !defined(ZORVANE_THREAD_SANITIZER)
+    // A failure (a sandbox that refuses unshare) leaves the shared table, which works the same.
+    // The thread sanitizer keeps one table for the process and would take descriptors of the
+    // same number in two tables for one shared between threads.
+    return unshare(CLONE_FILES) == 0;
+#else
+    return false;
+#endif
+}
 
 void CloseNative(int fd) {
     close(fd);

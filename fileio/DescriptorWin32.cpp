@@ -39,6 +39,10 @@ NativeHandle StandardErrorHandle() {
     return Standard(STD_ERROR_HANDLE);
 }
 
+bool UseOwnDescriptorTable() {
+    return false;
+}
+
 void UseBinaryStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 }

@@ -20,3 +20,12 @@ void CloseNative(NativeHandle handle);
 // Puts the C runtime's standard streams into binary mode, so that nothing written through them
 // gains a CR and standard input does not end at a Ctrl+Z; nothing to do on POSIX.
 void UseBinaryStandardStreams();
+
+// Gives the calling thread a descriptor table of its own, a copy of the process's (standard
+// input, output and error stay usable), so that the opens and closes of many threads at once do
+// not all take the one lock the kernel keeps for the shared table. From then on a descriptor this
+// thread opens is seen by no other thread, and one another thread opens is not seen here: only
+// for a worker that closes every descriptor it opens before it hands its results on. Linux
+// only; elsewhere, or where the system refuses it, the table stays shared, which is as correct.
+// True when the thread has a table of its own now.
+bool UseOwnDescriptorTable();

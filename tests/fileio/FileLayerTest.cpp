@@ -1,6 +1,7 @@
 // The one reader and the one atomic writer: every byte through, failures named, nothing lost.
 #include "fileio/AtomicWrite.h"
 #include "fileio/MappedFile.h"
+#include "fileio/NativeHandle.h"
 #include "fileio/ReadFile.h"
 #include "support/EndedProcess.h"
 #include "support/FileSizeLimit.h"
@@ -19,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -407,6 +410,49 @@ TEST_F(FileLayer, AMappedFileGivesEveryByte) {
         EXPECT_EQ(file.Stamp().size, static_cast<std::int64_t>(content.size()));
         EXPECT_EQ(file.Verify(), std::nullopt);
     }
+}
+
+// A worker with a descriptor table of its own reads, maps and writes files as any thread does
+// and keeps standard error; a descriptor the process opens after that is not in its table, and
+// what the worker opens never shows in the process's.
+TEST_F(FileLayer, AThreadWithItsOwnDescriptorTableReadsMapsAndWrites) {
+    const std::string small = "SUB Main\r\nEND SUB\r\n";
+    const std::string large(kMapFrom + 10, 'L');
+    Put(File("small.bas"), small);
+    Put(File("large.bas"), large);
+    const auto openCount = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = openCount();
+    std::promise<void> tookTable;
+    std::promise<int> openedLater;
+    std::thread worker([&] {
+        const bool own = UseOwnDescriptorTable();
+        tookTable.set_value();
+        const int later = openedLater.get_future().get();
+        if (own) {
+            errno = 0;
+            EXPECT_EQ(fcntl(later, F_GETFD), -1);
+            EXPECT_EQ(errno, EBADF);
+        }
+        EXPECT_NE(fcntl(StandardErrorHandle(), F_GETFD), -1);
+        std::string bytes;
+        ASSERT_EQ(ReadWholeFile(File("small.bas"), bytes), std::nullopt);
+        EXPECT_EQ(bytes, small);
+        MappedFile mapped;
+        ASSERT_EQ(MapWholeFile(File("large.bas"), mapped), std::nullopt);
+        EXPECT_TRUE(mapped.Bytes() == large);
+        EXPECT_EQ(mapped.Verify(), std::nullopt);
+        EXPECT_EQ(WriteFileAtomically(File("out.bas"), small), std::nullopt);
+    });
+    tookTable.get_future().get();
+    const int later = open(File("small.bas").c_str(), O_RDONLY | O_CLOEXEC);
+    openedLater.set_value(later);
+    worker.join();
+    ASSERT_GE(later, 0);
+    close(later);
+    EXPECT_EQ(openCount(), before);
+    EXPECT_EQ(Get(File("out.bas")), small);
 }
 
 // Files read (not mapped) one after another on a thread share a buffer: each keeps its own
