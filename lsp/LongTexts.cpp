@@ -2,6 +2,7 @@
 
 #include "bytes/Utf8.h"
 #include "lsp/JsonText.h"
+#include "lsp/Parallel.h"
 
 #include <charconv>
 #include <cstring>
@@ -16,6 +17,7 @@ struct Span {
 };
 
 bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out);
+bool DecodeText(std::string_view in, std::size_t& at, std::string& out);
 
 // Walks a JSON text just far enough to know its strings' places and keys: the parse after it
 // checks everything else.
@@ -77,7 +79,7 @@ class Walk {
                 // Decoded as it is walked: a long text is read once.
                 std::string text;
                 ++at_;
-                if (!Decode(in_, at_, true, text)) return false;
+                if (!DecodeText(in_, at_, text)) return false;
                 ++at_;
                 if (at_ - begin - 2 >= kLongText) {
                     texts_.push_back({begin, at_});
@@ -203,10 +205,14 @@ bool AppendEscape(std::string_view inside, std::size_t& i, std::string& out) {
     return true;
 }
 
+// How decoding a stretch of a string ended: at the quote that closes it, at the stretch's end,
+// or at what a parser refuses.
+enum class Ended { Quote, End, Bad };
+
 // Decodes in from at onto out, up to the end of in or, with toQuote, up to the first quote that
-// no escape takes in (at is left on it); false for what a parser refuses. A text that goes on
-// past its first 64 KB gets the memory of the rest of in at once rather than grow into it.
-bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out) {
+// no escape takes in (at is left on it). A text that goes on past its first 64 KB gets the memory
+// of the rest of in at once rather than grow into it.
+Ended DecodeUpTo(std::string_view in, std::size_t& at, bool toQuote, std::string& out) {
     const std::size_t n = in.size(), from = at;
     bool reserved = false;
     while (at < n) {
@@ -220,18 +226,100 @@ bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out
         out.append(in.data() + run, at - run);
         if (at == n) break;
         const auto c = static_cast<unsigned char>(in[at]);
-        if (c < 0x20) return false;
+        if (c < 0x20) return Ended::Bad;
         if (c == '\\') {
-            if (!AppendEscape(in, at, out)) return false;
+            if (!AppendEscape(in, at, out)) return Ended::Bad;
             continue;
         }
-        if (c == '"' && toQuote) return true;
+        if (c == '"' && toQuote) return Ended::Quote;
         const std::size_t length = Utf8Length(in, at);
-        if (length == 0) return false;
+        if (length == 0) return Ended::Bad;
         out.append(in.substr(at, length));
         at += length;
     }
-    return !toQuote;
+    return Ended::End;
+}
+
+bool Decode(std::string_view in, std::size_t& at, bool toQuote, std::string& out) {
+    const Ended ended = DecodeUpTo(in, at, toQuote, out);
+    return toQuote ? ended == Ended::Quote : ended == Ended::End;
+}
+
+// A string's first MB is decoded on the one thread; the rest of a longer one in stretches on
+// several, of kFirstStretch, then twice that, and so on up to kLongestStretch: a stretch past the
+// string's end is work thrown away, and the stretches held at once cost memory.
+constexpr std::size_t kFirstStretch = std::size_t{1} << 20;
+constexpr std::size_t kLongestStretch = std::size_t{32} << 20;
+constexpr std::size_t kSmallestPiece = std::size_t{64} << 10;
+// How far past a place a cut is looked for.
+constexpr std::size_t kCutSearch = std::size_t{256} << 10;
+
+// The first place at or after at, and before to, where the inside of a string can be cut: at
+// the backslash of a \n escape, which no other escape holds and which splits no character. A
+// backslash starts an escape when an even run of them stands before it. npos when there is none.
+std::size_t CutAt(std::string_view in, std::size_t at, std::size_t to) {
+    for (std::size_t i = at; i + 1 < to;) {
+        const void* found = std::memchr(in.data() + i, '\\', to - 1 - i);
+        if (!found) break;
+        const std::size_t slash = std::size_t(static_cast<const char*>(found) - in.data());
+        if (in[slash + 1] == 'n') {
+            std::size_t before = slash;
+            while (before > 0 && in[before - 1] == '\\') --before;
+            if ((slash - before) % 2 == 0) return slash;
+        }
+        i = slash + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The text of the string whose inside starts at in[at] onto out, at left on its closing quote.
+// Pieces of a stretch are decoded at once, each from a cut on to the next cut or to the quote
+// that closes the string; taken in order, the first quote or refusal ends it, as on one thread.
+bool DecodeText(std::string_view in, std::size_t& at, std::string& out) {
+    if (in.size() - at < 2 * kFirstStretch) return Decode(in, at, true, out);
+    std::size_t stretch = kFirstStretch;
+    const std::size_t end = CutAt(in, at + stretch, std::min(in.size(), at + stretch + kCutSearch));
+    if (end == std::string_view::npos) return Decode(in, at, true, out);
+    switch (DecodeUpTo(in.substr(0, end), at, true, out)) {
+    case Ended::Quote: return true;
+    case Ended::Bad: return false;
+    case Ended::End: break;
+    }
+    out.reserve(out.size() + (in.size() - at));
+    struct Piece {
+        std::size_t begin = 0, end = 0;
+        std::string text;
+        Ended ended = Ended::End;
+    };
+    while (at < in.size()) {
+        stretch = std::min(2 * stretch, kLongestStretch);
+        const std::size_t pieceBytes = std::max(stretch / WorkerCount(), kSmallestPiece);
+        std::vector<Piece> pieces;
+        for (std::size_t from = at; from < in.size() && from < at + stretch;) {
+            // Without a cut near, the piece goes to the end of in.
+            std::size_t to = from + pieceBytes >= in.size()
+                                 ? in.size()
+                                 : CutAt(in, from + pieceBytes,
+                                         std::min(in.size(), from + pieceBytes + kCutSearch));
+            if (to == std::string_view::npos) to = in.size();
+            pieces.push_back({from, to, {}, Ended::End});
+            from = to;
+        }
+        ParallelFor(pieces.size(), [&](std::size_t k) {
+            Piece& piece = pieces[k];
+            std::size_t from = piece.begin;
+            piece.ended = DecodeUpTo(in.substr(0, piece.end), from, true, piece.text);
+            piece.end = from;
+        });
+        for (Piece& piece : pieces) {
+            out.append(piece.text);
+            std::string().swap(piece.text);
+            at = piece.end;
+            if (piece.ended == Ended::Quote) return true;
+            if (piece.ended == Ended::Bad) return false;
+        }
+    }
+    return false;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "lsp/Parallel.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -12,7 +11,7 @@ namespace {
 
 // About this many bytes of the old text to a part, so that the JSON of the parts made and not
 // yet written stays small beside the texts.
-constexpr std::size_t kPartBytes = std::size_t{1} << 20;
+constexpr std::size_t kPartBytes = std::size_t{256} << 10;
 // Non-blank lines tried past a cut's place for one that is the same in both texts.
 constexpr int kCutTries = 4096;
 
@@ -53,12 +52,8 @@ struct Cut {
     bool found = false;
 };
 
-struct HeldEdit {
-    std::uint32_t begin, end, newBegin, newEnd;
-};
-
 struct Part {
-    std::vector<HeldEdit> edits;
+    std::size_t edits = 0;
     std::size_t jsonBytes = 0; // each edit's JSON and the comma or bracket after it
 };
 
@@ -127,16 +122,15 @@ void EditsJsonInParts(std::string_view before, std::string_view after, const Map
         size(EditsJsonSize(before, after, mapper));
         return EditsJsonTo(before, after, mapper, sink);
     }
+    // The edits are found twice, for the size and for the text, rather than held: the threads
+    // make the second time cheap, and the texts are large already.
     std::vector<Part> found(parts->size());
-    const auto held = [](std::size_t at) { return static_cast<std::uint32_t>(at); };
     ParallelFor(parts->size(), [&](std::size_t k) {
         Part& part = found[k];
         EditPositions positions(mapper, (*parts)[k].head);
         std::string scratch;
         ForEachPairedLineEdit(before, after, (*parts)[k], [&](const LineEditView& edit) {
-            const auto newBegin = static_cast<std::size_t>(edit.text.data() - after.data());
-            part.edits.push_back({held(edit.begin), held(edit.end), held(newBegin),
-                                  held(newBegin + edit.text.size())});
+            ++part.edits;
             part.jsonBytes += EditJsonSize(edit, positions, scratch) + 1;
         });
     });
@@ -144,8 +138,8 @@ void EditsJsonInParts(std::string_view before, std::string_view after, const Map
     for (const Part& part : found) bytes += part.jsonBytes;
     size(bytes == 1 ? 2 : bytes);
 
-    const auto first = std::find_if(found.begin(), found.end(),
-                                    [](const Part& part) { return !part.edits.empty(); });
+    const auto first =
+        std::find_if(found.begin(), found.end(), [](const Part& part) { return part.edits > 0; });
     const std::size_t firstPart = static_cast<std::size_t>(first - found.begin());
     ParallelInOrder(
         parts->size(), WorkerCount(),
@@ -155,16 +149,11 @@ void EditsJsonInParts(std::string_view before, std::string_view after, const Map
             if (k == 0) out += '[';
             EditPositions positions(mapper, (*parts)[k].head);
             bool comma = k > firstPart;
-            for (const HeldEdit& edit : found[k].edits) {
+            ForEachPairedLineEdit(before, after, (*parts)[k], [&](const LineEditView& edit) {
                 if (comma) out += ',';
                 comma = true;
-                AppendEditJson(out,
-                               {edit.begin, edit.end,
-                                after.substr(edit.newBegin, edit.newEnd - edit.newBegin)},
-                               positions);
-            }
-            // The edits are held no longer than their JSON takes to write.
-            std::vector<HeldEdit>().swap(found[k].edits);
+                AppendEditJson(out, edit, positions);
+            });
             if (k + 1 == found.size()) out += ']';
             return out;
         },

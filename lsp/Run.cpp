@@ -4,10 +4,20 @@
 
 #include <csignal>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int RunServer(const FrontEndOptions& options, NativeHandle in, NativeHandle out) {
     // A client that goes away ends the session through a failed write, not a signal.
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+    // The threads that split a large document's work each allocate a few large buffers; an
+    // arena of their own would keep each thread's freed ones, a third of the document more at
+    // the peak.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     int outputError = 0;
     Server server(
