@@ -1,0 +1,151 @@
+// A large document's formatting answer found and written in parts on several threads: the same
+// edits and the same bytes as the one-thread pass, wherever the parts are cut.
+#include "lsp/ParallelEdits.h"
+
+#include "frontend/FormatInput.h"
+#include "lsp/EditsJson.h"
+#include "lsp/Parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The golden inputs one after another, CR LF lines, until the text is about size bytes: real code
+// whose formatting changes most blocks and keeps some lines.
+std::string GoldenDocument(std::size_t size) {
+    std::string block;
+    for (const auto& entry : std::filesystem::directory_iterator(ZORVANE_GOLDEN_DIR)) {
+        if (entry.path().extension() != ".input") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::istringstream lines(bytes.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            block += line + "\r\n";
+        }
+    }
+    std::string text;
+    while (text.size() < size) text += block;
+    return text;
+}
+
+struct Answer {
+    std::size_t size = 0;
+    std::string bytes;
+};
+
+Answer InParts(std::string_view before, std::string_view after, const Mapper& mapper) {
+    Answer answer;
+    EditsJsonInParts(
+        before, after, mapper, [&](std::size_t size) { answer.size = size; },
+        [&](std::string_view piece) { answer.bytes.append(piece); });
+    return answer;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(ParallelEdits, TheAnswerInPartsIsTheOneThreadAnswer) {
+    const std::string golden = GoldenDocument(2'000'000);
+    const std::string formatted = FormatInput(golden, FormatOptions{}, std::nullopt);
+    // Every third line of a run of them taken out or doubled in the new text, so that blank runs
+    // grow and shrink at the cuts too.
+    std::string blanks = Replaced(formatted, "\r\n\r\n", "\r\n");
+    blanks = Replaced(blanks, "END SUB\r\n", "END SUB\r\n\r\n\r\n");
+    std::string oneMore = formatted;
+    oneMore.insert(oneMore.size() / 2, "x = 1\r\n");
+    struct Case {
+        const char* what;
+        std::string before, after;
+        bool split; // whether the parts are more than one
+    };
+    const std::string accented = Replaced(golden, "PRINT", "PR\xC3\x8DNT \xF0\x9F\x98\x80");
+    const Case cases[] = {
+        {"formatted", golden, formatted, true},
+        {"LF lines", Replaced(golden, "\r\n", "\n"), Replaced(formatted, "\r\n", "\n"), true},
+        {"non-ASCII columns", accented, FormatInput(accented, FormatOptions{}, std::nullopt), true},
+        {"blank runs moved", golden, blanks, true},
+        {"no edits", formatted, formatted, false},
+        {"every line changed", Replaced(golden, "\r\n", " \r\n") + "x\r\n", golden + "x\r\n",
+         false},
+        {"the non-blank lines do not pair", golden, oneMore, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const PositionEncoding encoding : {PositionEncoding::Utf16, PositionEncoding::Utf8}) {
+            const Mapper mapper(c.before, encoding);
+            const std::string oneThread = EditsJson(c.before, c.after, mapper);
+            const Answer inParts = InParts(c.before, c.after, mapper);
+            ASSERT_EQ(inParts.size, inParts.bytes.size());
+            ASSERT_TRUE(inParts.bytes == oneThread);
+        }
+        const auto parts = PairedParts(c.before, c.after, WorkerCount() * 4);
+        if (c.split) {
+            EXPECT_GT(parts->size(), std::size_t{1});
+        } else if (parts) {
+            EXPECT_EQ(parts->size(), std::size_t{1});
+        }
+    }
+}
+
+// Each part's edits, one part after another, are the edits of the whole, and no part's edit
+// meets the next part's.
+TEST(ParallelEdits, ThePartsEditsAreTheWholesEdits) {
+    const std::string golden = GoldenDocument(2'000'000);
+    const std::string formatted = FormatInput(golden, FormatOptions{}, std::nullopt);
+    const auto parts = PairedParts(golden, formatted, 64);
+    ASSERT_TRUE(parts);
+    ASSERT_GT(parts->size(), std::size_t{32});
+    std::vector<LineEdit> joined;
+    for (const LineEditMiddle& part : *parts)
+        ForEachPairedLineEdit(golden, formatted, part, [&](const LineEditView& edit) {
+            joined.push_back({edit.begin, edit.end, std::string(edit.text)});
+        });
+    const std::vector<LineEdit> whole = LineEdits(golden, formatted);
+    ASSERT_EQ(joined.size(), whole.size());
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        ASSERT_EQ(joined[k].begin, whole[k].begin) << k;
+        ASSERT_EQ(joined[k].end, whole[k].end) << k;
+        ASSERT_EQ(joined[k].text, whole[k].text) << k;
+    }
+}
+
+// Work that throws on another thread stops the rest and is thrown to the caller, which then
+// reports it as it would its own.
+TEST(ParallelEdits, AnExceptionOnAThreadComesBackToTheCaller) {
+    EXPECT_THROW(ParallelFor(100,
+                             [](std::size_t k) {
+                                 if (k == 37) throw std::length_error("too long");
+                             }),
+                 std::length_error);
+    std::string taken;
+    EXPECT_THROW(ParallelInOrder(
+                     50, 4,
+                     [](std::size_t k) {
+                         if (k == 20) throw std::runtime_error("failed");
+                         return std::to_string(k) + ",";
+                     },
+                     [&](std::string& piece) { taken += piece; }),
+                 std::runtime_error);
+    EXPECT_EQ(taken.substr(0, 6), "0,1,2,");
+    std::string all;
+    ParallelInOrder(
+        300, 3, [](std::size_t k) { return std::to_string(k) + ","; },
+        [&](std::string& piece) { all += piece; });
+    std::string expected;
+    for (int k = 0; k < 300; ++k) expected += std::to_string(k) + ",";
+    EXPECT_EQ(all, expected);
+}
+
+} // namespace
