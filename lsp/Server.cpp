@@ -100,10 +100,10 @@ void Server::Receive(std::string_view bytes) {
     }
 }
 
-void Server::Handle(const std::string& body) {
+void Server::Handle(std::string& body) {
     // A document's text is taken out before the parse and moved where it goes.
     std::optional<TakenTexts> taken;
-    if (body.size() >= kLongMessageBytes) taken = TakeLongTexts(body, markJson_);
+    if (body.size() >= kLongMessageBytes) taken = TakeLongTextsFrom(body, markJson_);
     const json message = json::parse(taken ? taken->body : body, nullptr, false);
     taken_ = taken ? &taken->texts : nullptr;
     struct Forget {

@@ -38,7 +38,8 @@ class Server {
 
   private:
     using json = nlohmann::json;
-    void Handle(const std::string& body);
+    // body may be taken for a document's text (TakeLongTextsFrom).
+    void Handle(std::string& body);
     void Dispatch(const json& message);
     std::optional<json> Request(const std::string& method, const json& params);
     void Notification(const std::string& method, const json& params);
