@@ -2,12 +2,14 @@
 // edits and the same bytes as the one-thread pass, wherever the parts are cut.
 #include "lsp/ParallelEdits.h"
 
+#include "LspClient.h"
 #include "frontend/FormatInput.h"
 #include "lsp/EditsJson.h"
 #include "lsp/Parallel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +121,56 @@ TEST(ParallelEdits, ThePartsEditsAreTheWholesEdits) {
         ASSERT_EQ(joined[k].end, whole[k].end) << k;
         ASSERT_EQ(joined[k].text, whole[k].text) << k;
     }
+}
+
+json DiagnosticsOf(LspClient& client) {
+    client.server().PublishPendingDiagnostics();
+    json last;
+    for (const json& m : client.Take())
+        if (m.value("method", "") == "textDocument/publishDiagnostics") last = m["params"];
+    return last;
+}
+
+// The index of the lines and the structure report a large document's formatting made beside
+// its pass are kept: the diagnostics after it, and after changes, are those of the same text
+// opened afresh.
+TEST(ParallelEdits, WhatTheLargePassKeepsIsTheDocumentsOwn) {
+    const std::string uri = "file:///work/large.bas";
+    std::string text = GoldenDocument(2'000'000) + "SUB Open\r\nIF x THEN\r\n";
+    LspClient client;
+    client.Initialize();
+    client.Open(uri, text);
+    const json answer = client.Request(
+        "textDocument/formatting",
+        {{"textDocument", {{"uri", uri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}});
+    EXPECT_TRUE(ApplyEdits(text, answer.at("result"), PositionEncoding::Utf16) ==
+                FormatInput(text, FormatOptions{}, std::nullopt));
+    const auto fresh = [&](const std::string& now) {
+        LspClient other;
+        other.Initialize();
+        other.Open(uri, now);
+        return DiagnosticsOf(other)["diagnostics"];
+    };
+    const json opened = DiagnosticsOf(client)["diagnostics"];
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened, fresh(text));
+    // A block opened half way down and a line taken out near the end.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const json changes = json::array({{{"range",
+                                        {{"start", {{"line", lines / 2}, {"character", 0}}},
+                                         {"end", {{"line", lines / 2}, {"character", 0}}}}},
+                                       {"text", "FOR i = 1 TO 2\r\n"}},
+                                      {{"range",
+                                        {{"start", {{"line", lines - 10}, {"character", 0}}},
+                                         {"end", {{"line", lines - 9}, {"character", 0}}}}},
+                                       {"text", ""}}});
+    client.Notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", changes}});
+    const std::vector<std::size_t> starts = LineIndex(text).Starts();
+    text.insert(starts[lines / 2], "FOR i = 1 TO 2\r\n");
+    const std::vector<std::size_t> moved = LineIndex(text).Starts();
+    text.erase(moved[lines - 10], moved[lines - 9] - moved[lines - 10]);
+    EXPECT_EQ(DiagnosticsOf(client)["diagnostics"], fresh(text));
 }
 
 // Work that throws on another thread stops the rest and is thrown to the caller, which then
