@@ -74,12 +74,13 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
 }
 
 void ParallelInOrder(std::size_t count, std::size_t window,
-                     const std::function<std::string(std::size_t)>& make,
+                     const std::function<void(std::size_t, std::string&)>& make,
                      const std::function<void(std::string&)>& take) {
     window = std::max<std::size_t>(window, 1);
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::optional<std::string>> made(count);
+    std::vector<std::string> spare; // strings taken, to be made into again
     std::size_t next = 0, taken = 0;
     bool stop = false;
     std::exception_ptr failure;
@@ -89,11 +90,16 @@ void ParallelInOrder(std::size_t count, std::size_t window,
             changed.wait(lock, [&] { return stop || next == count || next < taken + window; });
             if (stop || next == count) return;
             const std::size_t k = next++;
+            std::string piece;
+            if (!spare.empty()) {
+                piece = std::move(spare.back());
+                spare.pop_back();
+            }
             lock.unlock();
-            std::optional<std::string> piece;
             std::exception_ptr error;
             try {
-                piece = make(k);
+                piece.clear();
+                make(k, piece);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -125,7 +131,7 @@ void ParallelInOrder(std::size_t count, std::size_t window,
                 if (threads.Count() == 0) {
                     // No thread could be started: the pieces are made here, one by one.
                     lock.unlock();
-                    piece = make(k);
+                    make(k, piece);
                 } else {
                     changed.wait(lock, [&] { return made[k] || failure; });
                     if (!made[k]) std::rethrow_exception(failure);
@@ -136,6 +142,8 @@ void ParallelInOrder(std::size_t count, std::size_t window,
             }
             changed.notify_all();
             take(piece);
+            const std::lock_guard lock(mutex);
+            spare.push_back(std::move(piece));
         }
     } catch (...) {
         stopAll();

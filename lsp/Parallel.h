@@ -18,9 +18,10 @@ std::size_t WorkerCount();
 // them). Once all have stopped, the first exception one of them threw is thrown here.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work);
 
-// make(k) for every k below count on other threads, at most window of them made and not yet
-// taken; each result is handed to take on the calling thread, in the order of k. An exception
-// from make or take stops the rest and is thrown here.
+// make(k, out) for every k below count on other threads, at most window of them made and not yet
+// taken; each out is handed to take on the calling thread, in the order of k. The strings are
+// used again, empty but with their memory, so that a piece's bytes land on pages touched already.
+// An exception from make or take stops the rest and is thrown here.
 void ParallelInOrder(std::size_t count, std::size_t window,
-                     const std::function<std::string(std::size_t)>& make,
+                     const std::function<void(std::size_t, std::string&)>& make,
                      const std::function<void(std::string&)>& take);

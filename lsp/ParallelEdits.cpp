@@ -11,7 +11,7 @@ namespace {
 
 // About this many bytes of the old text to a part, so that the JSON of the parts made and not
 // yet written stays small beside the texts.
-constexpr std::size_t kPartBytes = std::size_t{256} << 10;
+constexpr std::size_t kPartBytes = std::size_t{128} << 10;
 // Non-blank lines tried past a cut's place for one that is the same in both texts.
 constexpr int kCutTries = 4096;
 
@@ -142,9 +142,8 @@ void EditsJsonInParts(std::string_view before, std::string_view after, const Map
         std::find_if(found.begin(), found.end(), [](const Part& part) { return part.edits > 0; });
     const std::size_t firstPart = static_cast<std::size_t>(first - found.begin());
     ParallelInOrder(
-        parts->size(), WorkerCount(),
-        [&](std::size_t k) {
-            std::string out;
+        parts->size(), 2 * WorkerCount(),
+        [&](std::size_t k, std::string& out) {
             out.reserve(found[k].jsonBytes + 2);
             if (k == 0) out += '[';
             EditPositions positions(mapper, (*parts)[k].head);
@@ -155,7 +154,6 @@ void EditsJsonInParts(std::string_view before, std::string_view after, const Map
                 AppendEditJson(out, edit, positions);
             });
             if (k + 1 == found.size()) out += ']';
-            return out;
         },
         [&](std::string& piece) { sink(piece); });
 }

@@ -19,7 +19,7 @@ std::optional<std::vector<LineEditMiddle>> PairedParts(std::string_view before,
                                                        std::string_view after, std::size_t parts);
 
 // The answer's TextEdit[] for the edits that turn before (the mapper's text) into after, as
-// EditsJsonTo writes it: its size to size first, then its bytes to sink in pieces of about half a MB,
+// EditsJsonTo writes it: its size to size first, then its bytes to sink in pieces of a few hundred KB,
 // in order. Only for texts HeldEdits::Fit takes.
 void EditsJsonInParts(std::string_view before, std::string_view after, const Mapper& mapper,
                       const std::function<void(std::size_t)>& size,

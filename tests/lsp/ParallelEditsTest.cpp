@@ -184,16 +184,16 @@ TEST(ParallelEdits, AnExceptionOnAThreadComesBackToTheCaller) {
     std::string taken;
     EXPECT_THROW(ParallelInOrder(
                      50, 4,
-                     [](std::size_t k) {
+                     [](std::size_t k, std::string& out) {
                          if (k == 20) throw std::runtime_error("failed");
-                         return std::to_string(k) + ",";
+                         out = std::to_string(k) + ",";
                      },
                      [&](std::string& piece) { taken += piece; }),
                  std::runtime_error);
     EXPECT_EQ(taken.substr(0, 6), "0,1,2,");
     std::string all;
     ParallelInOrder(
-        300, 3, [](std::size_t k) { return std::to_string(k) + ","; },
+        300, 3, [](std::size_t k, std::string& out) { out += std::to_string(k) + ","; },
         [&](std::string& piece) { all += piece; });
     std::string expected;
     for (int k = 0; k < 300; ++k) expected += std::to_string(k) + ",";
