@@ -14,6 +14,7 @@
 #include "lsp/ParallelEdits.h"
 #include "lsp/ProjectAnswers.h"
 #include "lsp/RangeParams.h"
+#include "lsp/ResultBuffer.h"
 #include "lsp/TextEdits.h"
 
 #include <charconv>
@@ -361,23 +362,28 @@ std::string Server::FormatWhole(const std::string& uri, const std::string& text,
         if (structure) documents_.KeepStructure(uri, structure->Take());
         return formatted;
     }
-    // A large text's pass runs beside what needs only the text: the index of its lines and the
-    // walk of its structure report, each on a thread of its own.
+    // A large text's pass runs beside what needs only the text: the memory of its result, the
+    // index of its lines and the walk of its structure report, each on a thread of its own.
     const bool hasLines = documents_.HasLines(uri);
-    std::string formatted;
+    ResultBuffer formatted;
     std::optional<LineIndex> index;
     std::optional<StructureCheckpoints> structure;
-    ParallelFor(3, [&](std::size_t k) {
+    ParallelFor(4, [&](std::size_t k) {
         if (k == 0)
-            formatted = FormatInput(text, format, std::nullopt);
-        else if (k == 1 && !hasLines)
+            FormatInputTo(text, format, std::nullopt, [&](std::string_view piece) {
+                formatted.Append(piece);
+                return true;
+            });
+        else if (k == 1)
+            formatted.Prepare(text.size() + text.size() / 8);
+        else if (k == 2 && !hasLines)
             index.emplace(text);
-        else if (k == 2 && !hasStructure)
+        else if (k == 3 && !hasStructure)
             structure.emplace(text, format);
     });
     if (index) documents_.KeepLines(uri, std::move(*index));
     if (structure) documents_.KeepStructure(uri, std::move(*structure));
-    return formatted;
+    return formatted.Take();
 }
 
 void Server::PublishPendingDiagnostics() {
