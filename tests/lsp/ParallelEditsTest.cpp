@@ -6,6 +6,7 @@
 #include "frontend/FormatInput.h"
 #include "lsp/EditsJson.h"
 #include "lsp/Parallel.h"
+#include "lsp/ResultBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,30 @@ TEST(ParallelEdits, WhatTheLargePassKeepsIsTheDocumentsOwn) {
     const std::vector<std::size_t> moved = LineIndex(text).Starts();
     text.erase(moved[lines - 10], moved[lines - 9] - moved[lines - 10]);
     EXPECT_EQ(DiagnosticsOf(client)["diagnostics"], fresh(text));
+}
+
+// A result is its pieces in order wherever its memory became ready: before the first piece,
+// between two, after the last or never, and whether it fits that memory or outgrows it.
+TEST(ParallelEdits, AResultBufferHoldsThePiecesInOrder) {
+    std::vector<std::string> pieces;
+    std::string whole;
+    for (int k = 0; k < 40; ++k) {
+        pieces.push_back(std::string(static_cast<std::size_t>(k * 37 % 101), char('a' + k % 26)));
+        whole += pieces.back();
+    }
+    for (const std::size_t prepared : {std::size_t{0}, whole.size() / 3, whole.size() * 2}) {
+        // 40: never, the pass being done first.
+        for (const std::size_t readyAt : {0, 1, 7, 20, 39, 40}) {
+            SCOPED_TRACE(std::to_string(prepared) + " ready before piece " +
+                         std::to_string(readyAt));
+            ResultBuffer result;
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                if (k == readyAt) result.Prepare(prepared);
+                result.Append(pieces[k]);
+            }
+            EXPECT_EQ(result.Take(), whole);
+        }
+    }
 }
 
 // Work that throws on another thread stops the rest and is thrown to the caller, which then
