@@ -19,8 +19,8 @@ std::optional<std::vector<LineEditMiddle>> PairedParts(std::string_view before,
                                                        std::string_view after, std::size_t parts);
 
 // The answer's TextEdit[] for the edits that turn before (the mapper's text) into after, as
-// EditsJsonTo writes it: its size to size first, then its bytes to sink in pieces of a few hundred KB,
-// in order. Only for texts HeldEdits::Fit takes.
+// EditsJsonTo writes it: its size to size first, then its bytes to sink in pieces of a few hundred
+// KB, in order.
 void EditsJsonInParts(std::string_view before, std::string_view after, const Mapper& mapper,
                       const std::function<void(std::size_t)>& size,
                       const std::function<void(std::string_view)>& sink);

@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <cstring>
 
-void ResultBuffer::Prepare(std::size_t bytes) {
-    ready_.assign(bytes, '\0');
+void ResultBuffer::Prepare() {
+    if (!claimed_.exchange(true)) Make();
+}
+
+void ResultBuffer::Make() {
+    ready_.assign(bytes_, '\0');
     prepared_.store(true, std::memory_order_release);
+    prepared_.notify_all();
 }
 
 void ResultBuffer::Append(std::string_view piece) {
     if (!writing_) {
         if (!prepared_.load(std::memory_order_acquire)) {
-            early_.append(piece);
-            return;
+            if (early_.size() + piece.size() <= kEarlyBytes) {
+                early_.append(piece);
+                return;
+            }
+            if (!claimed_.exchange(true))
+                Make();
+            else
+                prepared_.wait(false, std::memory_order_acquire);
         }
         writing_ = true;
         Place(early_);
@@ -30,7 +41,7 @@ void ResultBuffer::Place(std::string_view piece) {
 }
 
 std::string ResultBuffer::Take() {
-    // A pass that was done before the memory was ready holds all of its result apart.
+    // A pass of a few MB may be done before the memory is ready: its result is held apart.
     if (!writing_) return std::move(early_);
     ready_.resize(used_);
     return std::move(ready_);

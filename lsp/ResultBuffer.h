@@ -9,18 +9,26 @@
 
 class ResultBuffer {
   public:
-    // On the other thread: the memory for a result of about bytes, every page of it touched.
-    void Prepare(std::size_t bytes);
-    // On the pass's thread: the next piece of the result. The pieces that come before the memory
-    // is ready are held apart and moved into it once it is.
+    // For a result of about bytes.
+    explicit ResultBuffer(std::size_t bytes) : bytes_(bytes) {}
+    // On the other thread: the memory, every page of it touched. Nothing when the pass's thread
+    // has made it already.
+    void Prepare();
+    // On the pass's thread: the next piece of the result. The first pieces, up to a few MB, are
+    // held apart until the memory is ready; past them the pass waits for it, or makes it itself
+    // when the other thread has not started on it.
     void Append(std::string_view piece);
     // Once both threads are done: the result.
     std::string Take();
 
   private:
+    static constexpr std::size_t kEarlyBytes = std::size_t{4} << 20;
+    void Make();
     void Place(std::string_view piece);
 
+    std::size_t bytes_;
     std::string ready_;
+    std::atomic<bool> claimed_{false}; // a thread makes ready_
     std::atomic<bool> prepared_{false};
     std::string early_;
     std::size_t used_ = 0;

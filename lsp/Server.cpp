@@ -330,7 +330,7 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         write_("Content-Length: " + std::to_string(head.size() + size + 1) + "\r\n\r\n" + head);
     };
     // The answer of a large text is made on several threads, part by part.
-    if (text.size() >= kParallelBytes && HeldEdits::Fit(text, formatted)) {
+    if (text.size() >= kParallelBytes) {
         EditsJsonInParts(text, formatted, mapper, writeHead, write_);
         return write_("}");
     }
@@ -365,7 +365,7 @@ std::string Server::FormatWhole(const std::string& uri, const std::string& text,
     // A large text's pass runs beside what needs only the text: the memory of its result, the
     // index of its lines and the walk of its structure report, each on a thread of its own.
     const bool hasLines = documents_.HasLines(uri);
-    ResultBuffer formatted;
+    ResultBuffer formatted(text.size() + text.size() / 8);
     std::optional<LineIndex> index;
     std::optional<StructureCheckpoints> structure;
     ParallelFor(4, [&](std::size_t k) {
@@ -375,7 +375,7 @@ std::string Server::FormatWhole(const std::string& uri, const std::string& text,
                 return true;
             });
         else if (k == 1)
-            formatted.Prepare(text.size() + text.size() / 8);
+            formatted.Prepare();
         else if (k == 2 && !hasLines)
             index.emplace(text);
         else if (k == 3 && !hasStructure)

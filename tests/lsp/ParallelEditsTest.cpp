@@ -175,25 +175,30 @@ TEST(ParallelEdits, WhatTheLargePassKeepsIsTheDocumentsOwn) {
 }
 
 // A result is its pieces in order wherever its memory became ready: before the first piece,
-// between two, after the last or never, and whether it fits that memory or outgrows it.
+// between two, after the last or never (then the pass makes it once the pieces held apart are a
+// few MB), and whether it fits that memory or outgrows it.
 TEST(ParallelEdits, AResultBufferHoldsThePiecesInOrder) {
-    std::vector<std::string> pieces;
-    std::string whole;
-    for (int k = 0; k < 40; ++k) {
-        pieces.push_back(std::string(static_cast<std::size_t>(k * 37 % 101), char('a' + k % 26)));
-        whole += pieces.back();
-    }
-    for (const std::size_t prepared : {std::size_t{0}, whole.size() / 3, whole.size() * 2}) {
-        // 40: never, the pass being done first.
-        for (const std::size_t readyAt : {0, 1, 7, 20, 39, 40}) {
-            SCOPED_TRACE(std::to_string(prepared) + " ready before piece " +
-                         std::to_string(readyAt));
-            ResultBuffer result;
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                if (k == readyAt) result.Prepare(prepared);
-                result.Append(pieces[k]);
+    for (const std::size_t unit : {std::size_t{1}, std::size_t{5'000}}) {
+        std::vector<std::string> pieces;
+        std::string whole;
+        for (int k = 0; k < 40; ++k) {
+            pieces.push_back(
+                std::string(unit * static_cast<std::size_t>(k * 37 % 101), char('a' + k % 26)));
+            whole += pieces.back();
+        }
+        for (const std::size_t prepared : {std::size_t{0}, whole.size() / 3, whole.size() * 2}) {
+            // 40: never, the pass being done first.
+            for (const std::size_t readyAt : {0, 1, 7, 20, 39, 40}) {
+                SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(prepared) +
+                             " ready before piece " + std::to_string(readyAt));
+                ResultBuffer result(prepared);
+                for (std::size_t k = 0; k < pieces.size(); ++k) {
+                    if (k == readyAt) result.Prepare();
+                    result.Append(pieces[k]);
+                }
+                result.Prepare();
+                EXPECT_TRUE(result.Take() == whole);
             }
-            EXPECT_EQ(result.Take(), whole);
         }
     }
 }
