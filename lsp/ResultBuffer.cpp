@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 void ResultBuffer::Prepare() {
     if (!claimed_.exchange(true)) Make();
 }
 
 void ResultBuffer::Make() {
-    ready_.assign(bytes_, '\0');
+    // Without the memory the result grows as it comes; the pass never waits for memory that
+    // will not come.
+    try {
+        ready_.assign(bytes_, '\0');
+    } catch (const std::exception&) {
+        std::string().swap(ready_);
+    }
     prepared_.store(true, std::memory_order_release);
     prepared_.notify_all();
 }
