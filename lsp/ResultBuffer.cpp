@@ -23,7 +23,7 @@ void ResultBuffer::Make() {
 void ResultBuffer::Append(std::string_view piece) {
     if (!writing_) {
         if (!prepared_.load(std::memory_order_acquire)) {
-            if (early_.size() + piece.size() <= kEarlyBytes) {
+            if (early_.size() + piece.size() <= earlyBytes_) {
                 early_.append(piece);
                 return;
             }
