@@ -72,3 +72,13 @@ void Documents::KeepStructure(const std::string& uri, StructureCheckpoints struc
     if (const auto found = texts_.find(uri); found != texts_.end())
         found->second.structure = std::move(structure);
 }
+
+bool Documents::HasLines(const std::string& uri) const {
+    const auto found = texts_.find(uri);
+    return found != texts_.end() && found->second.lines;
+}
+
+void Documents::KeepLines(const std::string& uri, LineIndex lines) {
+    if (const auto found = texts_.find(uri); found != texts_.end())
+        found->second.lines = std::move(lines);
+}

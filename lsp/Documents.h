@@ -29,6 +29,9 @@ class Documents {
     // The protocol's lines of an open document, found when first asked for and then kept up to
     // date through its changes; nullptr for a document that is not open.
     const LineIndex* Lines(const std::string& uri);
+    // Whether the index is kept already, and what to keep when it was made elsewhere.
+    bool HasLines(const std::string& uri) const;
+    void KeepLines(const std::string& uri, LineIndex lines);
     // ReportStructure of an open document, kept the same way; none for one that is not open.
     std::vector<StructureReport> Structure(const std::string& uri);
     // Whether the report is kept already, and what to keep when it was made from another walk.

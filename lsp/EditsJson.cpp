@@ -11,26 +11,20 @@ constexpr std::string_view kRange = ",\"range\":";
 
 using EachEdit = std::function<void(const std::function<void(const LineEditView&)>&)>;
 
-// The positions of offsets that never go back, as Mapper::PositionOf gives them: the line is
-// found by stepping on from the last one rather than by a search of every line each time.
-class Positions {
-  public:
-    explicit Positions(const Mapper& mapper) : mapper_(mapper), lines_(mapper.Lines()) {}
-    Position Of(std::size_t offset) {
-        if (offset < lines_.Start(line_)) return mapper_.PositionOf(offset);
-        while (line_ + 1 < lines_.Count() && lines_.Start(line_ + 1) <= offset) ++line_;
-        const std::string_view text = lines_.Line(line_);
-        const std::size_t bytes = std::min(offset - lines_.Start(line_), text.size());
-        return {line_, ColumnOf(text, bytes, mapper_.Encoding())};
-    }
+} // namespace
 
-  private:
-    const Mapper& mapper_;
-    const LineIndex& lines_;
-    std::size_t line_ = 0;
-};
+EditPositions::EditPositions(const Mapper& mapper, std::size_t from)
+    : mapper_(mapper), lines_(mapper.Lines()), line_(from == 0 ? 0 : lines_.LineOf(from)) {}
 
-void AppendEdit(std::string& out, const LineEditView& edit, Positions& positions) {
+Position EditPositions::Of(std::size_t offset) {
+    if (offset < lines_.Start(line_)) return mapper_.PositionOf(offset);
+    while (line_ + 1 < lines_.Count() && lines_.Start(line_ + 1) <= offset) ++line_;
+    const std::string_view text = lines_.Line(line_);
+    const std::size_t bytes = std::min(offset - lines_.Start(line_), text.size());
+    return {line_, ColumnOf(text, bytes, mapper_.Encoding())};
+}
+
+void AppendEditJson(std::string& out, const LineEditView& edit, EditPositions& positions) {
     out += kNewText;
     AppendJsonString(out, edit.text);
     out += kRange;
@@ -39,15 +33,24 @@ void AppendEdit(std::string& out, const LineEditView& edit, Positions& positions
     out += '}';
 }
 
+std::size_t EditJsonSize(const LineEditView& edit, EditPositions& positions, std::string& scratch) {
+    scratch.clear();
+    const Position start = positions.Of(edit.begin);
+    AppendRange(scratch, start, positions.Of(edit.end));
+    return kNewText.size() + JsonStringSize(edit.text) + kRange.size() + scratch.size() + 1;
+}
+
+namespace {
+
 void WriteTo(const EachEdit& edits, const Mapper& mapper,
              const std::function<void(std::string_view)>& sink) {
     std::string piece = "[";
-    Positions positions(mapper);
+    EditPositions positions(mapper);
     bool first = true;
     edits([&](const LineEditView& edit) {
         if (!first) piece += ',';
         first = false;
-        AppendEdit(piece, edit, positions);
+        AppendEditJson(piece, edit, positions);
         if (piece.size() >= kEditsPieceBytes) {
             sink(piece);
             piece.clear();
@@ -60,13 +63,8 @@ void WriteTo(const EachEdit& edits, const Mapper& mapper,
 std::size_t SizeOf(const EachEdit& edits, const Mapper& mapper) {
     std::size_t size = 1;
     std::string range;
-    Positions positions(mapper);
-    edits([&](const LineEditView& edit) {
-        range.clear();
-        const Position start = positions.Of(edit.begin);
-        AppendRange(range, start, positions.Of(edit.end));
-        size += kNewText.size() + JsonStringSize(edit.text) + kRange.size() + range.size() + 2;
-    });
+    EditPositions positions(mapper);
+    edits([&](const LineEditView& edit) { size += EditJsonSize(edit, positions, range) + 1; });
     return size == 1 ? 2 : size; // the commas between and the brackets
 }
 

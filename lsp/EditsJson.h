@@ -24,6 +24,22 @@ std::size_t EditsJsonSize(std::string_view before, std::string_view after, const
 void EditsJsonTo(std::string_view before, std::string_view after, const Mapper& mapper,
                  const std::function<void(std::string_view)>& sink);
 
+// The positions of edit offsets that never go back, from offset from on, as Mapper::PositionOf
+// gives them: the line is found by stepping on from the last one rather than by a search.
+class EditPositions {
+  public:
+    explicit EditPositions(const Mapper& mapper, std::size_t from = 0);
+    Position Of(std::size_t offset);
+
+  private:
+    const Mapper& mapper_;
+    const LineIndex& lines_;
+    std::size_t line_;
+};
+// One edit's JSON ({"newText":...,"range":...}), and its size (scratch is any string to reuse).
+void AppendEditJson(std::string& out, const LineEditView& edit, EditPositions& positions);
+std::size_t EditJsonSize(const LineEditView& edit, EditPositions& positions, std::string& scratch);
+
 // The same for edits found once (HeldEdits), for the size and then the pieces.
 std::size_t EditsJsonSize(const HeldEdits& edits, const Mapper& mapper);
 void EditsJsonTo(const HeldEdits& edits, const Mapper& mapper,

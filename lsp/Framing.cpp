@@ -1,10 +1,13 @@
 #include "lsp/Framing.h"
 
 #include "bytes/Ascii.h"
+#include "lsp/ResultBuffer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -67,10 +70,52 @@ Length ContentLength(std::string_view header) {
 
 } // namespace
 
+struct FrameReader::LargeBody {
+    explicit LargeBody(std::size_t length)
+        : bytes(length, std::min(length / 4, kLargeEarlyBytes)), length(length) {}
+    LargeBody(const LargeBody&) = delete;
+    LargeBody& operator=(const LargeBody&) = delete;
+    ~LargeBody() {
+        if (helper.joinable()) helper.join();
+    }
+    // Held apart until the memory is ready, at most: a quarter of the body, up to 32 MB.
+    static constexpr std::size_t kLargeEarlyBytes = std::size_t{32} << 20;
+    ResultBuffer bytes;
+    std::size_t length;
+    std::size_t held = 0;
+    std::thread helper; // last: it starts once the rest is there
+};
+
+FrameReader::FrameReader() = default;
+FrameReader::~FrameReader() = default;
+
+std::size_t FrameReader::Awaited() const {
+    if (large_) return large_->length - large_->held;
+    const std::size_t held = buffer_.size() - start_;
+    return awaitedEnd_ > held ? awaitedEnd_ - held : 0;
+}
+
+void FrameReader::Feed(std::string_view bytes) {
+    if (large_) {
+        const std::size_t take = std::min(bytes.size(), large_->length - large_->held);
+        large_->bytes.Append(bytes.substr(0, take));
+        large_->held += take;
+        bytes.remove_prefix(take);
+    }
+    buffer_.append(bytes);
+}
+
 std::optional<std::string> FrameReader::Next(std::string& problem) {
     problem.clear();
     refused_ = false;
     awaitedEnd_ = 0;
+    if (large_) {
+        if (large_->held < large_->length) return std::nullopt;
+        if (large_->helper.joinable()) large_->helper.join();
+        std::string body = large_->bytes.Take();
+        large_.reset();
+        return body;
+    }
     const std::string_view rest = std::string_view(buffer_).substr(start_);
     const auto headerEnd = HeaderEnd(rest, scanned_);
     if (headerEnd != std::string_view::npos) {
@@ -113,6 +158,25 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
             skipping_ = false;
             Compact();
             return body;
+        }
+        if (length.value >= kLargeBodyBytes) {
+            // The bytes after the header go to the body's own memory, and so does all that
+            // comes up to its end.
+            auto large = std::make_unique<LargeBody>(length.value);
+            large->bytes.Append(rest.substr(headerEnd));
+            large->held = rest.size() - headerEnd;
+            try {
+                large->helper = std::thread([&bytes = large->bytes] { bytes.Prepare(); });
+            } catch (const std::system_error&) {
+                // Without the thread the memory is made as the body comes.
+            }
+            large_ = std::move(large);
+            buffer_.clear();
+            start_ = 0;
+            scanned_ = 0;
+            skipping_ = false;
+            if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
+            return std::nullopt;
         }
         awaitedEnd_ = headerEnd + length.value;
     } else if (rest.size() > kMaxHeaderBytes) {

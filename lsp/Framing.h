@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,11 @@ inline constexpr std::size_t kMaxMessageBytes = std::size_t{1} << 30;
 // CR LF or a bare LF, and a blank line ends the header.
 class FrameReader {
   public:
-    void Feed(std::string_view bytes) { buffer_.append(bytes); }
+    FrameReader();
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+    ~FrameReader();
+    void Feed(std::string_view bytes);
     // The next whole body, or nothing until more bytes come. A header without a usable
     // Content-Length is dropped, and so is a message longer than kMaxMessageBytes (then
     // Refused() is true); problem says why. Bytes that are no header are skipped up to the next
@@ -23,13 +28,15 @@ class FrameReader {
     bool Refused() const { return refused_; }
     // The bytes still to come for the body of a message whose header has been read; 0 between
     // messages.
-    std::size_t Awaited() const {
-        const std::size_t held = buffer_.size() - start_;
-        return awaitedEnd_ > held ? awaitedEnd_ - held : 0;
-    }
+    std::size_t Awaited() const;
 
   private:
     static constexpr std::size_t kKeptBufferBytes = std::size_t{4} << 20;
+    // A body at least this long that has not all come with its header is read into memory
+    // another thread makes ready meanwhile: a fresh page for every 4 KB of it would otherwise be
+    // most of the time of reading it.
+    static constexpr std::size_t kLargeBodyBytes = std::size_t{8} << 20;
+    struct LargeBody;
     void Compact();
 
     std::string buffer_;
@@ -38,6 +45,7 @@ class FrameReader {
     std::size_t awaitedEnd_ = 0; // from start_: where the body being waited for ends
     bool refused_ = false;
     bool skipping_ = false;
+    std::unique_ptr<LargeBody> large_; // the body being read, when it is a large one
 };
 
 // body with its header, ready to be written.

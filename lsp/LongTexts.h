@@ -20,6 +20,9 @@ inline constexpr std::size_t kLongMessageBytes = std::size_t{1} << 20;
 // inside, escaped as in JSON). Nothing when the message is of another method, holds no such
 // string, or is no JSON a parse would take as it stands (a parse then says what is wrong).
 std::optional<TakenTexts> TakeLongTexts(std::string_view body, std::string_view mark);
+// The same, and when texts are taken the longest is decoded in body's own memory, which it then
+// takes; body is left as it was when nothing is taken.
+std::optional<TakenTexts> TakeLongTextsFrom(std::string& body, std::string_view mark);
 
 // The decoded inside of a JSON string, or nothing for one a parser refuses: a control byte, a
 // bad escape, a lone surrogate, a byte sequence that is no well-formed UTF-8.

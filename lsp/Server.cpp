@@ -10,8 +10,11 @@
 #include "lsp/LongTexts.h"
 #include "lsp/Mapper.h"
 #include "lsp/OutlineAnswers.h"
+#include "lsp/Parallel.h"
+#include "lsp/ParallelEdits.h"
 #include "lsp/ProjectAnswers.h"
 #include "lsp/RangeParams.h"
+#include "lsp/ResultBuffer.h"
 #include "lsp/TextEdits.h"
 
 #include <charconv>
@@ -98,10 +101,10 @@ void Server::Receive(std::string_view bytes) {
     }
 }
 
-void Server::Handle(const std::string& body) {
+void Server::Handle(std::string& body) {
     // A document's text is taken out before the parse and moved where it goes.
     std::optional<TakenTexts> taken;
-    if (body.size() >= kLongMessageBytes) taken = TakeLongTexts(body, markJson_);
+    if (body.size() >= kLongMessageBytes) taken = TakeLongTextsFrom(body, markJson_);
     const json message = json::parse(taken ? taken->body : body, nullptr, false);
     taken_ = taken ? &taken->texts : nullptr;
     struct Forget {
@@ -309,9 +312,9 @@ void Server::Formatting(const json& id, const json& params, bool range) {
     const std::string& text = Text(params);
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
     const FormatOptions format = OptionsFor(uri);
-    const Mapper mapper(text, *documents_.Lines(uri), encoding_);
     std::optional<LineRange> lines;
     if (range) {
+        const Mapper mapper(text, *documents_.Lines(uri), encoding_);
         const ByteRange bytes = mapper.OffsetsOf(ParseRange(params.at("range"), "range"));
         // A range that ends at the start of a line does not take that line in.
         std::size_t last = bytes.end;
@@ -319,21 +322,23 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         // The engine's lines, which a lone CR does not end.
         lines = LineRange{mapper.EngineLineOf(bytes.begin) + 1, mapper.EngineLineOf(last) + 1};
     }
-    // The first whole-document pass over a text also makes its structure report.
-    std::optional<StructureCheckpoints::Recorder> structure;
-    if (!range && !documents_.HasStructure(uri)) structure.emplace(text, format);
     const std::string formatted =
-        FormatInput(text, format, lines, structure ? &*structure : nullptr);
-    if (structure) documents_.KeepStructure(uri, structure->Take());
+        range ? FormatInput(text, format, lines) : FormatWhole(uri, text, format);
+    const Mapper mapper(text, *documents_.Lines(uri), encoding_);
+    const std::string head = ResultHead(id);
+    const auto writeHead = [&](std::size_t size) {
+        write_("Content-Length: " + std::to_string(head.size() + size + 1) + "\r\n\r\n" + head);
+    };
+    // The answer of a large text is made on several threads, part by part.
+    if (text.size() >= kParallelBytes) {
+        EditsJsonInParts(text, formatted, mapper, writeHead, write_);
+        return write_("}");
+    }
     // The answer of a text of a few MB is built whole in one pass; that of a larger one is
     // written in pieces after its size, rather than held, from its edits found once and held
     // (or found twice, for texts too large for that).
     if (formatted.size() < kAnswerHeldBytes)
         return RespondWritten(id, EditsJson(text, formatted, mapper));
-    const std::string head = ResultHead(id);
-    const auto writeHead = [&](std::size_t size) {
-        write_("Content-Length: " + std::to_string(head.size() + size + 1) + "\r\n\r\n" + head);
-    };
     if (HeldEdits::Fit(text, formatted)) {
         const HeldEdits edits(text, formatted);
         writeHead(EditsJsonSize(edits, mapper));
@@ -343,6 +348,42 @@ void Server::Formatting(const json& id, const json& params, bool range) {
         EditsJsonTo(text, formatted, mapper, write_);
     }
     write_("}");
+}
+
+std::string Server::FormatWhole(const std::string& uri, const std::string& text,
+                                const FormatOptions& format) {
+    const bool hasStructure = documents_.HasStructure(uri);
+    if (text.size() < kParallelBytes) {
+        // The first whole-document pass over a text also makes its structure report.
+        std::optional<StructureCheckpoints::Recorder> structure;
+        if (!hasStructure) structure.emplace(text, format);
+        std::string formatted =
+            FormatInput(text, format, std::nullopt, structure ? &*structure : nullptr);
+        if (structure) documents_.KeepStructure(uri, structure->Take());
+        return formatted;
+    }
+    // A large text's pass runs beside what needs only the text: the memory of its result, the
+    // index of its lines and the walk of its structure report, each on a thread of its own.
+    const bool hasLines = documents_.HasLines(uri);
+    ResultBuffer formatted(text.size() + text.size() / 8);
+    std::optional<LineIndex> index;
+    std::optional<StructureCheckpoints> structure;
+    ParallelFor(4, [&](std::size_t k) {
+        if (k == 0)
+            FormatInputTo(text, format, std::nullopt, [&](std::string_view piece) {
+                formatted.Append(piece);
+                return true;
+            });
+        else if (k == 1)
+            formatted.Prepare();
+        else if (k == 2 && !hasLines)
+            index.emplace(text);
+        else if (k == 3 && !hasStructure)
+            structure.emplace(text, format);
+    });
+    if (index) documents_.KeepLines(uri, std::move(*index));
+    if (structure) documents_.KeepStructure(uri, std::move(*structure));
+    return formatted.Take();
 }
 
 void Server::PublishPendingDiagnostics() {

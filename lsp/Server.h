@@ -38,7 +38,8 @@ class Server {
 
   private:
     using json = nlohmann::json;
-    void Handle(const std::string& body);
+    // body may be taken for a document's text (TakeLongTextsFrom).
+    void Handle(std::string& body);
     void Dispatch(const json& message);
     std::optional<json> Request(const std::string& method, const json& params);
     void Notification(const std::string& method, const json& params);
@@ -50,6 +51,9 @@ class Server {
     void DidChange(const json& params);
     // The answer's TextEdit[] as JSON text, handed to write in pieces after its size is known.
     void Formatting(const json& id, const json& params, bool range);
+    // The whole-document pass, keeping the document's structure report and lines' index.
+    std::string FormatWhole(const std::string& uri, const std::string& text,
+                            const FormatOptions& format);
 
     // The text of the document params names; throws a request error when it is not open.
     const std::string& Text(const json& params) const;

@@ -79,32 +79,39 @@ class EditList {
 
 } // namespace
 
-void ForEachLineEdit(std::string_view before, std::string_view after,
-                     const std::function<void(const LineEditView&)>& each) {
+LineEditMiddle FindLineEditMiddle(std::string_view before, std::string_view after) {
     // The lines the two share at their start, then at their end, as byte offsets: nothing is
     // held per line.
-    std::size_t head = 0, headB = 0;
-    while (head < before.size() && headB < after.size()) {
-        const std::string_view line = LineAt(before, head);
-        if (LineAt(after, headB) != line) break;
-        head += line.size();
-        headB += line.size();
+    LineEditMiddle m;
+    while (m.head < before.size() && m.headB < after.size()) {
+        const std::string_view line = LineAt(before, m.head);
+        if (LineAt(after, m.headB) != line) break;
+        m.head += line.size();
+        m.headB += line.size();
     }
-    std::size_t aEnd = before.size(), bEnd = after.size();
-    while (aEnd > head && bEnd > headB) {
-        const std::string_view line = LineBefore(before, aEnd);
-        if (LineBefore(after, bEnd) != line) break;
-        aEnd -= line.size();
-        bEnd -= line.size();
+    m.aEnd = before.size();
+    m.bEnd = after.size();
+    while (m.aEnd > m.head && m.bEnd > m.headB) {
+        const std::string_view line = LineBefore(before, m.aEnd);
+        if (LineBefore(after, m.bEnd) != line) break;
+        m.aEnd -= line.size();
+        m.bEnd -= line.size();
     }
+    return m;
+}
+
+std::size_t NonBlankLines(std::string_view text, std::size_t from, std::size_t to) {
+    return NonBlankCount(text, from, to);
+}
+
+void ForEachPairedLineEdit(std::string_view before, std::string_view after,
+                           const LineEditMiddle& part,
+                           const std::function<void(const LineEditView&)>& each) {
     EditList edits(before, after, each);
-    if (NonBlankCount(before, head, aEnd) != NonBlankCount(after, headB, bEnd)) {
-        edits.Span(head, aEnd, headB, bEnd);
-        return;
-    }
     // The blank run before each paired line, the line itself, then the run after the last one.
+    const std::size_t aEnd = part.aEnd, bEnd = part.bEnd;
     const std::string_view a = before.substr(0, aEnd), b = after.substr(0, bEnd);
-    std::size_t i = head, j = headB;
+    std::size_t i = part.head, j = part.headB;
     for (;;) {
         std::size_t anchorA = i, anchorB = j;
         std::string_view lineA, lineB;
@@ -117,6 +124,26 @@ void ForEachLineEdit(std::string_view before, std::string_view after,
         j = anchorB + lineB.size();
     }
     edits.Span(i, aEnd, j, bEnd);
+}
+
+void ForEachLineEdit(std::string_view before, std::string_view after,
+                     const std::function<void(const LineEditView&)>& each) {
+    const LineEditMiddle middle = FindLineEditMiddle(before, after);
+    if (NonBlankCount(before, middle.head, middle.aEnd) !=
+        NonBlankCount(after, middle.headB, middle.bEnd)) {
+        EditList edits(before, after, each);
+        edits.Span(middle.head, middle.aEnd, middle.headB, middle.bEnd);
+        return;
+    }
+    ForEachPairedLineEdit(before, after, middle, each);
+}
+
+bool IsBlankLine(std::string_view line) {
+    return IsBlank(line);
+}
+
+std::string_view LineStartingAt(std::string_view text, std::size_t at) {
+    return LineAt(text, at);
 }
 
 std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {

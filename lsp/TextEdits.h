@@ -30,6 +30,26 @@ struct LineEditView {
 };
 void ForEachLineEdit(std::string_view before, std::string_view after,
                      const std::function<void(const LineEditView&)>& each);
+// The parts of ForEachLineEdit, for a caller that splits the work: the bytes [head, aEnd) of
+// before and [headB, bEnd) of after, within which the edits lie.
+struct LineEditMiddle {
+    std::size_t head = 0, headB = 0;
+    std::size_t aEnd = 0, bEnd = 0;
+};
+// Past the lines the two texts share at their start and at their end.
+LineEditMiddle FindLineEditMiddle(std::string_view before, std::string_view after);
+std::size_t NonBlankLines(std::string_view text, std::size_t from, std::size_t to);
+// The edits of a part whose non-blank lines pair one for one; an edit starts at head or later and
+// ends at aEnd or before. ForEachLineEdit gives the same edits part by part when the texts are
+// cut at the start of a non-blank line both have the same and pair there.
+void ForEachPairedLineEdit(std::string_view before, std::string_view after,
+                           const LineEditMiddle& part,
+                           const std::function<void(const LineEditView&)>& each);
+// Whether a line holds nothing but blanks and its break, and the line that starts at at, with
+// its break.
+bool IsBlankLine(std::string_view line);
+std::string_view LineStartingAt(std::string_view text, std::size_t at);
+
 // The same edits found once and held, for a caller that goes over them more than once: 16 bytes
 // an edit, in blocks, so that holding them costs little beside the two texts.
 class HeldEdits {

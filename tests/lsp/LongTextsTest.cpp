@@ -83,6 +83,42 @@ TEST(LongTexts, TakesOnlyTheLongTextsOfDocumentsOpenedOrChanged) {
                                mark));
 }
 
+// A text of several MB is decoded in stretches on several threads, cut before \n escapes: the
+// same text as the parse, with every kind of escape and character on both sides of the cuts, an
+// escaped backslash before an n that is no cut, and the first refusal wherever it falls.
+TEST(LongTexts, ATextDecodedInStretchesIsTheParsersText) {
+    const std::string line =
+        "x$ = \\\"\\\\n\\\" \\t \\u00e9 \\ud83d\\ude00 \xC3\xA9\xF0\x9F\x98\x80\\\"\\r\\n";
+    std::string inside;
+    for (int k = 0; inside.size() < 6'000'000; ++k)
+        inside += k % 7 == 0 ? std::string(k % 50, '\\') + std::string(k % 50, '\\') + "\\n" : line;
+    const std::string mark = "\\u0000mark-";
+    const auto message = [](const std::string& texts) {
+        return R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
+               R"({"uri":"file:///a.bas"},"contentChanges":[)" +
+               texts + "]}}";
+    };
+    const std::vector<std::string> taken = {inside, inside.substr(0, 3'000'000) + "\\n",
+                                            std::string(3'000'000, 'x')};
+    std::string texts;
+    for (const std::string& text : taken) texts += R"({"text":")" + text + "\"},";
+    texts += R"({"text":"short"})";
+    const auto all = TakeLongTexts(message(texts), mark);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->texts.size(), taken.size());
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        ASSERT_TRUE(all->texts[k] == Parsed(taken[k])) << k;
+    EXPECT_EQ(json::parse(all->body)["params"]["contentChanges"][3]["text"], "short");
+
+    // A refusal anywhere, and a text that never ends, leave the message to the parse.
+    for (const std::size_t at : {std::size_t{100}, std::size_t{2'500'000}, inside.size() - 10}) {
+        std::string bad = inside;
+        bad.insert(bad.rfind("\\r\\n", at), "\\x");
+        EXPECT_FALSE(TakeLongTexts(message(R"({"text":")" + bad + "\"}"), mark)) << at;
+    }
+    EXPECT_FALSE(TakeLongTexts(message(R"({"text":")" + inside), mark));
+}
+
 // The server formats a long document it was sent, escapes and all, as the command line does.
 TEST(LongTexts, AServerGivesALongDocumentTheCommandLinesFormatting) {
     std::string text;

@@ -375,3 +375,43 @@ TEST(LspClientInput, AFolderThatCannotBeSearchedFailsTheRequestNamingIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A large body that comes after its header in pieces is read into memory made ready on another
+// thread: the same bodies in the same order, whatever the pieces, with the bytes still to come
+// counted down as they come, and the messages around it read as ever.
+TEST(LspClientInput, ALargeBodyComingInPiecesIsReadWhole) {
+    std::string large(9'500'000, 'x');
+    for (std::size_t k = 0; k < large.size(); k += 4093) large[k] = char('a' + k % 26);
+    const std::vector<std::string> bodies = {"{\"a\":1}", large, "{\"b\":2}", large.substr(1),
+                                             "{\"c\":3}"};
+    std::string stream;
+    for (const std::string& body : bodies) stream += Frame(body);
+    for (const std::size_t piece :
+         {std::size_t{1} << 20, std::size_t{65'536}, std::size_t{7}, stream.size()}) {
+        SCOPED_TRACE(piece);
+        FrameReader reader;
+        std::vector<std::string> read;
+        std::size_t lastAwaited = 0;
+        bool countedDown = true;
+        std::string problem;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            reader.Feed(std::string_view(stream).substr(at, piece));
+            if (reader.Awaited() > 0 && lastAwaited > 0 && reader.Awaited() > lastAwaited)
+                countedDown = false;
+            lastAwaited = reader.Awaited();
+            while (auto body = reader.Next(problem)) {
+                read.push_back(std::move(*body));
+                lastAwaited = 0;
+            }
+            ASSERT_TRUE(problem.empty()) << problem;
+        }
+        EXPECT_EQ(reader.Awaited(), std::size_t{0});
+        ASSERT_EQ(read.size(), bodies.size());
+        for (std::size_t k = 0; k < bodies.size(); ++k) EXPECT_TRUE(read[k] == bodies[k]) << k;
+        EXPECT_TRUE(countedDown);
+    }
+}
+
+} // namespace
