@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -114,16 +116,55 @@ bool StartChangesMostLines(std::string_view text, const FormatOptions& options,
     return ChangesMostLines(start, FormatText(start, options, FormatMode::Document, eol));
 }
 
-// The size of the writes of a whole-document result: a few large ones rather than one per piece,
-// because Undo and Redo report every write to the widget, and each report costs time in
-// proportion to the document.
-std::size_t WriteSize(std::size_t textSize) {
-    return std::max(kFormatPieceSize, textSize / 8);
-}
+// The writes of a whole-document result, gathered from the pieces of the pass: a few large ones
+// rather than one per piece, because Undo and Redo report every write to the widget, and each
+// report costs time in proportion to the document. Towards the end of the text (the result taken
+// to be about as long) a few pieces are written as they come, so that little is left to write
+// once the pass is over.
+class ResultWrites {
+  public:
+    ResultWrites(SciQuietEdit& edit, std::size_t textSize)
+        : edit_(edit), textSize_(textSize), size_(std::max(kFormatPieceSize, textSize / 8)) {}
 
-// The result replaces the whole text, written while the pass makes it, in the pieces the pass
-// gathers to WriteSize. On a failure of the pass the text and the undo history are left as they
-// were and the failure goes on to the caller.
+    void Add(const std::string& piece) {
+        const bool nearEnd = written_ + gathered_.size() + piece.size() + size_ > textSize_ &&
+                             shortWrites_ < kShortWrites;
+        if (gathered_.empty() && (piece.size() >= size_ || nearEnd)) {
+            Write(piece, piece.size() < size_);
+            return;
+        }
+        if (gathered_.empty()) gathered_.reserve(size_ + kFormatPieceSize + kFormatPieceSize / 4);
+        gathered_ += piece;
+        if (gathered_.size() >= size_ || nearEnd) {
+            Write(gathered_, gathered_.size() < size_);
+            gathered_.clear();
+        }
+    }
+    // Writes what is gathered still.
+    void Finish() {
+        if (!gathered_.empty()) Write(gathered_, false);
+        gathered_.clear();
+    }
+
+  private:
+    static constexpr int kShortWrites = 4;
+
+    void Write(std::string_view bytes, bool isShort) {
+        edit_.Append(bytes);
+        written_ += bytes.size();
+        shortWrites_ += isShort ? 1 : 0;
+    }
+
+    SciQuietEdit& edit_;
+    const std::size_t textSize_;
+    const std::size_t size_;
+    std::string gathered_;
+    std::size_t written_ = 0;
+    int shortWrites_ = 0;
+};
+
+// The result replaces the whole text, written while the pass makes it. On a failure of the pass
+// the text and the undo history are left as they were and the failure goes on to the caller.
 void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     const CaretPlace place = SaveCaretPlace(hSci);
     const std::string& text = pass.Text();
@@ -133,7 +174,9 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     edit.Replace(0, static_cast<sptr_t>(text.size()), {});
     edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
     try {
-        while (const auto piece = pass.Next()) edit.Append(*piece);
+        ResultWrites writes(edit, text.size());
+        while (const auto piece = pass.Next()) writes.Add(*piece);
+        writes.Finish();
     } catch (...) {
         edit.Abandon();
         RestoreCaretPlace(hSci, place);
@@ -144,24 +187,41 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     RestoreCaretPlace(hSci, place);
 }
 
+// The result of a pass over a text that changes here and there, written once it is whole as the
+// lines that changed; nothing is written when it is the text itself.
+void WriteBackWhenWhole(SciHandle hSci, std::string_view text, BackgroundFormat& pass) {
+    std::vector<std::string> pieces;
+    std::size_t size = 0;
+    while (auto piece = pass.Next()) {
+        size += piece->size();
+        pieces.push_back(std::move(*piece));
+    }
+    if (pass.SameAsText()) return;
+    std::string result;
+    result.reserve(size);
+    for (const std::string& piece : pieces) result += piece;
+    WriteBackChangedLines(hSci, text, result);
+}
+
 // Format of the whole document. Text that is formatted already is left alone: no undo step, and
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
 void FormatWholeDocument(SciHandle hSci, const WorkText& work, PassListener* listener) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
-    // A large text that changes nearly everywhere is formatted on a worker thread and written as
-    // the pass goes: the component takes a whole new text much faster than a range of the old one
-    // replaced, and it takes it while the pass runs. Any other text is formatted here and only the
-    // lines that change are written, if any.
-    if (work.text.size() >= kFormatBesideFrom &&
-        StartChangesMostLines(work.text, options, work.eol)) {
+    // A large text is formatted on the worker thread. When it changes nearly everywhere, its
+    // result is written as the pass goes: the component takes a whole new text much faster than
+    // a range of the old one replaced, and it takes it while the pass runs. Any other text has
+    // only the lines that change written, if any, once the result is whole. Which of the two it
+    // is, is seen while the pass starts.
+    if (work.text.size() >= kFormatBesideFrom) {
         std::optional<BackgroundFormat> pass;
         try {
-            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener,
-                         WriteSize(work.text.size()));
+            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener);
         } catch (const std::system_error&) {
             // No thread to be had: the pass runs on this one.
         }
-        if (pass) return StreamWholeDocument(hSci, *pass);
+        if (pass && StartChangesMostLines(work.text, options, work.eol))
+            return StreamWholeDocument(hSci, *pass);
+        if (pass) return WriteBackWhenWhole(hSci, work.text, *pass);
     }
     const std::string result =
         FormatText(work.text, options, FormatMode::Document, work.eol, listener);
