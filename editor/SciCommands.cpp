@@ -279,7 +279,7 @@ void SciFormat(SciHandle hSci) {
 }
 
 std::vector<StructureReport> SciFormatReporting(SciHandle hSci) {
-    StructureListener structure;
+    StructureListener structure(static_cast<std::size_t>(SCI_GetLineCount(hSci)));
     Format(hSci, &structure);
     return structure.Take();
 }
