@@ -236,9 +236,9 @@ TEST(BackgroundFormat, RunsEveryPassOnOneThreadKept) {
         BackgroundFormat c(first, FormatOptions{}, FormatMode::Document, "\r\n", &heard[2]);
         while (const auto piece = c.Next()) results[2] += *piece;
     }
-    EXPECT_EQ(results[0], Formatted(first));
-    EXPECT_EQ(results[1], Formatted(second));
-    EXPECT_EQ(results[2], results[0]);
+    EXPECT_TRUE(results[0] == Formatted(first));
+    EXPECT_TRUE(results[1] == Formatted(second));
+    EXPECT_TRUE(results[2] == results[0]);
     EXPECT_NE(heard[0].id, std::this_thread::get_id());
     EXPECT_NE(heard[0].id, std::thread::id{});
     EXPECT_EQ(heard[1].id, heard[0].id);
@@ -258,7 +258,7 @@ TEST(BackgroundFormat, EndsAPassThatIsNotTakenToTheEnd) {
     { BackgroundFormat waiting(doc, FormatOptions{}, FormatMode::Document, "\r\n"); }
     std::string result;
     while (const auto piece = busy.Next()) result += *piece;
-    EXPECT_EQ(result, Formatted(doc));
+    EXPECT_TRUE(result == FormatText(doc, FormatOptions{}, FormatMode::Document, "\r\n"));
 }
 
 } // namespace
