@@ -2,6 +2,7 @@
 
 #include "editor/BackgroundFormat.h"
 #include "editor/Beep.h"
+#include "editor/SciUndoSelection.h"
 #include "format/Format.h"
 #include "format/InContext.h"
 #include "format/Structure.h"
@@ -53,6 +54,12 @@ CaretPlace SaveCaretPlace(SciHandle hSci) {
     return {line, caret - SCI_PositionFromLine(hSci, line), SCI_GetFirstVisibleLine(hSci)};
 }
 
+// Called inside the Format's undo step: its Undo puts the caret back where it stood before, and
+// not at the end of a text written anew.
+void RecordCaretForUndo(SciHandle hSci) {
+    SCIP_RecordSelectionForUndo(SCI_GetDirect(hSci), SCI_GetAnchor(hSci), SCI_GetCurrentPos(hSci));
+}
+
 void RestoreCaretPlace(SciHandle hSci, const CaretPlace& place) {
     const sptr_t line = std::min(place.line, SCI_GetLineCount(hSci) - 1);
     const sptr_t pos = std::min(SCI_PositionFromLine(hSci, line) + place.column,
@@ -75,8 +82,12 @@ void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_vi
     while (tail > 0 && text[text.size() - tail - 1] != '\n') --tail;
 
     const CaretPlace place = SaveCaretPlace(hSci);
-    SCI_ReplaceRange(hSci, static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
+    {
+        SciQuietEdit edit(hSci);
+        RecordCaretForUndo(hSci);
+        edit.Replace(static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
                      result.substr(start, result.size() - tail - start));
+    }
     RestoreCaretPlace(hSci, place);
 }
 
@@ -169,6 +180,7 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     const CaretPlace place = SaveCaretPlace(hSci);
     const std::string& text = pass.Text();
     SciQuietEdit edit(hSci);
+    RecordCaretForUndo(hSci);
     // Removing everything at once is far cheaper for the component than removing a range, and
     // it is done while the pass makes its first piece.
     edit.Replace(0, static_cast<sptr_t>(text.size()), {});

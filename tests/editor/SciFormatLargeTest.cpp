@@ -104,6 +104,9 @@ TEST_F(SciFormatLargeTest, FormatsAsASmallDocumentDoes) {
         } else {
             EXPECT_TRUE(SCI_GetModify(sci));
             ExpectOneUndoStepBackTo(c.doc);
+            // Undo puts the caret back where it stood, not at the end of the text written.
+            EXPECT_EQ(SCI_GetCurrentPos(sci), caret);
+            EXPECT_EQ(SCI_GetAnchor(sci), caret);
         }
     }
 }
