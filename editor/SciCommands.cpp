@@ -114,8 +114,8 @@ bool ChangesMostLines(std::string_view text, std::string_view piece) {
 }
 
 // How much of the start of a large text is formatted on its own to see whether the text changes
-// nearly everywhere.
-constexpr std::size_t kPreviewSize = 64 * 1024;
+// nearly everywhere: some hundreds of lines, formatted before the pass over the whole text starts.
+constexpr std::size_t kPreviewSize = 16 * 1024;
 
 // Whether a text's first lines change for the most part: they are formatted on their own, which
 // for all but the last few gives the lines the pass over the whole text gives.
@@ -199,41 +199,23 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     RestoreCaretPlace(hSci, place);
 }
 
-// The result of a pass over a text that changes here and there, written once it is whole as the
-// lines that changed; nothing is written when it is the text itself.
-void WriteBackWhenWhole(SciHandle hSci, std::string_view text, BackgroundFormat& pass) {
-    std::vector<std::string> pieces;
-    std::size_t size = 0;
-    while (auto piece = pass.Next()) {
-        size += piece->size();
-        pieces.push_back(std::move(*piece));
-    }
-    if (pass.SameAsText()) return;
-    std::string result;
-    result.reserve(size);
-    for (const std::string& piece : pieces) result += piece;
-    WriteBackChangedLines(hSci, text, result);
-}
-
 // Format of the whole document. Text that is formatted already is left alone: no undo step, and
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
 void FormatWholeDocument(SciHandle hSci, const WorkText& work, PassListener* listener) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
-    // A large text is formatted on the worker thread. When it changes nearly everywhere, its
-    // result is written as the pass goes: the component takes a whole new text much faster than
-    // a range of the old one replaced, and it takes it while the pass runs. Any other text has
-    // only the lines that change written, if any, once the result is whole. Which of the two it
-    // is, is seen while the pass starts.
-    if (work.text.size() >= kFormatBesideFrom) {
+    // A large text that changes nearly everywhere is formatted on the worker thread and written
+    // as the pass goes: the component takes a whole new text much faster than a range of the old
+    // one replaced, and it takes it while the pass runs. Any other text is formatted here and
+    // only the lines that change are written, if any.
+    if (work.text.size() >= kFormatBesideFrom &&
+        StartChangesMostLines(work.text, options, work.eol)) {
         std::optional<BackgroundFormat> pass;
         try {
             pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener);
         } catch (const std::system_error&) {
             // No thread to be had: the pass runs on this one.
         }
-        if (pass && StartChangesMostLines(work.text, options, work.eol))
-            return StreamWholeDocument(hSci, *pass);
-        if (pass) return WriteBackWhenWhole(hSci, work.text, *pass);
+        if (pass) return StreamWholeDocument(hSci, *pass);
     }
     const std::string result =
         FormatText(work.text, options, FormatMode::Document, work.eol, listener);
