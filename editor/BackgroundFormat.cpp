@@ -1,20 +1,21 @@
 #include "editor/BackgroundFormat.h"
 
+#include "editor/FormatWorker.h"
+
 #include <algorithm>
 
 BackgroundFormat::BackgroundFormat(std::string text, const FormatOptions& options, FormatMode mode,
                                    std::string eol, PassListener* listener, std::size_t pieceSize)
-    : text_(std::move(text)),
-      worker_([this, options, mode, eol = std::move(eol), listener, pieceSize] {
-          Run(options, mode, eol, listener, pieceSize);
-      }) {}
+    : text_(std::move(text)) {
+    PostFormatJob([this, options, mode, eol = std::move(eol), listener, pieceSize] {
+        Run(options, mode, eol, listener, pieceSize);
+    });
+}
 
 BackgroundFormat::~BackgroundFormat() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    worker_.join();
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    ready_.wait(lock, [this] { return done_; });
 }
 
 void BackgroundFormat::Run(FormatOptions options, FormatMode mode, std::string eol,
@@ -31,21 +32,24 @@ void BackgroundFormat::Run(FormatOptions options, FormatMode mode, std::string e
         ready_.notify_one();
         return true;
     };
+    const auto sink = [&](std::string_view piece) {
+        same = same && text_.compare(at, piece.size(), piece) == 0;
+        at += piece.size();
+        if (held.empty()) held.reserve(std::max(pieceSize, piece.size()));
+        held += piece;
+        if (held.size() < pieceSize) return true;
+        const bool goOn = hand();
+        held = {};
+        return goOn;
+    };
+    const auto givenUp = [this] {
+        const std::lock_guard lock(mutex_);
+        return stop_;
+    };
     try {
-        FormatTextTo(
-            text_, options, mode, eol,
-            [&](std::string_view piece) {
-                same = same && text_.compare(at, piece.size(), piece) == 0;
-                at += piece.size();
-                if (held.empty()) held.reserve(std::max(pieceSize, piece.size()));
-                held += piece;
-                if (held.size() < pieceSize) return true;
-                const bool goOn = hand();
-                held = {};
-                return goOn;
-            },
-            listener);
-        if (!held.empty()) hand();
+        // A pass given up before the worker came to it does not start.
+        if (!givenUp() && FormatTextTo(text_, options, mode, eol, sink, listener) && !held.empty())
+            hand();
     } catch (...) {
         error = std::current_exception();
     }

@@ -1,5 +1,6 @@
-// A Format pass over a copy of a text on a worker thread, its result taken piece by piece on the
-// calling thread while the pass still runs, so that writing the result can overlap the pass.
+// A Format pass over a copy of a text on the worker thread (FormatWorker.h), its result taken
+// piece by piece on the calling thread while the pass still runs, so that writing the result can
+// overlap the pass.
 #pragma once
 
 #include "format/Format.h"
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 class BackgroundFormat {
@@ -49,5 +49,4 @@ class BackgroundFormat {
     bool same_ = false;
     bool stop_ = false;
     std::exception_ptr error_;
-    std::jthread worker_;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/BackgroundFormat.h"
 #include "editor/Beep.h"
+#include "editor/SciUndoSelection.h"
 #include "format/Format.h"
 #include "format/InContext.h"
 #include "format/Structure.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,12 @@ CaretPlace SaveCaretPlace(SciHandle hSci) {
     return {line, caret - SCI_PositionFromLine(hSci, line), SCI_GetFirstVisibleLine(hSci)};
 }
 
+// Called inside the Format's undo step: its Undo puts the caret back where it stood before, and
+// not at the end of a text written anew.
+void RecordCaretForUndo(SciHandle hSci) {
+    SCIP_RecordSelectionForUndo(SCI_GetDirect(hSci), SCI_GetAnchor(hSci), SCI_GetCurrentPos(hSci));
+}
+
 void RestoreCaretPlace(SciHandle hSci, const CaretPlace& place) {
     const sptr_t line = std::min(place.line, SCI_GetLineCount(hSci) - 1);
     const sptr_t pos = std::min(SCI_PositionFromLine(hSci, line) + place.column,
@@ -73,8 +82,12 @@ void WriteBackChangedLines(SciHandle hSci, std::string_view text, std::string_vi
     while (tail > 0 && text[text.size() - tail - 1] != '\n') --tail;
 
     const CaretPlace place = SaveCaretPlace(hSci);
-    SCI_ReplaceRange(hSci, static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
+    {
+        SciQuietEdit edit(hSci);
+        RecordCaretForUndo(hSci);
+        edit.Replace(static_cast<sptr_t>(start), static_cast<sptr_t>(text.size() - tail),
                      result.substr(start, result.size() - tail - start));
+    }
     RestoreCaretPlace(hSci, place);
 }
 
@@ -101,8 +114,8 @@ bool ChangesMostLines(std::string_view text, std::string_view piece) {
 }
 
 // How much of the start of a large text is formatted on its own to see whether the text changes
-// nearly everywhere.
-constexpr std::size_t kPreviewSize = 64 * 1024;
+// nearly everywhere: some hundreds of lines, formatted before the pass over the whole text starts.
+constexpr std::size_t kPreviewSize = 16 * 1024;
 
 // Whether a text's first lines change for the most part: they are formatted on their own, which
 // for all but the last few gives the lines the pass over the whole text gives.
@@ -114,26 +127,68 @@ bool StartChangesMostLines(std::string_view text, const FormatOptions& options,
     return ChangesMostLines(start, FormatText(start, options, FormatMode::Document, eol));
 }
 
-// The size of the writes of a whole-document result: a few large ones rather than one per piece,
-// because Undo and Redo report every write to the widget, and each report costs time in
-// proportion to the document.
-std::size_t WriteSize(std::size_t textSize) {
-    return std::max(kFormatPieceSize, textSize / 8);
-}
+// The writes of a whole-document result, gathered from the pieces of the pass: a few large ones
+// rather than one per piece, because Undo and Redo report every write to the widget, and each
+// report costs time in proportion to the document. Towards the end of the text (the result taken
+// to be about as long) a few pieces are written as they come, so that little is left to write
+// once the pass is over.
+class ResultWrites {
+  public:
+    ResultWrites(SciQuietEdit& edit, std::size_t textSize)
+        : edit_(edit), textSize_(textSize), size_(std::max(kFormatPieceSize, textSize / 8)) {}
 
-// The result replaces the whole text, written while the pass makes it, in the pieces the pass
-// gathers to WriteSize. On a failure of the pass the text and the undo history are left as they
-// were and the failure goes on to the caller.
+    void Add(const std::string& piece) {
+        const bool nearEnd = written_ + gathered_.size() + piece.size() + size_ > textSize_ &&
+                             shortWrites_ < kShortWrites;
+        if (gathered_.empty() && (piece.size() >= size_ || nearEnd)) {
+            Write(piece, piece.size() < size_);
+            return;
+        }
+        if (gathered_.empty()) gathered_.reserve(size_ + kFormatPieceSize + kFormatPieceSize / 4);
+        gathered_ += piece;
+        if (gathered_.size() >= size_ || nearEnd) {
+            Write(gathered_, gathered_.size() < size_);
+            gathered_.clear();
+        }
+    }
+    // Writes what is gathered still.
+    void Finish() {
+        if (!gathered_.empty()) Write(gathered_, false);
+        gathered_.clear();
+    }
+
+  private:
+    static constexpr int kShortWrites = 4;
+
+    void Write(std::string_view bytes, bool isShort) {
+        edit_.Append(bytes);
+        written_ += bytes.size();
+        shortWrites_ += isShort ? 1 : 0;
+    }
+
+    SciQuietEdit& edit_;
+    const std::size_t textSize_;
+    const std::size_t size_;
+    std::string gathered_;
+    std::size_t written_ = 0;
+    int shortWrites_ = 0;
+};
+
+// The result replaces the whole text, written while the pass makes it. On a failure of the pass
+// the text and the undo history are left as they were and the failure goes on to the caller.
 void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
     const CaretPlace place = SaveCaretPlace(hSci);
     const std::string& text = pass.Text();
     SciQuietEdit edit(hSci);
+    RecordCaretForUndo(hSci);
     // Removing everything at once is far cheaper for the component than removing a range, and
     // it is done while the pass makes its first piece.
     edit.Replace(0, static_cast<sptr_t>(text.size()), {});
     edit.Reserve(static_cast<sptr_t>(text.size() + text.size() / 4));
     try {
-        while (const auto piece = pass.Next()) edit.Append(*piece);
+        ResultWrites writes(edit, text.size());
+        while (const auto piece = pass.Next()) writes.Add(*piece);
+        writes.Finish();
     } catch (...) {
         edit.Abandon();
         RestoreCaretPlace(hSci, place);
@@ -148,16 +203,15 @@ void StreamWholeDocument(SciHandle hSci, BackgroundFormat& pass) {
 // saved text stays unmodified, so formatting a tidy file never asks to save it.
 void FormatWholeDocument(SciHandle hSci, const WorkText& work, PassListener* listener) {
     const FormatOptions options = FormatOptionsFrom(AppSettings);
-    // A large text that changes nearly everywhere is formatted on a worker thread and written as
-    // the pass goes: the component takes a whole new text much faster than a range of the old one
-    // replaced, and it takes it while the pass runs. Any other text is formatted here and only the
-    // lines that change are written, if any.
+    // A large text that changes nearly everywhere is formatted on the worker thread and written
+    // as the pass goes: the component takes a whole new text much faster than a range of the old
+    // one replaced, and it takes it while the pass runs. Any other text is formatted here and
+    // only the lines that change are written, if any.
     if (work.text.size() >= kFormatBesideFrom &&
         StartChangesMostLines(work.text, options, work.eol)) {
         std::optional<BackgroundFormat> pass;
         try {
-            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener,
-                         WriteSize(work.text.size()));
+            pass.emplace(std::string(work.text), options, FormatMode::Document, work.eol, listener);
         } catch (const std::system_error&) {
             // No thread to be had: the pass runs on this one.
         }
@@ -219,7 +273,7 @@ void SciFormat(SciHandle hSci) {
 }
 
 std::vector<StructureReport> SciFormatReporting(SciHandle hSci) {
-    StructureListener structure;
+    StructureListener structure(static_cast<std::size_t>(SCI_GetLineCount(hSci)));
     Format(hSci, &structure);
     return structure.Take();
 }

@@ -67,6 +67,8 @@ class BlockStack {
     // The text ends after line: every block still open ends there.
     void Finish(std::size_t line);
 
+    // Room for this many blocks, for a walk over a text of known size.
+    void Reserve(std::size_t blocks) { blocks_.reserve(blocks); }
     const std::vector<OutlineBlock>& Blocks() const { return blocks_; }
     std::vector<OutlineBlock> TakeBlocks() { return std::move(blocks_); }
     const std::vector<BlockMismatch>& Mismatches() const { return mismatches_; }

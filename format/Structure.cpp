@@ -8,6 +8,9 @@
 
 namespace {
 
+// About how many lines of a program hold one block, for the room made ahead.
+constexpr std::size_t kLinesPerBlock = 4;
+
 std::string At(std::size_t line, const ShownLine& shown) {
     return "line " + std::to_string(shown ? shown(line) : line);
 }
@@ -40,7 +43,9 @@ struct StructureListener::Walk {
     }
 };
 
-StructureListener::StructureListener() : walk_(std::make_unique<Walk>()) {}
+StructureListener::StructureListener(std::size_t lines) : walk_(std::make_unique<Walk>()) {
+    walk_->stack.Reserve(lines / kLinesPerBlock);
+}
 StructureListener::~StructureListener() = default;
 
 void StructureListener::Line(const WalkedLine& line, std::size_t resultLine) {

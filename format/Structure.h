@@ -54,7 +54,8 @@ std::vector<StructureReport> ReportStructure(std::string_view document);
 // made from that pass's own walk of the rules: its lines are the lines of the result.
 class StructureListener : public PassListener {
   public:
-    StructureListener();
+    // lines: about how many lines the text has, to make room for its blocks at once.
+    explicit StructureListener(std::size_t lines = 0);
     ~StructureListener() override;
     void Line(const WalkedLine& line, std::size_t resultLine) override;
     // The report, once the pass is over.

@@ -9,7 +9,10 @@
 #include "format/Structure.h"
 #include "settings/FormatSettings.h"
 
+#include <QObject>
+#include <Qsci/qsciscintillabase.h>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +104,9 @@ TEST_F(SciFormatLargeTest, FormatsAsASmallDocumentDoes) {
         } else {
             EXPECT_TRUE(SCI_GetModify(sci));
             ExpectOneUndoStepBackTo(c.doc);
+            // Undo puts the caret back where it stood, not at the end of the text written.
+            EXPECT_EQ(SCI_GetCurrentPos(sci), caret);
+            EXPECT_EQ(SCI_GetAnchor(sci), caret);
         }
     }
 }
@@ -120,6 +126,26 @@ TEST_F(SciFormatLargeTest, TheReportIsTheResultsOwn) {
         EXPECT_EQ(ReportMessage(reports[0]), ReportMessage(fresh[0]));
         EXPECT_EQ(static_cast<sptr_t>(reports[0].line), SCI_GetLineCount(sci)); // the NEXT, last
     }
+}
+
+// A result written while the pass runs goes to the editor in a few large writes, each of which
+// Undo reports to the widget at a cost in proportion to the document: at most eight of about an
+// eighth of the text, four shorter ones towards its end and the rest.
+TEST_F(SciFormatLargeTest, ALargeResultIsWrittenInAFewWrites) {
+    const std::string doc = Unindented() + Unindented() + Unindented();
+    Load(doc);
+    SciFormat(sci);
+    ASSERT_EQ(Text(), Formatted(doc));
+    int removed = 0;
+    const auto counting =
+        QObject::connect(sci, &QsciScintillaBase::SCN_MODIFIED,
+                         [&](int, int type, const char*, int, int, int, int, int, int, int) {
+                             if ((type & QsciScintillaBase::SC_MOD_DELETETEXT) != 0) ++removed;
+                         });
+    ExpectOneUndoStepBackTo(doc);
+    QObject::disconnect(counting);
+    EXPECT_GT(removed, 0);
+    EXPECT_LE(removed, 8 + 4 + 1);
 }
 
 // The pass fails when the result would be too large: blocks nested 100,000 deep. Part of the
@@ -190,6 +216,38 @@ TEST(BackgroundFormat, GathersItsPiecesAndTellsWhetherTheResultIsTheText) {
     }
 }
 
+// Every pass runs on the one worker thread, kept from one pass to the next; two passes asked for
+// at once run one after the other, each over its own text.
+TEST(BackgroundFormat, RunsEveryPassOnOneThreadKept) {
+    UseDefaultSettings();
+    // Notes the thread that walks the lines.
+    struct ThreadOfPass : PassListener {
+        std::thread::id id;
+        void Line(const WalkedLine&, std::size_t) override { id = std::this_thread::get_id(); }
+    };
+    const std::string first = Unindented();
+    const std::string second = "SUB Other\r\nx = 1\r\nEND SUB\r\n" + first;
+    ThreadOfPass heard[3];
+    std::string results[3];
+    {
+        BackgroundFormat a(first, FormatOptions{}, FormatMode::Document, "\r\n", &heard[0]);
+        BackgroundFormat b(second, FormatOptions{}, FormatMode::Document, "\r\n", &heard[1]);
+        while (const auto piece = b.Next()) results[1] += *piece;
+        while (const auto piece = a.Next()) results[0] += *piece;
+    }
+    {
+        BackgroundFormat c(first, FormatOptions{}, FormatMode::Document, "\r\n", &heard[2]);
+        while (const auto piece = c.Next()) results[2] += *piece;
+    }
+    EXPECT_TRUE(results[0] == Formatted(first));
+    EXPECT_TRUE(results[1] == Formatted(second));
+    EXPECT_TRUE(results[2] == results[0]);
+    EXPECT_NE(heard[0].id, std::this_thread::get_id());
+    EXPECT_NE(heard[0].id, std::thread::id{});
+    EXPECT_EQ(heard[1].id, heard[0].id);
+    EXPECT_EQ(heard[2].id, heard[0].id);
+}
+
 // Left before its end (the command failed while writing), the pass stops and is waited for.
 TEST(BackgroundFormat, EndsAPassThatIsNotTakenToTheEnd) {
     const std::string doc = Unindented();
@@ -197,6 +255,13 @@ TEST(BackgroundFormat, EndsAPassThatIsNotTakenToTheEnd) {
         BackgroundFormat pass(doc, FormatOptions{}, FormatMode::Document, "\r\n");
         for (int i = 0; i < taken; ++i) ASSERT_TRUE(pass.Next());
     }
+    // One given up while it waits for the worker, busy with another, ends too; the other still
+    // gives its whole result.
+    BackgroundFormat busy(doc, FormatOptions{}, FormatMode::Document, "\r\n");
+    { BackgroundFormat waiting(doc, FormatOptions{}, FormatMode::Document, "\r\n"); }
+    std::string result;
+    while (const auto piece = busy.Next()) result += *piece;
+    EXPECT_TRUE(result == FormatText(doc, FormatOptions{}, FormatMode::Document, "\r\n"));
 }
 
 } // namespace
