@@ -85,7 +85,8 @@ class Emitter {
           dropLeadingEmpty_(mode == FormatMode::Document),
           pad_(options.StdComment ? &options.CommentPad : nullptr),
           padSize_(pad_ ? static_cast<std::size_t>(std::max(*pad_, 0)) : 0),
-          maxSize_(MaxFormattedSize(textSize)) {
+          maxSize_(MaxFormattedSize(textSize)),
+          growStep_(std::clamp<std::size_t>(textSize / 4, kMinGrowStep, kGrowStep)) {
         for (std::size_t k = 0; k < eol.size() && k < 2; ++k) eolBytes_[k] = eol[k];
         // Room for the indentation the pass adds; pages never written are never touched.
         result.reserve(sink ? kFormatPieceSize + kFormatPieceSize / 4 : 2 * textSize + 16);
@@ -113,7 +114,10 @@ class Emitter {
 
   private:
     static constexpr std::string_view kSpaces = "                                ";
+    // A small file's result grows in steps of a quarter of its text: the bytes grown into are
+    // zeroed, and a whole 64 KB step per file is most of a --check over many small files.
     static constexpr std::size_t kGrowStep = 64 * 1024;
+    static constexpr std::size_t kMinGrowStep = 1024;
 
     // Line while no line has begun.
     bool FirstLines(const WalkedLine& line) {
@@ -145,7 +149,7 @@ class Emitter {
 
     // Where n bytes may be written.
     char* Room(std::size_t n) {
-        if (result_.size() - used_ < n) result_.resize(used_ + n + kGrowStep);
+        if (result_.size() - used_ < n) result_.resize(used_ + n + growStep_);
         return result_.data() + used_;
     }
     // Starts a line: the break after the line before it. A break of one or two bytes is two
@@ -223,6 +227,7 @@ class Emitter {
     const int* pad_;
     std::size_t padSize_;
     std::size_t maxSize_;
+    std::size_t growStep_;
     std::size_t handedOn_ = 0;   // bytes already given to the sink
     std::size_t adds_ = 0;       // what the line being written adds
     std::size_t breakBytes_ = 0; // of it, the line breaks
