@@ -276,22 +276,40 @@ void LoadSettings(const std::string& iniPath, std::string_view programFolder,
     ParseSettings(bytes, programFolder, record, geometry);
 }
 
-void SetSettingsKeys(IniDocument& ini, const SettingsRecord& record,
-                     const WindowGeometry* geometry) {
+namespace {
+
+// Every key a save sets, with its value, in the order the save sets them.
+void ForEachSavedKey(const SettingsRecord& record, const WindowGeometry* geometry, auto&& set) {
     if (geometry)
-        for (const GeometryKey& k : kGeometryKeys)
-            ini.Set(k.key, FormatIniNumber(geometry->*k.field));
+        for (const GeometryKey& k : kGeometryKeys) set(k.key, FormatIniNumber(geometry->*k.field));
     for (int index : kTextSaveOrder) {
         const TextKey& k = kTextKeys[index];
-        ini.Set(k.key, FirstLine(record.*k.field));
+        set(k.key, FirstLine(record.*k.field));
     }
-    for (const NumberKey& k : kNumberKeys) ini.Set(k.key, FormatIniNumber(record.*k.field));
+    for (const NumberKey& k : kNumberKeys) set(k.key, FormatIniNumber(record.*k.field));
     for (size_t i = 0; i < std::size(kCustomColorKeys); ++i)
-        ini.Set(kCustomColorKeys[i], FormatIniNumber(record.CustomColorC[i]));
+        set(kCustomColorKeys[i], FormatIniNumber(record.CustomColorC[i]));
+}
+
+} // namespace
+
+void SetSettingsKeys(IniDocument& ini, const SettingsRecord& record,
+                     const WindowGeometry* geometry) {
+    ForEachSavedKey(record, geometry,
+                    [&](const char* key, std::string_view value) { ini.Set(key, value); });
 }
 
 std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
                              const WindowGeometry* geometry) {
+    if (text.empty()) {
+        // A new file: what the INI writer makes of an empty one, the section and then every
+        // key in the order set, a line each (a value ends at a NUL, as the writer takes it).
+        std::string out = "[All]\n";
+        ForEachSavedKey(record, geometry, [&](const char* key, std::string_view value) {
+            out.append(key).append("=").append(value.substr(0, value.find('\0'))).append("\n");
+        });
+        return out;
+    }
     IniDocument ini;
     ini.Parse(text);
     SetSettingsKeys(ini, record, geometry);
