@@ -156,6 +156,8 @@ const SortedKeys& LoadedKeysSorted() {
 // Cuts UTF-8 text to at most maxUnits UTF-16 units without splitting a character. A byte that
 // starts no valid sequence counts as one unit, as its replacement character would.
 std::string_view CutToUtf16Units(std::string_view text, size_t maxUnits) {
+    // No byte makes more than one unit: a text of no more bytes than units fits whole.
+    if (text.size() <= maxUnits) return text;
     size_t units = 0;
     size_t i = 0;
     while (i < text.size()) {
