@@ -1,6 +1,7 @@
 // The settings file: any bytes load without harm, and a save of what was loaded (into the file
 // as it stood, and into a new file) loads back equal.
 #include "fuzz/FuzzCheck.h"
+#include "settings/IniDocument.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -15,10 +16,9 @@ struct Loaded {
     bool operator==(const Loaded&) const = default;
 };
 
-Loaded Parse(std::string_view text) {
-    Loaded l;
-    ParseSettings(text, "/prog/", l.record, l.geometry);
-    return l;
+const Loaded& Parse(std::string_view text, Loaded& into) {
+    ParseSettings(text, "/prog/", into.record, into.geometry);
+    return into;
 }
 
 // Enough of the fields to tell most records apart; equal ones are compared whole.
@@ -59,16 +59,29 @@ bool NewFileChecked(const Loaded& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const Loaded loaded = Parse(text);
+    // The records are kept from input to input, so that their strings keep their buffers: a load
+    // sets every field. The parsed file is the input's own, freed with it.
+    static Loaded loaded, again;
+    IniDocument file;
+    file.Parse(text);
+    ReadSettings(file, "/prog/", loaded.record, loaded.geometry);
     // A save refuses to replace a file that holds NUL bytes.
     const bool replaceable = text.find('\0') == std::string_view::npos;
     for (const std::string_view before : {text, std::string_view()}) {
         if (!before.empty() && !replaceable) continue;
         if (before.empty() && NewFileChecked(loaded)) continue;
-        const std::string saved = SettingsFileText(before, loaded.record, &loaded.geometry);
-        if (!(Parse(saved) == loaded)) Require("a save does not load back equal", "Settings");
+        // SettingsFileText in its two steps, the first on the load's parse of the same bytes.
+        std::string saved;
+        if (before.empty()) {
+            saved = SettingsFileText(before, loaded.record, &loaded.geometry);
+        } else {
+            SetSettingsKeys(file, loaded.record, &loaded.geometry);
+            saved = file.Text();
+        }
+        if (!(Parse(saved, again) == loaded))
+            Require("a save does not load back equal", "Settings");
         // Without geometry (a maximised window) the four window keys keep what the file holds.
-        const Loaded back = Parse(SettingsFileText(before, loaded.record, nullptr));
+        const Loaded& back = Parse(SettingsFileText(before, loaded.record, nullptr), again);
         if (!(back.record == loaded.record))
             Require("a save without geometry does not load back equal", "Settings");
         if (!before.empty() && !(back.geometry == loaded.geometry))

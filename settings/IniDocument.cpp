@@ -3,6 +3,10 @@
 #define SI_IMPLEMENTATION
 #include "settings/IniDocument.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 template class CSimpleIniTempl<char, IniNoCase, SI_ConvertA<char>>;
 
 // Every look-up of a key runs this over its bytes; a fuzzer's tracing of each of those byte
@@ -62,11 +66,15 @@ void IniDocument::Parse(std::string_view text) {
     const size_t tail = TailStart(text);
     // The rest of the file is written with LF line ends; the tail follows suit.
     tail_.clear();
-    for (size_t i = tail; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) tail_ += text[i];
+    for (size_t i = tail; i < text.size();) {
+        const size_t cr = std::min(text.find("\r\n", i), text.size());
+        tail_.append(text, i, cr - i);
+        i = cr + 1;
+    }
     ini_.Reset();
     ini_.LoadData(text.data(), tail);
     all_ = ini_.GetSection(kSection);
+    size_ = tail;
 }
 
 const char* IniDocument::Get(const char* key) const {
@@ -76,22 +84,60 @@ const char* IniDocument::Get(const char* key) const {
     return found == all_->end() ? nullptr : found->second;
 }
 
+void IniDocument::GetSorted(const char* const* keys, const char** values, size_t count) const {
+    // One walk of the section along the keys, unless it holds so many more keys than asked
+    // for that looking each one up costs less.
+    if (!all_ || all_->size() > 8 * count) {
+        for (size_t i = 0; i < count; ++i) values[i] = Get(keys[i]);
+        return;
+    }
+    const IniNoCase less;
+    auto entry = all_->begin();
+    for (size_t i = 0; i < count; ++i) {
+        while (entry != all_->end() && less(entry->first.pItem, keys[i])) ++entry;
+        // The first of the key's values, as Get gives it.
+        const bool found = entry != all_->end() && !less(keys[i], entry->first.pItem);
+        values[i] = found ? entry->second : nullptr;
+    }
+}
+
 void IniDocument::Set(const char* key, std::string_view value) {
+    // SimpleIni takes the value NUL-terminated, and copies it.
+    value_.assign(value);
+    size_ += std::strlen(key) + value.size() + 2;
     // Keep the spelling the file already uses for the key, as the system's INI writer does: that
     // of its first line, found in the section's index (keys compare without letter case) rather
     // than by listing every key of a section that may hold millions.
-    std::string spelling = key;
     if (all_) {
         const auto first = all_->lower_bound(IniFile::Entry(key));
         const IniNoCase less;
-        if (first != all_->end() && !less(key, first->first.pItem)) spelling = first->first.pItem;
+        if (first != all_->end() && !less(key, first->first.pItem)) {
+            const auto next = std::next(first);
+            if (next == all_->end() || less(key, next->first.pItem)) {
+                // One line holds the key. Without multiple keys SimpleIni gives that line the new
+                // value where it stands, spelling, place and comment kept: what replacing every
+                // line of the key makes of one line, without taking the entry out and copying
+                // its key and comment back in.
+                ini_.SetMultiKey(false);
+                ini_.SetValue(kSection, first->first.pItem, value_.c_str(), nullptr, true);
+                ini_.SetMultiKey(true);
+                return;
+            }
+            // The replace deletes the lines' keys, the spelling passed in among them.
+            const std::string spelling = first->first.pItem;
+            ini_.SetValue(kSection, spelling.c_str(), value_.c_str(), nullptr, true);
+            return;
+        }
     }
-    ini_.SetValue(kSection, spelling.c_str(), std::string(value).c_str(), nullptr, true);
+    ini_.SetValue(kSection, key, value_.c_str(), nullptr, true);
     if (!all_) all_ = ini_.GetSection(kSection);
 }
 
 std::string IniDocument::Text() const {
     std::string out;
+    // The save writes every line, section head and comment once, with LF line ends: about as
+    // much as was parsed and set.
+    out.reserve(size_ + tail_.size() + 16);
     ini_.Save(out, false);
     // A load takes the bytes of a byte-order mark at the very start of a file for its signature
     // and drops them. When they begin a key (one that stood after a blank line), a blank line

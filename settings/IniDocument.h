@@ -23,6 +23,9 @@ class IniDocument {
     void Parse(std::string_view text);
     // The value of key in section "All" (keys compare case-insensitively), nullptr when missing.
     const char* Get(const char* key) const;
+    // Get of count keys at once, given in the section's order (IniNoCase): values[i] is the value
+    // of keys[i].
+    void GetSorted(const char* const* keys, const char** values, size_t count) const;
     // Sets key in section "All", replacing every earlier value of it.
     void Set(const char* key, std::string_view value);
     // The whole file as UTF-8 text without a byte-order mark.
@@ -35,4 +38,8 @@ class IniDocument {
     const IniFile::TKeyVal* all_ = nullptr;
     // Comment and blank lines after the last entry, which the parser would otherwise drop.
     std::string tail_;
+    // The value being set, NUL-terminated for SimpleIni; kept so that its buffer is reused.
+    std::string value_;
+    // Bytes parsed and set so far: what the text will about come to.
+    size_t size_ = 0;
 };

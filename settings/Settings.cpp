@@ -8,6 +8,7 @@
 #include "settings/IniDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
@@ -108,16 +109,55 @@ constexpr GeometryKey kGeometryKeys[] = {{"Left", &WindowGeometry::Left},
                                          {"Width", &WindowGeometry::Width},
                                          {"Height", &WindowGeometry::Height}};
 
-std::string CustomColorKey(int i) {
-    std::string key = "CustomColorC00";
-    key[12] = static_cast<char>('0' + i / 10);
-    key[13] = static_cast<char>('0' + i % 10);
-    return key;
+constexpr const char* kCustomColorKeys[] = {
+    "CustomColorC00", "CustomColorC01", "CustomColorC02", "CustomColorC03",
+    "CustomColorC04", "CustomColorC05", "CustomColorC06", "CustomColorC07",
+    "CustomColorC08", "CustomColorC09", "CustomColorC10", "CustomColorC11",
+    "CustomColorC12", "CustomColorC13", "CustomColorC14", "CustomColorC15"};
+static_assert(std::size(kCustomColorKeys) ==
+              std::tuple_size_v<decltype(SettingsRecord::CustomColorC)>);
+
+// Every key a load reads, in the order of the tables above: window, text, number, custom colour.
+constexpr size_t kTextFirst = std::size(kGeometryKeys);
+constexpr size_t kNumberFirst = kTextFirst + std::size(kTextKeys);
+constexpr size_t kColorFirst = kNumberFirst + std::size(kNumberKeys);
+constexpr size_t kLoadedKeys = kColorFirst + std::size(kCustomColorKeys);
+
+constexpr std::array<const char*, kLoadedKeys> LoadedKeys() {
+    std::array<const char*, kLoadedKeys> keys{};
+    size_t n = 0;
+    for (const GeometryKey& k : kGeometryKeys) keys[n++] = k.key;
+    for (const TextKey& k : kTextKeys) keys[n++] = k.key;
+    for (const NumberKey& k : kNumberKeys) keys[n++] = k.key;
+    for (const char* key : kCustomColorKeys) keys[n++] = key;
+    return keys;
+}
+
+// The loaded keys in the section's own order, for the one walk of the section that finds them
+// all, and where each stands in LoadedKeys().
+struct SortedKeys {
+    std::array<const char*, kLoadedKeys> keys;
+    std::array<size_t, kLoadedKeys> position;
+};
+
+const SortedKeys& LoadedKeysSorted() {
+    static const SortedKeys sorted = [] {
+        const auto keys = LoadedKeys();
+        SortedKeys s;
+        for (size_t i = 0; i < kLoadedKeys; ++i) s.position[i] = i;
+        std::sort(s.position.begin(), s.position.end(),
+                  [&](size_t a, size_t b) { return IniNoCase()(keys[a], keys[b]); });
+        for (size_t i = 0; i < kLoadedKeys; ++i) s.keys[i] = keys[s.position[i]];
+        return s;
+    }();
+    return sorted;
 }
 
 // Cuts UTF-8 text to at most maxUnits UTF-16 units without splitting a character. A byte that
 // starts no valid sequence counts as one unit, as its replacement character would.
-std::string CutToUtf16Units(std::string_view text, size_t maxUnits) {
+std::string_view CutToUtf16Units(std::string_view text, size_t maxUnits) {
+    // No byte makes more than one unit: a text of no more bytes than units fits whole.
+    if (text.size() <= maxUnits) return text;
     size_t units = 0;
     size_t i = 0;
     while (i < text.size()) {
@@ -127,16 +167,16 @@ std::string CutToUtf16Units(std::string_view text, size_t maxUnits) {
         units += needed;
         i += length;
     }
-    return std::string(text.substr(0, i));
+    return text.substr(0, i);
 }
 
 // A text as the record takes it from the file: cut to 259 UTF-16 units. The file holds no value
 // that ends with blanks (they are dropped on reading), so neither does a cut one; otherwise its
 // next save would not read back as it was.
-std::string CutValue(std::string_view value) {
-    std::string cut = CutToUtf16Units(value, kMaxTextUnits);
+std::string_view CutValue(std::string_view value) {
+    std::string_view cut = CutToUtf16Units(value, kMaxTextUnits);
     if (cut.size() < value.size())
-        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.pop_back();
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.remove_suffix(1);
     return cut;
 }
 
@@ -174,11 +214,11 @@ int SettingsDefault(std::string_view key) {
 }
 
 std::string CutSettingText(std::string_view text) {
-    return CutToUtf16Units(text, kMaxTextUnits);
+    return std::string(CutToUtf16Units(text, kMaxTextUnits));
 }
 
 bool FitsSettingText(std::string_view text) {
-    return CutSettingText(text).size() == text.size();
+    return CutToUtf16Units(text, kMaxTextUnits).size() == text.size();
 }
 
 std::string SettingsFilePath(std::string_view executablePath) {
@@ -188,25 +228,46 @@ std::string SettingsFilePath(std::string_view executablePath) {
     return ini.string();
 }
 
+void ReadSettings(const IniDocument& ini, std::string_view programFolder, SettingsRecord& record,
+                  WindowGeometry& geometry) {
+    // The record's strings are assigned in place: a record read again keeps its buffers.
+    const SortedKeys& sorted = LoadedKeysSorted();
+    std::array<const char*, kLoadedKeys> found;
+    ini.GetSorted(sorted.keys.data(), found.data(), kLoadedKeys);
+    std::array<const char*, kLoadedKeys> values;
+    for (size_t i = 0; i < kLoadedKeys; ++i) values[sorted.position[i]] = found[i];
+
+    auto number = [&](size_t i, int fallback) {
+        return values[i] ? ReadIniNumber(values[i]) : fallback;
+    };
+    const WindowGeometry defaults;
+    for (size_t i = 0; i < std::size(kGeometryKeys); ++i)
+        geometry.*kGeometryKeys[i].field = number(i, defaults.*kGeometryKeys[i].field);
+    for (size_t i = 0; i < std::size(kTextKeys); ++i) {
+        const TextKey& k = kTextKeys[i];
+        std::string& field = record.*k.field;
+        if (const char* value = values[kTextFirst + i]) {
+            field.assign(CutValue(value));
+        } else if (k.fallback) {
+            field.assign(CutValue(k.fallback));
+        } else {
+            field.assign(programFolder).append("files");
+            field += static_cast<char>(std::filesystem::path::preferred_separator);
+            field.append("sample.bas");
+            field.resize(CutValue(field).size());
+        }
+    }
+    for (size_t i = 0; i < std::size(kNumberKeys); ++i)
+        record.*kNumberKeys[i].field = number(kNumberFirst + i, kNumberKeys[i].fallback);
+    for (size_t i = 0; i < std::size(kCustomColorKeys); ++i)
+        record.CustomColorC[i] = number(kColorFirst + i, 0);
+}
+
 void ParseSettings(std::string_view text, std::string_view programFolder, SettingsRecord& record,
                    WindowGeometry& geometry) {
     IniDocument ini;
     ini.Parse(text);
-
-    const WindowGeometry defaults;
-    for (const GeometryKey& k : kGeometryKeys)
-        geometry.*k.field = ReadNumber(ini, k.key, defaults.*k.field);
-
-    const std::string defaultFileName =
-        std::string(programFolder) + "files" +
-        static_cast<char>(std::filesystem::path::preferred_separator) + "sample.bas";
-    for (const TextKey& k : kTextKeys) {
-        const char* value = ini.Get(k.key);
-        record.*k.field = CutValue(value ? value : k.fallback ? k.fallback : defaultFileName);
-    }
-    for (const NumberKey& k : kNumberKeys) record.*k.field = ReadNumber(ini, k.key, k.fallback);
-    for (int i = 0; i < 16; ++i)
-        record.CustomColorC[i] = ReadNumber(ini, CustomColorKey(i).c_str(), 0);
+    ReadSettings(ini, programFolder, record, geometry);
 }
 
 void LoadSettings(const std::string& iniPath, std::string_view programFolder,
@@ -217,20 +278,43 @@ void LoadSettings(const std::string& iniPath, std::string_view programFolder,
     ParseSettings(bytes, programFolder, record, geometry);
 }
 
-std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
-                             const WindowGeometry* geometry) {
-    IniDocument ini;
-    ini.Parse(text);
+namespace {
+
+// Every key a save sets, with its value, in the order the save sets them.
+void ForEachSavedKey(const SettingsRecord& record, const WindowGeometry* geometry, auto&& set) {
     if (geometry)
-        for (const GeometryKey& k : kGeometryKeys)
-            ini.Set(k.key, FormatIniNumber(geometry->*k.field));
+        for (const GeometryKey& k : kGeometryKeys) set(k.key, FormatIniNumber(geometry->*k.field));
     for (int index : kTextSaveOrder) {
         const TextKey& k = kTextKeys[index];
-        ini.Set(k.key, FirstLine(record.*k.field));
+        set(k.key, FirstLine(record.*k.field));
     }
-    for (const NumberKey& k : kNumberKeys) ini.Set(k.key, FormatIniNumber(record.*k.field));
-    for (int i = 0; i < 16; ++i)
-        ini.Set(CustomColorKey(i).c_str(), FormatIniNumber(record.CustomColorC[i]));
+    for (const NumberKey& k : kNumberKeys) set(k.key, FormatIniNumber(record.*k.field));
+    for (size_t i = 0; i < std::size(kCustomColorKeys); ++i)
+        set(kCustomColorKeys[i], FormatIniNumber(record.CustomColorC[i]));
+}
+
+} // namespace
+
+void SetSettingsKeys(IniDocument& ini, const SettingsRecord& record,
+                     const WindowGeometry* geometry) {
+    ForEachSavedKey(record, geometry,
+                    [&](const char* key, std::string_view value) { ini.Set(key, value); });
+}
+
+std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
+                             const WindowGeometry* geometry) {
+    if (text.empty()) {
+        // A new file: what the INI writer makes of an empty one, the section and then every
+        // key in the order set, a line each (a value ends at a NUL, as the writer takes it).
+        std::string out = "[All]\n";
+        ForEachSavedKey(record, geometry, [&](const char* key, std::string_view value) {
+            out.append(key).append("=").append(value.substr(0, value.find('\0'))).append("\n");
+        });
+        return out;
+    }
+    IniDocument ini;
+    ini.Parse(text);
+    SetSettingsKeys(ini, record, geometry);
     return ini.Text();
 }
 

@@ -102,6 +102,13 @@ class IniDocument;
 // The same keys from a file already parsed.
 void ReadFormatSettings(const IniDocument& ini, SettingsRecord& record);
 
+// ParseSettings and SettingsFileText after the text is parsed: the load from the parsed file,
+// and the save's setting of every key in it (ini.Text() is then the text to write).
+void ReadSettings(const IniDocument& ini, std::string_view programFolder, SettingsRecord& record,
+                  WindowGeometry& geometry);
+void SetSettingsKeys(IniDocument& ini, const SettingsRecord& record,
+                     const WindowGeometry* geometry);
+
 // A text value cut to the 259 UTF-16 units a text setting holds, without splitting a character.
 std::string CutSettingText(std::string_view text);
 // Whether text comes back whole from a text setting: CutSettingText would keep all of it.
