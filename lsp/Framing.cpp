@@ -105,17 +105,86 @@ void FrameReader::Feed(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+namespace {
+
+// Why a header was dropped: no usable Content-Length, or one past what the server reads.
+std::string DroppedHeader(std::string_view header, bool tooLarge) {
+    if (!tooLarge) return "a message header without a valid Content-Length was skipped";
+    const auto at = FindNoCase(header, "content-length:");
+    std::string_view given = header.substr(at + 15);
+    given = given.substr(0, given.find_first_of("\r\n"));
+    given.remove_prefix(std::min(given.size(), given.find_first_not_of(" \t")));
+    return "a message of " + std::string(given.substr(0, 40)) +
+           " bytes was refused: the server reads messages of up to 1 GiB";
+}
+
+} // namespace
+
+std::optional<std::string> FrameReader::TakeLargeBody() {
+    if (large_->held < large_->length) return std::nullopt;
+    if (large_->helper.joinable()) large_->helper.join();
+    std::string body = large_->bytes.Take();
+    large_.reset();
+    return body;
+}
+
+std::string FrameReader::CutBody(std::size_t headerEnd, std::size_t length) {
+    std::string body;
+    const std::size_t bodyStart = start_ + headerEnd, bodyEnd = bodyStart + length;
+    if (length >= kKeptBufferBytes) {
+        // A large body is cut out of the buffer, which then holds only what follows it, rather
+        // than copied.
+        std::string after = buffer_.substr(bodyEnd);
+        body = std::move(buffer_);
+        body.resize(bodyEnd);
+        body.erase(0, bodyStart);
+        buffer_ = std::move(after);
+        start_ = 0;
+    } else {
+        body.assign(std::string_view(buffer_).substr(bodyStart, length));
+        start_ = bodyEnd;
+    }
+    scanned_ = 0;
+    skipping_ = false;
+    Compact();
+    return body;
+}
+
+void FrameReader::StartLargeBody(std::string_view rest, std::size_t headerEnd, std::size_t length) {
+    // The bytes after the header go to the body's own memory, and so does all that comes up to
+    // its end.
+    auto large = std::make_unique<LargeBody>(length);
+    large->bytes.Append(rest.substr(headerEnd));
+    large->held = rest.size() - headerEnd;
+    try {
+        large->helper = std::thread([&bytes = large->bytes] { bytes.Prepare(); });
+    } catch (const std::system_error&) {
+        // Without the thread the memory is made as the body comes.
+    }
+    large_ = std::move(large);
+    buffer_.clear();
+    start_ = 0;
+    scanned_ = 0;
+    skipping_ = false;
+    if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
+}
+
+void FrameReader::ReserveAwaited() {
+    // The buffer is made large enough for the message awaited at once, rather than grow, and be
+    // copied, as it comes; without the memory, it grows as before.
+    if (awaitedEnd_ > 0 && buffer_.capacity() < start_ + awaitedEnd_) {
+        try {
+            buffer_.reserve(start_ + awaitedEnd_);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+}
+
 std::optional<std::string> FrameReader::Next(std::string& problem) {
     problem.clear();
     refused_ = false;
     awaitedEnd_ = 0;
-    if (large_) {
-        if (large_->held < large_->length) return std::nullopt;
-        if (large_->helper.joinable()) large_->helper.join();
-        std::string body = large_->bytes.Take();
-        large_.reset();
-        return body;
-    }
+    if (large_) return TakeLargeBody();
     const std::string_view rest = std::string_view(buffer_).substr(start_);
     const auto headerEnd = HeaderEnd(rest, scanned_);
     if (headerEnd != std::string_view::npos) {
@@ -125,57 +194,13 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
             start_ += headerEnd;
             scanned_ = 0;
             skipping_ = true;
-            if (length.tooLarge) {
-                refused_ = true;
-                const auto at = FindNoCase(header, "content-length:");
-                std::string_view given = header.substr(at + 15);
-                given = given.substr(0, given.find_first_of("\r\n"));
-                given.remove_prefix(std::min(given.size(), given.find_first_not_of(" \t")));
-                problem = "a message of " + std::string(given.substr(0, 40)) +
-                          " bytes was refused: the server reads messages of up to 1 GiB";
-            } else {
-                problem = "a message header without a valid Content-Length was skipped";
-            }
+            refused_ = length.tooLarge;
+            problem = DroppedHeader(header, length.tooLarge);
             return std::nullopt;
         }
-        if (rest.size() - headerEnd >= length.value) {
-            std::string body;
-            const std::size_t bodyStart = start_ + headerEnd, bodyEnd = bodyStart + length.value;
-            if (length.value >= kKeptBufferBytes) {
-                // A large body is cut out of the buffer, which then holds only what follows it,
-                // rather than copied.
-                std::string after = buffer_.substr(bodyEnd);
-                body = std::move(buffer_);
-                body.resize(bodyEnd);
-                body.erase(0, bodyStart);
-                buffer_ = std::move(after);
-                start_ = 0;
-            } else {
-                body.assign(rest.substr(headerEnd, length.value));
-                start_ += headerEnd + length.value;
-            }
-            scanned_ = 0;
-            skipping_ = false;
-            Compact();
-            return body;
-        }
+        if (rest.size() - headerEnd >= length.value) return CutBody(headerEnd, length.value);
         if (length.value >= kLargeBodyBytes) {
-            // The bytes after the header go to the body's own memory, and so does all that
-            // comes up to its end.
-            auto large = std::make_unique<LargeBody>(length.value);
-            large->bytes.Append(rest.substr(headerEnd));
-            large->held = rest.size() - headerEnd;
-            try {
-                large->helper = std::thread([&bytes = large->bytes] { bytes.Prepare(); });
-            } catch (const std::system_error&) {
-                // Without the thread the memory is made as the body comes.
-            }
-            large_ = std::move(large);
-            buffer_.clear();
-            start_ = 0;
-            scanned_ = 0;
-            skipping_ = false;
-            if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
+            StartLargeBody(rest, headerEnd, length.value);
             return std::nullopt;
         }
         awaitedEnd_ = headerEnd + length.value;
@@ -187,14 +212,7 @@ std::optional<std::string> FrameReader::Next(std::string& problem) {
         skipping_ = true;
     }
     Compact();
-    // The buffer is made large enough for the message awaited at once, rather than grow, and be
-    // copied, as it comes; without the memory, it grows as before.
-    if (awaitedEnd_ > 0 && buffer_.capacity() < start_ + awaitedEnd_) {
-        try {
-            buffer_.reserve(start_ + awaitedEnd_);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    ReserveAwaited();
     return std::nullopt;
 }
 

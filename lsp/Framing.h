@@ -38,6 +38,11 @@ class FrameReader {
     static constexpr std::size_t kLargeBodyBytes = std::size_t{8} << 20;
     struct LargeBody;
     void Compact();
+    std::optional<std::string> TakeLargeBody();
+    // The body of length bytes after the header ending at headerEnd, all in the buffer.
+    std::string CutBody(std::size_t headerEnd, std::size_t length);
+    void StartLargeBody(std::string_view rest, std::size_t headerEnd, std::size_t length);
+    void ReserveAwaited();
 
     std::string buffer_;
     std::size_t start_ = 0;

@@ -295,58 +295,62 @@ std::size_t PieceEnd(std::string_view in, std::size_t from, std::size_t bytes) {
     return cut == std::string_view::npos ? in.size() : cut;
 }
 
-// Reads the string whose inside starts at in[at], at left on its closing quote, its text onto
-// out when there is one. Pieces of a stretch are read at once, each from a cut on to the next cut
-// or to the quote that closes the string; taken in order, the first quote or refusal ends it, as
-// on one thread.
-bool ReadText(std::string_view in, std::size_t& at, std::string* out) {
-    ToNothing nowhere;
-    const auto read = [&](std::string_view part, std::size_t& from, std::string* onto) {
-        if (!onto) return DecodeUpTo(part, from, true, nowhere);
-        ToString to{*onto};
-        return DecodeUpTo(part, from, true, to);
-    };
-    const std::size_t first =
-        in.size() - at < 2 * kFirstStretch
-            ? std::string_view::npos
-            : CutAt(in, at + kFirstStretch, std::min(in.size(), at + kFirstStretch + kCutSearch));
-    switch (read(first == std::string_view::npos ? in : in.substr(0, first), at, out)) {
-    case Ended::Quote: return true;
-    case Ended::Bad: return false;
-    case Ended::End: break;
+// Decodes in from at, up to the end of part, onto out, or only checks it without out.
+Ended ReadPart(std::string_view part, std::size_t& at, std::string* out) {
+    if (!out) {
+        ToNothing nowhere;
+        return DecodeUpTo(part, at, true, nowhere);
     }
-    if (at == in.size()) return false;
-    if (out) out->reserve(out->size() + (in.size() - at));
+    ToString to{*out};
+    return DecodeUpTo(part, at, true, to);
+}
+
+// One stretch of a long string, from at, read in pieces at once, each from a cut on to the next
+// cut or to the quote that closes the string. Taken in order, the first quote or refusal ends it,
+// as on one thread; End when the string goes on past the stretch.
+Ended ReadStretch(std::string_view in, std::size_t& at, std::size_t stretch, std::string* out) {
     struct Piece {
         std::size_t begin = 0, end = 0;
         std::string text;
         Ended ended = Ended::End;
     };
-    std::size_t stretch = kFirstStretch;
-    while (at < in.size()) {
-        stretch = std::min(2 * stretch, kLongestStretch);
-        const std::size_t pieceBytes = std::max(stretch / WorkerCount(), kSmallestPiece);
-        std::vector<Piece> pieces;
-        for (std::size_t from = at; from < in.size() && from < at + stretch;) {
-            const std::size_t to = PieceEnd(in, from, pieceBytes);
-            pieces.push_back({from, to, {}, Ended::End});
-            from = to;
-        }
-        ParallelFor(pieces.size(), [&](std::size_t k) {
-            Piece& piece = pieces[k];
-            std::size_t from = piece.begin;
-            piece.ended = read(in.substr(0, piece.end), from, out ? &piece.text : nullptr);
-            piece.end = from;
-        });
-        for (Piece& piece : pieces) {
-            if (out) out->append(piece.text);
-            std::string().swap(piece.text);
-            at = piece.end;
-            if (piece.ended == Ended::Quote) return true;
-            if (piece.ended == Ended::Bad) return false;
-        }
+    const std::size_t pieceBytes = std::max(stretch / WorkerCount(), kSmallestPiece);
+    std::vector<Piece> pieces;
+    for (std::size_t from = at; from < in.size() && from < at + stretch;) {
+        const std::size_t to = PieceEnd(in, from, pieceBytes);
+        pieces.push_back({from, to, {}, Ended::End});
+        from = to;
     }
-    return false;
+    ParallelFor(pieces.size(), [&](std::size_t k) {
+        Piece& piece = pieces[k];
+        std::size_t from = piece.begin;
+        piece.ended = ReadPart(in.substr(0, piece.end), from, out ? &piece.text : nullptr);
+        piece.end = from;
+    });
+    for (Piece& piece : pieces) {
+        if (out) out->append(piece.text);
+        std::string().swap(piece.text);
+        at = piece.end;
+        if (piece.ended != Ended::End) return piece.ended;
+    }
+    return Ended::End;
+}
+
+// Reads the string whose inside starts at in[at], at left on its closing quote, its text onto
+// out when there is one. The first stretch is read on this thread, the rest in stretches that
+// double in size, each in pieces at once.
+bool ReadText(std::string_view in, std::size_t& at, std::string* out) {
+    const std::size_t first =
+        in.size() - at < 2 * kFirstStretch
+            ? std::string_view::npos
+            : CutAt(in, at + kFirstStretch, std::min(in.size(), at + kFirstStretch + kCutSearch));
+    Ended ended = ReadPart(first == std::string_view::npos ? in : in.substr(0, first), at, out);
+    if (ended == Ended::End && at < in.size() && out) out->reserve(out->size() + (in.size() - at));
+    for (std::size_t stretch = kFirstStretch; ended == Ended::End && at < in.size();) {
+        stretch = std::min(2 * stretch, kLongestStretch);
+        ended = ReadStretch(in, at, stretch, out);
+    }
+    return ended == Ended::Quote;
 }
 
 // The inside of a string of text, checked already, decoded over its own bytes in pieces at once

@@ -73,77 +73,118 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     if (first) std::rethrow_exception(first);
 }
 
-void ParallelInOrder(std::size_t count, std::size_t window,
-                     const std::function<void(std::size_t, std::string&)>& make,
-                     const std::function<void(std::string&)>& take) {
-    window = std::max<std::size_t>(window, 1);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<std::string>> made(count);
-    std::vector<std::string> spare; // strings taken, to be made into again
-    std::size_t next = 0, taken = 0;
-    bool stop = false;
-    std::exception_ptr failure;
-    const auto body = [&] {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [&] { return stop || next == count || next < taken + window; });
-            if (stop || next == count) return;
-            const std::size_t k = next++;
-            std::string piece;
-            if (!spare.empty()) {
-                piece = std::move(spare.back());
-                spare.pop_back();
-            }
+namespace {
+
+// The pieces of ParallelInOrder: made on the threads, at most window ahead of the one taken
+// last, and taken in order on the caller's thread.
+class InOrderPieces {
+  public:
+    using Make = std::function<void(std::size_t, std::string&)>;
+    InOrderPieces(std::size_t count, std::size_t window, const Make& make)
+        : count_(count), window_(std::max<std::size_t>(window, 1)), make_(make), made_(count) {}
+
+    // A thread's loop: the next piece not yet begun, until all are begun or the work stops.
+    void MakeAll() {
+        std::unique_lock lock(mutex_);
+        while (WaitForRoom(lock)) {
+            const std::size_t k = next_++;
+            std::string piece = Spare();
             lock.unlock();
             std::exception_ptr error;
             try {
                 piece.clear();
-                make(k, piece);
+                make_(k, piece);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
             if (error) {
-                if (!failure) failure = error;
-                stop = true;
+                if (!failure_) failure_ = error;
+                stop_ = true;
             } else {
-                made[k] = std::move(piece);
+                made_[k] = std::move(piece);
             }
-            changed.notify_all();
+            changed_.notify_all();
         }
-    };
-    Threads threads;
-    threads.Start(std::min(count, std::max<std::size_t>(WorkerCount() - 1, 1)), body);
-    const auto stopAll = [&] {
+    }
+
+    // Piece k, once made; with no thread at work, made here. A thread's exception is thrown.
+    std::string Take(std::size_t k, bool alone) {
+        std::string piece;
         {
-            const std::lock_guard lock(mutex);
-            stop = true;
+            std::unique_lock lock(mutex_);
+            if (alone) {
+                // No thread could be started: the pieces are made here, one by one.
+                lock.unlock();
+                make_(k, piece);
+                return piece;
+            }
+            changed_.wait(lock, [&] { return made_[k] || failure_; });
+            if (!made_[k]) std::rethrow_exception(failure_);
+            piece = std::move(*made_[k]);
+            made_[k].reset();
+            taken_ = k + 1;
         }
-        changed.notify_all();
+        changed_.notify_all();
+        return piece;
+    }
+
+    // A piece handed on, its memory to be made into again.
+    void GiveBack(std::string piece) {
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(piece));
+    }
+
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    bool WaitForRoom(std::unique_lock<std::mutex>& lock) {
+        changed_.wait(lock, [&] { return stop_ || next_ == count_ || next_ < taken_ + window_; });
+        return !stop_ && next_ < count_;
+    }
+    std::string Spare() {
+        if (spare_.empty()) return {};
+        std::string piece = std::move(spare_.back());
+        spare_.pop_back();
+        return piece;
+    }
+
+    const std::size_t count_, window_;
+    const Make& make_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<std::string>> made_;
+    std::vector<std::string> spare_; // strings taken, to be made into again
+    std::size_t next_ = 0, taken_ = 0;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+void ParallelInOrder(std::size_t count, std::size_t window,
+                     const std::function<void(std::size_t, std::string&)>& make,
+                     const std::function<void(std::string&)>& take) {
+    InOrderPieces pieces(count, window, make);
+    Threads threads;
+    threads.Start(std::min(count, std::max<std::size_t>(WorkerCount() - 1, 1)),
+                  [&pieces] { pieces.MakeAll(); });
+    const auto stopAll = [&] {
+        pieces.Stop();
         threads.Join();
     };
     try {
+        const bool alone = threads.Count() == 0;
         for (std::size_t k = 0; k < count; ++k) {
-            std::string piece;
-            {
-                std::unique_lock lock(mutex);
-                if (threads.Count() == 0) {
-                    // No thread could be started: the pieces are made here, one by one.
-                    lock.unlock();
-                    make(k, piece);
-                } else {
-                    changed.wait(lock, [&] { return made[k] || failure; });
-                    if (!made[k]) std::rethrow_exception(failure);
-                    piece = std::move(*made[k]);
-                    made[k].reset();
-                    taken = k + 1;
-                }
-            }
-            changed.notify_all();
+            std::string piece = pieces.Take(k, alone);
             take(piece);
-            const std::lock_guard lock(mutex);
-            spare.push_back(std::move(piece));
+            pieces.GiveBack(std::move(piece));
         }
     } catch (...) {
         stopAll();
