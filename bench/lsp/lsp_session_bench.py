@@ -55,6 +55,7 @@ class Session:
                                      stderr=subprocess.DEVNULL)
         self.cond = threading.Condition()
         self.messages = []
+        self.spare = bytearray(1 << 20)
         threading.Thread(target=self.read, daemon=True).start()
 
     def read(self):
@@ -67,10 +68,18 @@ class Session:
                     return
                 header += byte
             length = int(header.split(b"Content-Length:")[1].split(b"\r\n")[0])
-            body = out.read(length)
-            # Only what the bench waits for is read, from the body's start: a formatting answer
-            # can be hundreds of MB, and reading it whole would be most of the time measured.
-            head = body[:300].decode(errors="replace")
+            # Only what the bench waits for is kept, from the body's start: a formatting answer
+            # can be hundreds of MB. The rest is read into one reused buffer and dropped, as
+            # `cat` drops the command line's output, so that neither side is timed making
+            # memory for bytes nobody keeps.
+            head = out.read(min(length, 300))
+            left = length - len(head)
+            while left > 0:
+                got = out.readinto(memoryview(self.spare)[:min(left, len(self.spare))])
+                if not got:
+                    return
+                left -= got
+            head = head.decode(errors="replace")
             found_id = re.search(r'"id":(\d+)', head)
             found_method = re.search(r'"method":"([^"]+)"', head)
             kept = {"id": int(found_id.group(1)) if found_id else None,
