@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/Comments.h"
 #include "format/Format.h"
 #include "format/LineWalk.h"
 #include "format/Outline.h"
@@ -387,10 +388,24 @@ inline std::string CheckOutlineMatchesStructure(std::string_view text) {
            Line(extra[0].line) + " that the outline does not show";
 }
 
+// The line before its comment: an apostrophe outside a string, or a REM comment.
+inline std::string_view BeforeComment(std::string_view line) {
+    bool inString = false;
+    std::size_t end = line.size();
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        if (line[k] == '"') inString = !inString;
+        if (line[k] == '\'' && !inString) {
+            end = k;
+            break;
+        }
+    }
+    return line.substr(0, std::min(end, FindRemComment(line)));
+}
+
 // The structure report a whole-document Format makes from its own walk (the window's) is the
 // report of its result read afresh (the language server's, for the formatted text).
-// Whether a line ending in the continuation mark " _" (blanks and CR after it aside; "(_", "=_"
-// and ":_" too) is followed by a line of blanks only.
+// Whether a line whose code ends in the continuation mark " _" (blanks, CR and a comment after it
+// aside; "(_", "=_" and ":_" too) is followed by a line of blanks only.
 inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
     bool continued = false;
     for (std::size_t start = 0; start <= text.size();) {
@@ -401,7 +416,8 @@ inline bool ContinuedLineBeforeABlankLine(std::string_view text) {
         if (last == std::string_view::npos) {
             if (continued) return true;
         } else {
-            line = line.substr(0, last + 1);
+            line = BeforeComment(line.substr(0, last + 1));
+            line = line.substr(0, line.find_last_not_of(" \t") + 1);
             // "(", "=" and ":" stand apart in the test text, so "DO(_" is continued too.
             continued = line == "_" || line.ends_with(" _") || line.ends_with("\t_") ||
                         line.ends_with("(_") || line.ends_with("=_") || line.ends_with(":_");
