@@ -3,38 +3,36 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-bool IsBlank(std::string_view line) {
+bool IsBlankLine(std::string_view line) {
     for (const char c : line)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;
 }
 
-// The line of text that starts at at, with its break.
-std::string_view LineAt(std::string_view text, std::size_t at) {
+std::string_view LineStartingAt(std::string_view text, std::size_t at) {
     const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
     const std::size_t end =
         lf ? std::size_t(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
     return text.substr(at, end - at);
 }
 
+std::size_t NonBlankLines(std::string_view text, std::size_t from, std::size_t to) {
+    std::size_t count = 0;
+    for (std::size_t at = from; at < to;) {
+        const std::string_view line = LineStartingAt(text.substr(0, to), at);
+        count += !IsBlankLine(line);
+        at += line.size();
+    }
+    return count;
+}
+
+namespace {
+
 // The line of text that ends at end (end > 0), with its break.
 std::string_view LineBefore(std::string_view text, std::size_t end) {
     std::size_t begin = end - 1;
     while (begin > 0 && text[begin - 1] != '\n') --begin;
     return text.substr(begin, end - begin);
-}
-
-// The non-blank lines of text[from, to).
-std::size_t NonBlankCount(std::string_view text, std::size_t from, std::size_t to) {
-    std::size_t count = 0;
-    for (std::size_t at = from; at < to;) {
-        const std::string_view line = LineAt(text.substr(0, to), at);
-        count += !IsBlank(line);
-        at += line.size();
-    }
-    return count;
 }
 
 // Joins the edits over the old text's bytes that meet, and hands each on once it is whole. The
@@ -84,8 +82,8 @@ LineEditMiddle FindLineEditMiddle(std::string_view before, std::string_view afte
     // held per line.
     LineEditMiddle m;
     while (m.head < before.size() && m.headB < after.size()) {
-        const std::string_view line = LineAt(before, m.head);
-        if (LineAt(after, m.headB) != line) break;
+        const std::string_view line = LineStartingAt(before, m.head);
+        if (LineStartingAt(after, m.headB) != line) break;
         m.head += line.size();
         m.headB += line.size();
     }
@@ -100,10 +98,6 @@ LineEditMiddle FindLineEditMiddle(std::string_view before, std::string_view afte
     return m;
 }
 
-std::size_t NonBlankLines(std::string_view text, std::size_t from, std::size_t to) {
-    return NonBlankCount(text, from, to);
-}
-
 void ForEachPairedLineEdit(std::string_view before, std::string_view after,
                            const LineEditMiddle& part,
                            const std::function<void(const LineEditView&)>& each) {
@@ -115,8 +109,10 @@ void ForEachPairedLineEdit(std::string_view before, std::string_view after,
     for (;;) {
         std::size_t anchorA = i, anchorB = j;
         std::string_view lineA, lineB;
-        while (anchorA < aEnd && IsBlank(lineA = LineAt(a, anchorA))) anchorA += lineA.size();
-        while (anchorB < bEnd && IsBlank(lineB = LineAt(b, anchorB))) anchorB += lineB.size();
+        while (anchorA < aEnd && IsBlankLine(lineA = LineStartingAt(a, anchorA)))
+            anchorA += lineA.size();
+        while (anchorB < bEnd && IsBlankLine(lineB = LineStartingAt(b, anchorB)))
+            anchorB += lineB.size();
         if (anchorA == aEnd || anchorB == bEnd) break;
         edits.Span(i, anchorA, j, anchorB);
         edits.Span(anchorA, anchorA + lineA.size(), anchorB, anchorB + lineB.size());
@@ -129,21 +125,13 @@ void ForEachPairedLineEdit(std::string_view before, std::string_view after,
 void ForEachLineEdit(std::string_view before, std::string_view after,
                      const std::function<void(const LineEditView&)>& each) {
     const LineEditMiddle middle = FindLineEditMiddle(before, after);
-    if (NonBlankCount(before, middle.head, middle.aEnd) !=
-        NonBlankCount(after, middle.headB, middle.bEnd)) {
+    if (NonBlankLines(before, middle.head, middle.aEnd) !=
+        NonBlankLines(after, middle.headB, middle.bEnd)) {
         EditList edits(before, after, each);
         edits.Span(middle.head, middle.aEnd, middle.headB, middle.bEnd);
         return;
     }
     ForEachPairedLineEdit(before, after, middle, each);
-}
-
-bool IsBlankLine(std::string_view line) {
-    return IsBlank(line);
-}
-
-std::string_view LineStartingAt(std::string_view text, std::size_t at) {
-    return LineAt(text, at);
 }
 
 std::vector<LineEdit> LineEdits(std::string_view before, std::string_view after) {

@@ -38,6 +38,7 @@ struct LineEditMiddle {
 };
 // Past the lines the two texts share at their start and at their end.
 LineEditMiddle FindLineEditMiddle(std::string_view before, std::string_view after);
+// The non-blank lines of text[from, to).
 std::size_t NonBlankLines(std::string_view text, std::size_t from, std::size_t to);
 // The edits of a part whose non-blank lines pair one for one; an edit starts at head or later and
 // ends at aEnd or before. ForEachLineEdit gives the same edits part by part when the texts are
