@@ -149,3 +149,9 @@ std::string IniDocument::Text() const {
     }
     return out;
 }
+
+NewIniText::NewIniText() : text_(std::string("[") + kSection + "]\n") {}
+
+void NewIniText::Add(const char* key, std::string_view value) {
+    text_.append(key).append("=").append(value.substr(0, value.find('\0'))).append("\n");
+}

@@ -43,3 +43,16 @@ class IniDocument {
     // Bytes parsed and set so far: what the text will about come to.
     size_t size_ = 0;
 };
+
+// What Set and Text make of a new, empty file, without the library: section "All", then a line
+// for each key in the order set. Each key must be new to the file.
+class NewIniText {
+  public:
+    NewIniText();
+    // The key's line; its value ends at a NUL, as the library takes it.
+    void Add(const char* key, std::string_view value);
+    std::string Take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+};

@@ -304,13 +304,12 @@ void SetSettingsKeys(IniDocument& ini, const SettingsRecord& record,
 std::string SettingsFileText(std::string_view text, const SettingsRecord& record,
                              const WindowGeometry* geometry) {
     if (text.empty()) {
-        // A new file: what the INI writer makes of an empty one, the section and then every
-        // key in the order set, a line each (a value ends at a NUL, as the writer takes it).
-        std::string out = "[All]\n";
-        ForEachSavedKey(record, geometry, [&](const char* key, std::string_view value) {
-            out.append(key).append("=").append(value.substr(0, value.find('\0'))).append("\n");
-        });
-        return out;
+        // A new file: the keys are written straight out, as setting them into an empty
+        // document would write them.
+        NewIniText out;
+        ForEachSavedKey(record, geometry,
+                        [&](const char* key, std::string_view value) { out.Add(key, value); });
+        return out.Take();
     }
     IniDocument ini;
     ini.Parse(text);
