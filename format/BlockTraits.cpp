@@ -53,25 +53,6 @@ const BlockTraits& TraitsOf(BlockKind kind) {
     return kTraits[static_cast<std::size_t>(kind)];
 }
 
-bool IsFrameKind(BlockKind kind) {
-    using K = BlockKind;
-    switch (kind) {
-    case K::Macro:
-    case K::Type:
-    case K::Union:
-    case K::Sub:
-    case K::Function:
-    case K::Enum:
-    case K::FastProc:
-    case K::CondIf:
-    case K::Class:
-    case K::Interface:
-    case K::Property:
-    case K::Method: return true;
-    default: return false;
-    }
-}
-
 bool HeaderEncloses(BlockKind outer, BlockKind kind) {
     using K = BlockKind;
     if (outer == K::CondIf) return true;

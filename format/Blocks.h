@@ -79,8 +79,26 @@ inline std::string_view OpenerName(BlockKind kind) {
 }
 
 // The blocks a level stands in that hold no other of their kind: SUB, FUNCTION, METHOD, PROPERTY,
-// FASTPROC, MACRO, CLASS, INTERFACE, TYPE, UNION, ENUM, and #IF.
-bool IsFrameKind(BlockKind kind);
+// FASTPROC, MACRO, CLASS, INTERFACE, TYPE, UNION, ENUM, and #IF. Inline: the rules ask it of
+// every statement they place.
+constexpr bool IsFrameKind(BlockKind kind) {
+    using K = BlockKind;
+    switch (kind) {
+    case K::Macro:
+    case K::Type:
+    case K::Union:
+    case K::Sub:
+    case K::Function:
+    case K::Enum:
+    case K::FastProc:
+    case K::CondIf:
+    case K::Class:
+    case K::Interface:
+    case K::Property:
+    case K::Method: return true;
+    default: return false;
+    }
+}
 
 // Whether a header of kind (a frame kind) may stand inside an open block of kind outer: anything
 // in an #IF, a METHOD or PROPERTY in a CLASS or INTERFACE, an INTERFACE in a CLASS. Any other

@@ -157,18 +157,6 @@ const IndentRule kRules[] = {
 
 constexpr std::size_t kRuleCount = std::size(kRules);
 
-// IsFrameKind of every kind, looked up by the rules for every statement they place.
-const std::array<bool, static_cast<std::size_t>(BlockKind::Method) + 1> kFrameKinds = [] {
-    std::array<bool, static_cast<std::size_t>(BlockKind::Method) + 1> kinds{};
-    for (std::size_t k = 0; k < kinds.size(); ++k)
-        kinds[k] = IsFrameKind(static_cast<BlockKind>(k));
-    return kinds;
-}();
-
-bool IsFrame(BlockKind kind) {
-    return kFrameKinds[static_cast<std::size_t>(kind)];
-}
-
 // Where x last occurs in t, or npos. A byte loop: t is a short test text and x a keyword.
 std::size_t LastOf(std::string_view t, std::string_view x) {
     if (x.size() > t.size()) return std::string_view::npos;
@@ -295,7 +283,7 @@ std::size_t Keep(FormatState& state, const IndentRule& rule, int level) {
 // Applies a rule within the frames (RuleFrames.h): a header starts at its enclosure's level, an
 // END closes its frame, a closer stops at the body it stands in, an #IF's branches start alike.
 std::size_t Place(FormatState& state, const IndentRule& rule) {
-    const bool frame = IsFrame(rule.kind);
+    const bool frame = IsFrameKind(rule.kind);
     if (rule.kind == K::CondIf && rule.role == R::Middle && !DivideBranches(state))
         state.mended = true;
     if (frame && rule.role == R::Close) {
@@ -418,7 +406,7 @@ bool IsAssignment(std::string_view t, std::size_t space) {
 // or "name(bounds) AS type", a header names what it opens. A UNION stands inside a TYPE and
 // opens nothing there.
 bool HeaderInDecl(const IndentRule& rule, const Statement& s) {
-    if (rule.role != R::Open || !IsFrame(rule.kind) || rule.kind == K::Union) return false;
+    if (rule.role != R::Open || !IsFrameKind(rule.kind) || rule.kind == K::Union) return false;
     const std::string_view t = s.Text();
     const std::size_t space = FirstSpaceOf(s);
     if (space == t.size()) return false;
@@ -474,7 +462,7 @@ int Match(FormatState& state, const Statement& s, const LineSpan& current, const
     for (const Candidate& candidate : candidates) {
         if ((head & candidate.mask) != candidate.head) continue;
         const IndentRule& rule = kRules[candidate.rule];
-        if (inPrefix && !(rule.role == R::Close && IsFrame(rule.kind))) continue;
+        if (inPrefix && !(rule.role == R::Close && IsFrameKind(rule.kind))) continue;
         if ((rule.role == R::Open || rule.role == R::Declare) && assignment.Is()) continue;
         if (!TextMatches(rule, s) || (rule.notD && state.inDeclBlock && !HeaderInDecl(rule, s)))
             continue;
