@@ -636,7 +636,7 @@ class WordIndex {
 
     // The slot of the first word of a trimmed text, or null when no prefix begins with it.
     // readable: how many bytes may be read from text.data() on (text.size() at least).
-    const Slot* Find(std::string_view text, std::size_t readable) const {
+    const Slot* Find(std::string_view text, [[maybe_unused]] std::size_t readable) const {
         std::size_t end = 0;
         std::array<std::uint64_t, 2> word{};
 #if defined(__SSE2__)
